@@ -1,0 +1,90 @@
+#pragma once
+
+#include "kelvar_dsp/synthesis/tavlin/key_contact.hpp"
+#include "kelvar_dsp/synthesis/tavlin/key_travel_settings.hpp"
+#include "kelvar_dsp/synthesis/tavlin/manual_geometry.hpp"
+#include "kelvar_dsp/synthesis/tavlin/tone_wheel_bank.hpp"
+
+#include <array>
+#include <cstdint>
+
+namespace kelvar_dsp::synthesis::tavlin {
+
+// Seeds of the three manuals' contact positions and bounce generators: the
+// ASCII texts "uppe", "lowe" and "peda" read as big-endian numbers.
+inline constexpr std::uint64_t kUpperManualSeed = 0x75707065;
+inline constexpr std::uint64_t kLowerManualSeed = 0x6C6F7765;
+inline constexpr std::uint64_t kPedalManualSeed = 0x70656461;
+
+// One entry of the weight list: a tap's weight and the contact it belongs to.
+struct TapWeight {
+    float weight = 0.0f;
+    std::uint16_t contact = 0;
+};
+
+// The run of weight-list entries that feeds one (bus, wheel) cell.
+struct CellRun {
+    std::uint32_t first = 0;
+    std::uint16_t count = 0;
+};
+
+// Last glide coefficient and the time step and smoothing time it came from.
+struct GlideCoefficientCache {
+    float time_step_s = 0.0f;
+    float smoothing_s = 0.0f;
+    float coefficient = 1.0f;
+};
+
+// A keyboard whose keys close one contact per bus. Keys and contacts move
+// between samples; render steps the moving contacts and sums the wheel
+// signals of each bus weighted by the contact levels.
+template <class Geometry>
+struct KeyboardManual {
+    static constexpr int kKeys = Geometry::kKeys;
+    static constexpr int kBuses = Geometry::kBuses;
+    static constexpr int kContactsPerKey = kBuses;
+    static constexpr int kContacts = kKeys * kBuses;
+    static constexpr int kMaxTaps = kContacts * kMaxTapsPerContact;
+
+    using Buses = std::array<float, kBuses>;
+
+    std::array<KeyContact, kContacts> contacts{};
+    std::array<ContactTaps, kContacts> taps{};
+    // Contacts still moving, each listed once.
+    std::array<std::uint16_t, kContacts> active_contacts{};
+    int active_count = 0;
+    // Every tap, sorted by bus, then wheel.
+    std::array<TapWeight, kMaxTaps> tap_weights{};
+    int tap_count = 0;
+    std::array<std::array<CellRun, kWheelSlots>, kBuses> cell_runs{};
+    // Per bus and wheel: the sum of level x trim x weight over its run.
+    alignas(64) std::array<std::array<float, kWheelSlots>, kBuses> cells{};
+    std::uint32_t keys_down = 0;
+    std::uint32_t rng = 0;
+    GlideCoefficientCache coef_cache{};
+    std::array<std::uint8_t, kKeys> key_down{};
+
+    explicit KeyboardManual(std::uint64_t seed);
+
+    void press_key(int key, float velocity, const KeyTravelSettings& travel);
+    void release_key(int key, const KeyTravelSettings& travel);
+    // Arms contact `contact` of key `key` for closing (1) or opening (0).
+    void set_contact(int key, int contact, std::uint8_t closing, const KeyTravelSettings& travel,
+                     float velocity);
+    // Steps the moving contacts by `time_step_s` and returns the bus values.
+    Buses render(const WheelSignals& wheels, float time_step_s);
+    // Every contact open and at rest, no key down.
+    void reset();
+
+private:
+    std::uint32_t draw();
+    void refresh_cells_of(int contact);
+};
+
+using Manual = KeyboardManual<ManualGeometry>;
+using PedalManual = KeyboardManual<PedalGeometry>;
+
+extern template struct KeyboardManual<ManualGeometry>;
+extern template struct KeyboardManual<PedalGeometry>;
+
+} // namespace kelvar_dsp::synthesis::tavlin

@@ -1,0 +1,47 @@
+#include "kelvar_dsp/synthesis/tavlin/one_pole_smoother.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvar_dsp::synthesis::tavlin {
+
+namespace {
+
+constexpr float kTimeConstant_s = 0.005f;
+// exp argument of the 5 ms smoother at 48000 Hz, used for unusable rates.
+constexpr float kFallbackExponent = -0.004166667f;
+// A smoothed pedal value this close to its target lands on it.
+constexpr float kSnapDistance = 1e-05f;
+
+float step_toward(float value, float target, float coefficient) {
+    const float next = value + (target - value) * coefficient;
+    if (!std::isfinite(next) || std::fabs(next - target) <= kSnapDistance) {
+        return target;
+    }
+    return next;
+}
+
+} // namespace
+
+float smoothing_coef_5ms(float sample_rate_hz) {
+    float exponent = kFallbackExponent;
+    if (std::isfinite(sample_rate_hz) && sample_rate_hz > 0.0f) {
+        exponent = -1.0f / (std::max(sample_rate_hz, 1.0f) * kTimeConstant_s);
+    }
+    return 1.0f - std::exp(exponent);
+}
+
+float smoothing_coef_5ms(float sample_rate_hz, float& coefficient) {
+    coefficient = smoothing_coef_5ms(sample_rate_hz);
+    return coefficient;
+}
+
+OnePoleSmoother::OnePoleSmoother(float sample_rate_hz)
+    : coefficient(smoothing_coef_5ms(sample_rate_hz)) {}
+
+void OnePoleSmoother::step(bool pedal_down, bool latched) {
+    pedal = step_toward(pedal, pedal_down ? 1.0f : 0.0f, coefficient);
+    pedal_latch = step_toward(pedal_latch, latched ? 1.0f : 0.0f, coefficient);
+}
+
+} // namespace kelvar_dsp::synthesis::tavlin

@@ -1,0 +1,175 @@
+#include "kelvar_dsp/synthesis/tavlin/organ_engine.hpp"
+
+#include "kelvar_dsp/synthesis/tavlin/drawbar_gain.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvar_dsp::synthesis::tavlin {
+
+namespace {
+
+// -2 pi x 250 Hz: corner of the pedal 16' low-pass.
+constexpr float kPedalLowpassExponent = -1570.7964f;
+constexpr float kDrawbarSmoothing_s = 0.01f;
+constexpr float kCompressionSmoothing_s = 0.005f;
+
+constexpr int kUpperOneFoot = 8;
+constexpr float kPercussionFastLevel = 4.5f;
+constexpr float kPercussionSlowLevel = 3.0f;
+// Soft percussion is about 6 dB down.
+constexpr float kPercussionSoftScale = 0.5012f;
+// The upper drawbars drop about 4.4 dB while normal percussion sounds.
+constexpr float kPercussionDrawbarLevel = 0.60512f;
+// Expression spans 40 dB.
+constexpr float kExpressionRange_db = -40.0f;
+constexpr float kDenormalFloor = 1e-20f;
+// Output scaling of the organ sum.
+constexpr float kOrganScale = 0.028f;
+
+// Key compression in dB by the number of keys down (10 or more share the
+// last entry).
+constexpr std::array<float, 11> kKeyCompressionDb = {0.0f,     0.0f,     -1.1598f, -2.0291f,
+                                                     -2.4987f, -2.9952f, -3.5218f, -4.0823f,
+                                                     -4.6815f, -4.9975f, -4.9998f};
+
+// Percussion sources: the raw upper 4' bus, or 2 2/3' for the third.
+constexpr int kPercussionSecondBus = 3;
+constexpr int kPercussionThirdBus = 4;
+
+float floored_rate(float sample_rate_hz) {
+    return sample_rate_hz > kMinEngineSampleRate_hz ? sample_rate_hz : kMinEngineSampleRate_hz;
+}
+
+float time_coefficient(float time_s, float sample_rate_hz) {
+    return 1.0f - std::exp(-1.0f / (time_s * sample_rate_hz));
+}
+
+template <std::size_t N>
+void glide(std::array<float, N>& values, const std::array<float, N>& targets, float c) {
+    for (std::size_t i = 0; i < N; ++i) {
+        values[i] = values[i] + (targets[i] - values[i]) * c;
+    }
+}
+
+} // namespace
+
+OrganEngine::OrganEngine(float sample_rate_hz)
+    : upper(kUpperManualSeed), lower(kLowerManualSeed), pedal(kPedalManualSeed),
+      wheels(vintage_on_variation(), floored_rate(sample_rate_hz)) {
+    cached.percussion_on = kSnapshotUnseen;
+    sample_rate = floored_rate(sample_rate_hz);
+    inverse_rate = 1.0f / sample_rate;
+    pedal_lowpass_coef = 1.0f - std::exp(kPedalLowpassExponent / sample_rate);
+    coef_10ms = time_coefficient(kDrawbarSmoothing_s, sample_rate);
+    coef_5ms = time_coefficient(kCompressionSmoothing_s, sample_rate);
+    for (std::size_t n = 0; n < key_compression_gains.size(); ++n) {
+        key_compression_gains[n] = std::pow(10.0f, kKeyCompressionDb[n] / 20.0f);
+    }
+}
+
+void OrganEngine::apply_snapshot(const EngineSnapshot& s) {
+    const bool unseen = cached.percussion_on == kSnapshotUnseen;
+    if (!unseen && snapshots_equal(s, cached)) {
+        return;
+    }
+    for (int k = 0; k < 9; ++k) {
+        upper_gain_target[k] = drawbar_gain(s.upper_drawbars[k]);
+        lower_gain_target[k] = drawbar_gain(s.lower_drawbars[k]);
+    }
+    if (s.percussion_on != 0) {
+        // The percussion takes the 1' contacts' place.
+        upper_gain_target[kUpperOneFoot] = 0.0f;
+    }
+    for (int k = 0; k < 2; ++k) {
+        pedal_gain_target[k] = drawbar_gain(s.pedal_drawbars[k]);
+    }
+
+    if (s.percussion_on == 0) {
+        drawbar_level_target = 1.0f;
+        percussion_level_target = 0.0f;
+    } else {
+        percussion_level_target =
+            s.percussion_fast != 0 ? kPercussionFastLevel : kPercussionSlowLevel;
+        if (s.percussion_soft != 0) {
+            percussion_level_target = percussion_level_target * kPercussionSoftScale;
+            drawbar_level_target = 1.0f;
+        } else {
+            drawbar_level_target = kPercussionDrawbarLevel;
+        }
+    }
+
+    if (std::isnan(s.expression)) {
+        expression_gain = 1.0f;
+    } else {
+        const float e = std::clamp(s.expression, 0.0f, 1.0f);
+        expression_gain = std::pow(10.0f, (1.0f - e) * kExpressionRange_db / 20.0f);
+    }
+
+    if (unseen || !(s.tuning_hz == cached.tuning_hz)) {
+        wheels.set_tuning(s.tuning_hz);
+    }
+    if (unseen || s.vintage != cached.vintage) {
+        wheels.set_variation(s.vintage != 0 ? vintage_on_variation() : vintage_off_variation());
+    }
+    cached = s;
+}
+
+float OrganEngine::mix_buses(const Manual::Buses& u, const Manual::Buses& l,
+                             const PedalManual::Buses& p) {
+    glide(upper_gain, upper_gain_target, coef_10ms);
+    glide(lower_gain, lower_gain_target, coef_10ms);
+    glide(pedal_gain, pedal_gain_target, coef_10ms);
+    drawbar_level = drawbar_level + (drawbar_level_target - drawbar_level) * coef_10ms;
+    percussion_level = percussion_level + (percussion_level_target - percussion_level) * coef_10ms;
+
+    float upper_sum = 0.0f;
+    float lower_sum = 0.0f;
+    for (int k = 0; k < 9; ++k) {
+        upper_sum = upper_sum + u[k] * upper_gain[k];
+        lower_sum = lower_sum + l[k] * lower_gain[k];
+    }
+
+    const float source =
+        cached.percussion_third != 0 ? u[kPercussionThirdBus] : u[kPercussionSecondBus];
+    const bool keys_active = upper.keys_down > 0 || upper.active_count > 0;
+    if (percussion.sample_rate != sample_rate) {
+        percussion.set_sample_rate(sample_rate);
+    }
+    const float percussion_signal =
+        percussion.process(source, keys_active, cached.percussion_fast != 0);
+
+    const float pedal_a = p[0] + 0.5f * p[1] + 0.3f * p[2] + 0.15f * p[3] + 0.06f * p[4];
+    pedal_lowpass = pedal_lowpass + (pedal_a - pedal_lowpass) * pedal_lowpass_coef;
+    if (std::fabs(pedal_lowpass) < kDenormalFloor) {
+        pedal_lowpass = 0.0f;
+    }
+    const float pedal_b =
+        p[1] + 0.25f * p[2] + 0.5f * p[3] + 0.25f * p[4] + 0.2f * p[5] + 0.1f * p[6] + 0.08f * p[7];
+    const float pedal_sum = pedal_lowpass * pedal_gain[0] + pedal_b * pedal_gain[1];
+
+    float compression_target = 1.0f;
+    if (cached.key_compression != 0) {
+        const std::uint32_t keys = upper.keys_down + lower.keys_down + pedal.keys_down;
+        compression_target = key_compression_gains[std::min(keys, 10u)];
+    }
+    key_compression_gain =
+        key_compression_gain + (compression_target - key_compression_gain) * coef_5ms;
+
+    return (((percussion_signal * percussion_level + (lower_sum + upper_sum * drawbar_level)) +
+             pedal_sum) *
+                key_compression_gain +
+            wheels.leak) *
+           kOrganScale * expression_gain;
+}
+
+void OrganEngine::reset() {
+    upper.reset();
+    lower.reset();
+    pedal.reset();
+    percussion.reset();
+    pedal_lowpass = 0.0f;
+    key_compression_gain = 1.0f;
+}
+
+} // namespace kelvar_dsp::synthesis::tavlin

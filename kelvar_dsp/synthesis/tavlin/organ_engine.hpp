@@ -1,0 +1,61 @@
+#pragma once
+
+#include "kelvar_dsp/synthesis/tavlin/engine_snapshot.hpp"
+#include "kelvar_dsp/synthesis/tavlin/manual.hpp"
+#include "kelvar_dsp/synthesis/tavlin/percussion_envelope.hpp"
+#include "kelvar_dsp/synthesis/tavlin/tone_wheel_bank.hpp"
+
+#include <array>
+
+namespace kelvar_dsp::synthesis::tavlin {
+
+// Lowest sample rate the engine works at; lower (or NaN) rates use it.
+inline constexpr float kMinEngineSampleRate_hz = 8000.0f;
+
+// The organ voice: three manuals on one wheel bank, drawbar gains,
+// percussion, pedal tone shaping, key compression and expression, mixed to
+// one mono sample per output sample.
+struct OrganEngine {
+    Manual upper;
+    Manual lower;
+    PedalManual pedal;
+    ToneWheelBank wheels;
+    EngineSnapshot cached{};
+    PercussionEnvelope percussion{};
+    std::array<float, 2> pedal_gain_target{};
+    std::array<float, 2> pedal_gain{};
+    float sample_rate = kMinEngineSampleRate_hz;
+    float inverse_rate = 1.0f / kMinEngineSampleRate_hz;
+    std::array<float, 9> upper_gain_target{};
+    std::array<float, 9> upper_gain{};
+    std::array<float, 9> lower_gain_target{};
+    std::array<float, 9> lower_gain{};
+    float drawbar_level_target = 1.0f;
+    float drawbar_level = 1.0f;
+    float percussion_level_target = 0.0f;
+    float percussion_level = 0.0f;
+    float expression_gain = 1.0f;
+    float key_compression_gain = 1.0f;
+    float pedal_lowpass_coef = 0.0f;
+    float pedal_lowpass = 0.0f;
+    float coef_10ms = 0.0f;
+    float coef_5ms = 0.0f;
+    // Linear key-compression gain by the number of keys down (0..10).
+    std::array<float, 11> key_compression_gains{};
+
+    explicit OrganEngine(float sample_rate_hz);
+
+    // Compares the block's settings with the cached copy and recomputes the
+    // targets (and the wheels on a tuning or vintage change) when any differ.
+    void apply_snapshot(const EngineSnapshot& snapshot);
+    // Mixes the manuals' buses into the organ sample.
+    float mix_buses(const Manual::Buses& upper_buses, const Manual::Buses& lower_buses,
+                    const PedalManual::Buses& pedal_buses);
+
+    // Returns the manuals to rest and clears the percussion, pedal low-pass
+    // and key-compression state; the wheels, the cached settings and the
+    // drawbar gains stay.
+    void reset();
+};
+
+} // namespace kelvar_dsp::synthesis::tavlin

@@ -1,0 +1,168 @@
+#include "kelvar_dsp/synthesis/tavlin/tone_wheel_bank.hpp"
+
+#include "kelvar_dsp/synthesis/tavlin/split_mix64.hpp"
+#include "kelvar_dsp/synthesis/tavlin/tone_wheel_tick.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace kelvar_dsp::synthesis::tavlin {
+
+namespace {
+
+// Gear ratios of the twelve semitone wheels of an octave.
+constexpr std::array<double, 12> kGearNumerator = {85, 71, 67, 105, 69, 84,
+                                                   74, 98, 96, 88,  67, 108};
+constexpr std::array<double, 12> kGearDenominator = {104, 82, 73, 108, 67, 77,
+                                                     64,  80, 74, 64,  46, 70};
+
+// Driving gear speed of the lowest octave and of the top wheels 85..91, Hz.
+constexpr double kBaseDrive_hz = 40.0;
+constexpr double kTopDrive_hz = 3840.0;
+constexpr double kReferenceTuning_hz = 440.0;
+// Wheels (and harmonics) at or above this fraction of the rate are silenced.
+constexpr double kAudibleLimit = 0.45;
+constexpr double kPhaseCycle = 4294967296.0; // 2^32
+constexpr float kMinTuning_hz = 400.0f;
+constexpr float kMaxTuning_hz = 480.0f;
+// sqrt(91): the leakage sum is normalised by the wheel count's square root.
+constexpr float kLeakNormaliser = 9.539392f;
+
+constexpr int kPartnerOffset = 48;
+constexpr int kFirstUnpairedWheel = 44;
+constexpr int kLastUnpairedWheel = 48;
+
+float db_to_gain(float db) {
+    return std::pow(10.0f, db / 20.0f);
+}
+
+struct HarmonicLevels {
+    float second;
+    float third;
+    float fifth;
+};
+
+HarmonicLevels harmonic_levels_of(int wheel) {
+    if (wheel <= 12) {
+        return {0.0f, db_to_gain(-12.0f), 0.07943282f};
+    }
+    if (wheel <= 43) {
+        return {0.01f, db_to_gain(-38.0f), 0.0f};
+    }
+    if (wheel <= 48) {
+        return {db_to_gain(-50.0f), db_to_gain(-50.0f), 0.0f};
+    }
+    return {db_to_gain(-60.0f), db_to_gain(-60.0f), 0.0f};
+}
+
+} // namespace
+
+ToneWheelBank::ToneWheelBank(const WheelVariation& variation_in, float sample_rate_hz)
+    : variation(variation_in) {
+    for (int n = 1; n <= kWheelCount; ++n) {
+        if (n < kFirstUnpairedWheel) {
+            partner[n] = static_cast<std::uint8_t>(n + kPartnerOffset);
+        } else if (n > kLastUnpairedWheel) {
+            partner[n] = static_cast<std::uint8_t>(n - kPartnerOffset);
+        }
+    }
+    // NaN fails the comparison and is stored as 1 as well.
+    sample_rate = sample_rate_hz >= 1.0f ? static_cast<double>(sample_rate_hz) : 1.0;
+    draw_start_phases();
+    rebuild();
+}
+
+void ToneWheelBank::draw_start_phases() {
+    for (int k = 0; k < kWheelSlots; ++k) {
+        const std::uint64_t draw =
+            split_mix64_next(variation.seed ^ static_cast<std::uint64_t>(k + 1));
+        phase[k] = static_cast<std::uint32_t>(draw >> 32);
+    }
+}
+
+void ToneWheelBank::set_tuning(float hz) {
+    if (!std::isfinite(hz)) {
+        return;
+    }
+    tuning_hz = static_cast<double>(std::clamp(hz, kMinTuning_hz, kMaxTuning_hz));
+    rebuild();
+}
+
+void ToneWheelBank::set_variation(const WheelVariation& next) {
+    variation.partner_leak_db = next.partner_leak_db;
+    variation.leak_db = next.leak_db;
+    variation.level_spread_db = next.level_spread_db;
+    variation.harmonics = next.harmonics;
+    if (next.seed != variation.seed) {
+        variation.seed = next.seed;
+        draw_start_phases();
+    }
+    rebuild();
+}
+
+double ToneWheelBank::wheel_frequency_hz(int wheel) const {
+    const int i = wheel - 1;
+    if (wheel <= 84) {
+        const int k = i % 12;
+        const double drive_hz = kBaseDrive_hz * std::exp2(static_cast<double>(i / 12));
+        return kGearNumerator[k] * drive_hz / kGearDenominator[k] * tuning_hz / kReferenceTuning_hz;
+    }
+    const int k = i % 12 + 5;
+    return kGearNumerator[k] * kTopDrive_hz / kGearDenominator[k] * tuning_hz / kReferenceTuning_hz;
+}
+
+void ToneWheelBank::rebuild() {
+    const double limit_hz = kAudibleLimit * sample_rate;
+    const std::uint64_t level_seed = std::rotl(variation.seed, 17);
+    for (int n = 1; n <= kWheelCount; ++n) {
+        const double f = wheel_frequency_hz(n);
+        if (!(limit_hz > f)) {
+            increment[n] = 0;
+            level[n] = 0.0f;
+            second[n] = 0.0f;
+            third[n] = 0.0f;
+            fifth[n] = 0.0f;
+            continue;
+        }
+        const double step = std::clamp(f / sample_rate * kPhaseCycle, 0.0, 4294967295.0);
+        increment[n] = static_cast<std::uint32_t>(step);
+
+        const std::uint64_t draw =
+            split_mix64_next(level_seed ^ static_cast<std::uint64_t>(n - 1 + 1001));
+        const float r = static_cast<float>(split_mix64_unit(draw));
+        level[n] = db_to_gain((2.0f * r - 1.0f) * variation.level_spread_db);
+
+        const HarmonicLevels h = harmonic_levels_of(n);
+        const bool harmonics = variation.harmonics;
+        second[n] = harmonics && 2.0 * f < limit_hz ? h.second : 0.0f;
+        third[n] = harmonics && 3.0 * f < limit_hz ? h.third : 0.0f;
+        fifth[n] = harmonics && 5.0 * f < limit_hz ? h.fifth : 0.0f;
+    }
+    partner_gain = db_to_gain(variation.partner_leak_db);
+    leak_gain = db_to_gain(variation.leak_db) / kLeakNormaliser;
+}
+
+void ToneWheelBank::tick() {
+    tick_tone_wheels(*this);
+}
+
+float wheel_sine(float u) {
+    const float u2 = u * u;
+    return u * (6.283164f + u2 * (-41.33713f + u2 * (81.340355f + u2 * -70.989624f)));
+}
+
+float wheel_quarter_wave(std::uint32_t phase_value) {
+    constexpr std::int64_t kHalfCycle = std::int64_t{1} << 31;
+    constexpr std::int64_t kQuarterCycle = std::int64_t{1} << 30;
+    const std::int64_t p = static_cast<std::int32_t>(phase_value);
+    std::int64_t x = p;
+    if (p > kQuarterCycle) {
+        x = kHalfCycle - p;
+    } else if (p < -kQuarterCycle) {
+        x = -kHalfCycle - p;
+    }
+    return static_cast<float>(x) * 2.3283064e-10f;
+}
+
+} // namespace kelvar_dsp::synthesis::tavlin
