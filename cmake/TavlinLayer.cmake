@@ -6,7 +6,8 @@
 #                EXCLUDE <regexes...>)
 
 function(tavlin_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    # Designated initializers leave the other members at their defaults on purpose.
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
 endfunction()
 
 function(tavlin_layer name)

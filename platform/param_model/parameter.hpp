@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::params {
+
+// The numbering is part of the saved parameter-change lists and the editor's messages.
+enum class ParamKind : std::uint8_t { Float = 0, Integer = 1, Boolean = 2, Enumerated = 3 };
+
+struct ParamFlags {
+    // Not shown to the host (and reported read-only there).
+    bool hidden = false;
+    // Not offered for host automation.
+    bool non_automatable = false;
+};
+
+// What every parameter offers the host adapter and the editor, whatever its kind.
+//
+// Values are atomics: the main thread (host edits, editor gestures, state restore) writes
+// them while the audio thread reads them, without locks. Each parameter has exactly one
+// writer thread at a time, the host's main thread.
+class Parameter {
+public:
+    Parameter(std::string name, std::string unit, ParamFlags flags)
+        : name_(std::move(name)), unit_(std::move(unit)), flags_(flags) {}
+    virtual ~Parameter() = default;
+    Parameter(const Parameter&) = delete;
+    Parameter& operator=(const Parameter&) = delete;
+
+    virtual ParamKind kind() const = 0;
+    const std::string& name() const { return name_; }
+    const std::string& unit() const { return unit_; }
+    ParamFlags flags() const { return flags_; }
+
+    // Discrete steps above the lowest value: 0 for continuous parameters.
+    virtual std::uint32_t step_count() const = 0;
+
+    virtual float normalized_value() const = 0;
+    virtual float default_normalized_value() const = 0;
+    // Main thread. Clamped to 0..1; NaN sets the default.
+    virtual void set_normalized_value(float normalized) = 0;
+
+    // Conversions of the parameter's own range, with plain values as floats (integer,
+    // switch and choice values as whole numbers). Neither reads nor writes the value.
+    virtual float preview_plain(float normalized) const = 0;
+    virtual float preview_normalized(float plain) const = 0;
+
+    // The display text of the value at `normalized`, with the unit appended when asked.
+    virtual std::string normalized_to_text(float normalized, bool with_unit) const = 0;
+    // The normalized value a typed text stands for, or nothing for text that does not parse.
+    virtual std::optional<float> text_to_normalized(std::string_view text) const = 0;
+
+    // Main thread, never during a process call: restart any smoother at the current value,
+    // computing its ramps for this rate from now on.
+    virtual void reset_smoother(float /*sample_rate*/) {}
+    // Main thread, at any time: the smoother jumps to the current value at its next step.
+    virtual void request_smoother_snap() {}
+
+    // The display text of the current value, unit included.
+    std::string display() const { return normalized_to_text(normalized_value(), true); }
+
+private:
+    std::string name_;
+    std::string unit_;
+    ParamFlags flags_;
+};
+
+} // namespace platform::params

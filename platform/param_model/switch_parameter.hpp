@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/param_model/parameter.hpp"
+
+#include <atomic>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::params {
+
+class SwitchParameter final : public Parameter {
+public:
+    // The texts the host and the editor show for the two states.
+    static constexpr std::string_view on_text = "On";
+    static constexpr std::string_view off_text = "Off";
+
+    SwitchParameter(std::string name, bool default_value, ParamFlags flags = {});
+
+    ParamKind kind() const override { return ParamKind::Boolean; }
+    std::uint32_t step_count() const override { return 1; }
+
+    bool value() const { return value_.load(std::memory_order_relaxed); }
+    bool default_value() const { return default_value_; }
+    void set_value(bool on) { value_.store(on, std::memory_order_relaxed); }
+
+    float normalized_value() const override { return value() ? 1.0f : 0.0f; }
+    float default_normalized_value() const override { return default_value_ ? 1.0f : 0.0f; }
+    // On when above 0.5; NaN sets the default.
+    void set_normalized_value(float normalized) override;
+
+    float preview_plain(float normalized) const override;
+    float preview_normalized(float plain) const override;
+
+    std::string normalized_to_text(float normalized, bool with_unit) const override;
+    // Accepts "on"/"off", "true"/"false", "yes"/"no" and "1"/"0" in any case.
+    std::optional<float> text_to_normalized(std::string_view text) const override;
+
+private:
+    bool default_value_;
+    std::atomic<bool> value_;
+};
+
+} // namespace platform::params
