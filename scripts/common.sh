@@ -15,7 +15,7 @@ apt_packages=(
     libx11-dev libxext-dev libxfixes-dev libxcursor-dev libepoxy-dev
     fonts-dejavu-core
     xvfb xauth xdotool xclip
-    nodejs npm ca-certificates curl
+    ca-certificates curl
 )
 
 as_root() {
