@@ -95,13 +95,6 @@ FieldMap prefixed_group_fields(const FieldMap& fields, std::string_view prefix) 
     return owned;
 }
 
-void merge_array_element_fields(FieldMap& into, const FieldMap& element, std::size_t index) {
-    const std::string suffix = index_suffix(index);
-    for (const auto& [key, value] : element) {
-        into.insert_or_assign(key + suffix, value);
-    }
-}
-
 void merge_prefixed_group_fields(FieldMap& into, const FieldMap& group, std::string_view prefix) {
     const std::string with_underscore = prefix_with_underscore(prefix);
     for (const auto& [key, value] : group) {

@@ -2,6 +2,7 @@
 
 #include "platform/param_model/parameter_set.hpp"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -16,6 +17,13 @@ namespace platform::params {
 // An array element k (counted from 1) appends "_k" to each id and puts "G k" in front of
 // each group path; a prefixed group puts "p_" in front of each id and "G" in front of each
 // group path. Steps apply from the inside out.
+
+// An entry with an empty group, as a structure lists its own parameters. The handle lets
+// its holders change the value (an atomic), which listing the parameter does not.
+template <class P>
+ParamEntry leaf_entry(std::string id, const P& parameter) {
+    return ParamEntry{std::move(id), ParamHandle(const_cast<P&>(parameter)), {}};
+}
 
 // One entry of element `index` of an array with group text `group_text`.
 ParamEntry rename_array_entry(ParamEntry entry, std::string_view group_text, std::size_t index);
@@ -41,9 +49,17 @@ FieldMap array_element_fields(const FieldMap& fields, std::size_t index);
 // The sub-map that a group with this prefix owns: keys beginning "prefix_", prefix removed.
 FieldMap prefixed_group_fields(const FieldMap& fields, std::string_view prefix);
 
-// Saving: the map of element `index` merged in under "key_index", and that of a
-// prefixed group under "prefix_key".
-void merge_array_element_fields(FieldMap& into, const FieldMap& element, std::size_t index);
+// Saving: the map of a prefixed group merged in under "prefix_key".
 void merge_prefixed_group_fields(FieldMap& into, const FieldMap& group, std::string_view prefix);
+
+// An array of N groups built in place (groups hold atomics and neither copy nor move):
+// element i is make(i).
+template <std::size_t N, class Make>
+auto build_array(Make&& make) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return std::array{make(I)...};
+    }
+    (std::make_index_sequence<N>{});
+}
 
 } // namespace platform::params
