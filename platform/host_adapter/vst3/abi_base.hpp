@@ -44,6 +44,9 @@ inline constexpr tresult kOutOfMemory = 6;
 struct InterfaceId {
     std::array<std::uint8_t, 16> bytes{};
 
+    // The id as the interface passes it.
+    const char8* tuid() const { return reinterpret_cast<const char8*>(bytes.data()); }
+
     // True when `tuid` (16 bytes from a host, possibly null) is this id.
     bool matches(const void* tuid) const {
         return tuid != nullptr && std::memcmp(tuid, bytes.data(), bytes.size()) == 0;

@@ -1,0 +1,97 @@
+#include "platform/host_adapter/vst3/host_side/host_application.hpp"
+
+#include "platform/host_adapter/vst3/text.hpp"
+
+#include <algorithm>
+
+namespace platform::host::vst3::host_side {
+
+abi::tresult HostApplication::queryInterface(const abi::TUID iid, void** object) {
+    if (!offers_run_loop_ && abi::IRunLoop::iid.matches(iid)) {
+        if (object != nullptr) {
+            *object = nullptr;
+        }
+        return abi::kNoInterface;
+    }
+    return answer_query(this, iid, object, Offer<abi::FUnknown, abi::IHostApplication>{},
+                        Offer<abi::IHostApplication>{}, Offer<abi::IRunLoop>{});
+}
+
+abi::tresult HostApplication::getName(abi::TChar* name) {
+    if (name == nullptr) {
+        return abi::kInvalidArgument;
+    }
+    copy_to_utf16("Tavlin VST3 test host", name, abi::kStringSize);
+    return abi::kResultOk;
+}
+
+abi::tresult HostApplication::createInstance(abi::char8*, abi::char8*, void** object) {
+    if (object != nullptr) {
+        *object = nullptr;
+    }
+    return abi::kNotImplemented;
+}
+
+abi::tresult HostApplication::registerEventHandler(abi::IEventHandler*, int) {
+    return abi::kNotImplemented;
+}
+
+abi::tresult HostApplication::unregisterEventHandler(abi::IEventHandler*) {
+    return abi::kNotImplemented;
+}
+
+abi::tresult HostApplication::registerTimer(abi::ITimerHandler* handler, std::uint64_t) {
+    if (handler == nullptr) {
+        return abi::kInvalidArgument;
+    }
+    handler->addRef();
+    timers_.push_back(handler);
+    return abi::kResultOk;
+}
+
+abi::tresult HostApplication::unregisterTimer(abi::ITimerHandler* handler) {
+    const auto found = std::find(timers_.begin(), timers_.end(), handler);
+    if (found == timers_.end()) {
+        return abi::kInvalidArgument;
+    }
+    (*found)->release();
+    timers_.erase(found);
+    return abi::kResultOk;
+}
+
+void HostApplication::fire_timers() {
+    const std::vector<abi::ITimerHandler*> timers = timers_;
+    for (abi::ITimerHandler* timer : timers) {
+        timer->onTimer();
+    }
+}
+
+HostApplication::~HostApplication() {
+    for (abi::ITimerHandler* timer : timers_) {
+        timer->release();
+    }
+}
+
+abi::tresult ComponentHandler::queryInterface(const abi::TUID iid, void** object) {
+    return answer_query(this, iid, object, Offer<abi::FUnknown>{}, Offer<abi::IComponentHandler>{});
+}
+
+abi::tresult ComponentHandler::beginEdit(abi::ParamID) {
+    return abi::kResultOk;
+}
+
+abi::tresult ComponentHandler::performEdit(abi::ParamID id, abi::ParamValue normalized) {
+    edits.emplace_back(id, normalized);
+    return abi::kResultOk;
+}
+
+abi::tresult ComponentHandler::endEdit(abi::ParamID) {
+    return abi::kResultOk;
+}
+
+abi::tresult ComponentHandler::restartComponent(std::int32_t flags) {
+    restarts.push_back(flags);
+    return abi::kResultOk;
+}
+
+} // namespace platform::host::vst3::host_side

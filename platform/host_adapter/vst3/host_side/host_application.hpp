@@ -1,0 +1,56 @@
+#pragma once
+
+// The host side of an instance's context: IHostApplication and, when asked
+// for, a Linux run loop whose timers the test host fires by hand; and the
+// component handler that records what the plug-in tells the host.
+
+#include "platform/host_adapter/vst3/abi_controller.hpp"
+#include "platform/host_adapter/vst3/abi_gui.hpp"
+#include "platform/host_adapter/vst3/ref_counted.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::host::vst3::host_side {
+
+class HostApplication final : public RefCountedObject<abi::IHostApplication, abi::IRunLoop> {
+public:
+    explicit HostApplication(bool offers_run_loop) : offers_run_loop_(offers_run_loop) {}
+
+    abi::tresult queryInterface(const abi::TUID iid, void** object) override;
+    abi::tresult getName(abi::TChar* name) override;
+    abi::tresult createInstance(abi::char8* class_id, abi::char8* interface_id,
+                                void** object) override;
+
+    abi::tresult registerEventHandler(abi::IEventHandler* handler, int fd) override;
+    abi::tresult unregisterEventHandler(abi::IEventHandler* handler) override;
+    abi::tresult registerTimer(abi::ITimerHandler* handler, std::uint64_t interval_ms) override;
+    abi::tresult unregisterTimer(abi::ITimerHandler* handler) override;
+
+    // The object as the context handed to initialize.
+    abi::FUnknown* context() { return static_cast<abi::IHostApplication*>(this); }
+
+    // Calls every registered timer once, as the host's main loop would.
+    void fire_timers();
+    std::size_t timer_count() const { return timers_.size(); }
+
+    ~HostApplication() override;
+
+private:
+    bool offers_run_loop_;
+    std::vector<abi::ITimerHandler*> timers_; // each holds one reference
+};
+
+class ComponentHandler final : public RefCountedObject<abi::IComponentHandler> {
+public:
+    abi::tresult queryInterface(const abi::TUID iid, void** object) override;
+    abi::tresult beginEdit(abi::ParamID id) override;
+    abi::tresult performEdit(abi::ParamID id, abi::ParamValue normalized) override;
+    abi::tresult endEdit(abi::ParamID id) override;
+    abi::tresult restartComponent(std::int32_t flags) override;
+
+    std::vector<std::int32_t> restarts;
+    std::vector<std::pair<abi::ParamID, abi::ParamValue>> edits;
+};
+
+} // namespace platform::host::vst3::host_side
