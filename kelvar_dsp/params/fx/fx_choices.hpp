@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/param_model/choice_parameter.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace kelvar_dsp::params::fx {
+
+// The values of the effects' enumerated parameters, in index order. The ids are what saved
+// states store; the names are what hosts and the editor show.
+
+enum class FilterMode : std::uint8_t { Lowpass, Highpass, Bandpass, Notch };
+enum class DistShape : std::uint8_t { Soft, Hard, Fold };
+// Off runs the rate free in Hz; the others lock it to the host tempo.
+enum class SyncDivision : std::uint8_t {
+    Off,
+    Whole4,
+    Whole2,
+    Whole,
+    Half,
+    Quarter,
+    QuarterTriplet,
+    EighthDotted,
+    Eighth,
+    EighthTriplet,
+    Sixteenth,
+    SixteenthTriplet,
+    ThirtySecond,
+};
+enum class LfoShape : std::uint8_t { Sine, Triangle };
+enum class DelayType : std::uint8_t { Digital, PingPong, Tape, Bbd };
+enum class ReverbKind : std::uint8_t { Room, Hall, Plate };
+enum class RotarySpeed : std::uint8_t { Stop, Slow, Fast };
+
+std::vector<platform::params::ChoiceVariant> filter_mode_variants();
+std::vector<platform::params::ChoiceVariant> dist_shape_variants();
+std::vector<platform::params::ChoiceVariant> sync_division_variants();
+std::vector<platform::params::ChoiceVariant> lfo_shape_variants();
+std::vector<platform::params::ChoiceVariant> delay_type_variants();
+std::vector<platform::params::ChoiceVariant> reverb_kind_variants();
+std::vector<platform::params::ChoiceVariant> rotary_speed_variants();
+
+} // namespace kelvar_dsp::params::fx

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/param_model/continuous_parameter.hpp"
+#include "platform/param_model/param_handle.hpp"
+
+namespace kelvar_dsp::params::fx {
+
+// One entry of a list of parameter changes (a preset load, a paste, a rack reorder, a
+// modulation assignment). Lists are applied in order, each entry as begin, set, end
+// gestures through the host adapter; nothing writes a parameter directly.
+struct ParamChange {
+    // The target parameter; its kind is the handle's.
+    platform::params::ParamHandle handle;
+    // The new normalized value, 0..1.
+    float value = 0.0f;
+
+    // A float parameter set to a plain value, normalized (and clamped) by its range.
+    static ParamChange from_plain(platform::params::ContinuousParameter& parameter, float plain);
+};
+
+} // namespace kelvar_dsp::params::fx
