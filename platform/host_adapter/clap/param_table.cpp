@@ -1,0 +1,104 @@
+#include "platform/host_adapter/clap/param_table.hpp"
+
+#include "platform/host_adapter/host_number.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform::host::clap {
+
+ParamTable::ParamTable(std::vector<params::ParamEntry> entries) : entries_(std::move(entries)) {
+    // An entry without a parameter would be a plug-in bug; it cannot be
+    // reached by the host, so it is left out rather than dereferenced.
+    std::erase_if(entries_, [](const params::ParamEntry& entry) { return !entry.handle.valid(); });
+    rows_.reserve(entries_.size());
+    by_number_.reserve(entries_.size());
+    for (std::uint32_t index = 0; index < entries_.size(); ++index) {
+        const params::Parameter& p = *entries_[index].handle.parameter;
+        Row row;
+        row.number = host_number(entries_[index].id);
+        row.scale = p.step_count() > 0 ? static_cast<double>(p.step_count()) : 1.0;
+        rows_.push_back(row);
+        by_number_.push_back({row.number, index});
+    }
+    std::stable_sort(
+        by_number_.begin(), by_number_.end(),
+        [](const NumberIndex& a, const NumberIndex& b) { return a.number < b.number; });
+}
+
+std::optional<std::uint32_t> ParamTable::index_of(abi::Id number) const {
+    const auto found = std::lower_bound(
+        by_number_.begin(), by_number_.end(), number,
+        [](const NumberIndex& row, abi::Id wanted) { return row.number < wanted; });
+    if (found == by_number_.end() || found->number != number) {
+        return std::nullopt;
+    }
+    return found->index;
+}
+
+std::optional<std::uint32_t> ParamTable::index_of(const params::Parameter* parameter) const {
+    for (std::uint32_t index = 0; index < entries_.size(); ++index) {
+        if (entries_[index].handle.parameter == parameter) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+bool ParamTable::fill_info(std::uint32_t index, abi::ParamInfo& info) const {
+    if (index >= count()) {
+        return false;
+    }
+    const params::Parameter& p = parameter(index);
+    info = abi::ParamInfo{};
+    info.id = rows_[index].number;
+    if (p.flags().hidden) {
+        info.flags = abi::kParamIsHidden | abi::kParamIsReadonly;
+    } else if (!p.flags().non_automatable) {
+        info.flags = abi::kParamIsAutomatable | abi::kParamIsModulatable;
+    }
+    if (p.step_count() > 0) {
+        info.flags |= abi::kParamIsStepped;
+    }
+    copy_text(p.name(), info.name, sizeof(info.name));
+    copy_text(entries_[index].group, info.module, sizeof(info.module));
+    info.min_value = 0.0;
+    info.max_value = rows_[index].scale;
+    info.default_value = to_host_value(index, p.default_normalized_value());
+    return true;
+}
+
+double ParamTable::to_host_value(std::uint32_t index, float normalized) const {
+    const double value = static_cast<double>(normalized) * rows_[index].scale;
+    // Stepped values travel as whole numbers.
+    return parameter(index).step_count() > 0 ? std::round(value) : value;
+}
+
+double ParamTable::host_value(std::uint32_t index) const {
+    return to_host_value(index, parameter(index).normalized_value());
+}
+
+std::optional<float> ParamTable::to_normalized(std::uint32_t index, double host_value) const {
+    if (!std::isfinite(host_value)) {
+        return std::nullopt;
+    }
+    return static_cast<float>(std::clamp(host_value / rows_[index].scale, 0.0, 1.0));
+}
+
+void ParamTable::set_from_host(std::uint32_t index, double host_value) const {
+    if (const std::optional<float> normalized = to_normalized(index, host_value)) {
+        parameter(index).set_normalized_value(*normalized);
+    }
+}
+
+void copy_text(const std::string& text, char* buffer, std::size_t capacity) {
+    if (buffer == nullptr || capacity == 0) {
+        return;
+    }
+    const std::size_t length = std::min(text.size(), capacity - 1);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+}
+
+} // namespace platform::host::clap

@@ -1,0 +1,524 @@
+#include "platform/host_adapter/clap/entry.hpp"
+#include "platform/host_adapter/clap/plugin_instance.hpp"
+#include "platform/host_adapter/host_number.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace platform::host::clap {
+namespace {
+
+using params::ParamEntry;
+using params::ParamHandle;
+
+struct FakeParams final : params::ParameterSet {
+    params::ContinuousParameter gain{"Gain", 0.0f, params::FloatValueRange::linear(-12.0f, 12.0f),
+                                     params::FloatParamOptions{.unit = " dB"}};
+    params::IntegerParameter split{"Split", 48, params::IntValueRange::linear(36, 49),
+                                   params::IntParamOptions{.flags = {.non_automatable = true}}};
+    params::SwitchParameter on{"Dist On", false};
+    params::ChoiceParameter mode{"Mode", 0, {{"lp", "Lowpass"}, {"hp", "Highpass"}}};
+    params::IntegerParameter order{
+        "Kind", 1, params::IntValueRange::linear(1, 8),
+        params::IntParamOptions{.flags = {.hidden = true, .non_automatable = true}}};
+
+    std::vector<ParamEntry> entries() const override {
+        auto* self = const_cast<FakeParams*>(this);
+        return {{"gain", ParamHandle(self->gain), ""},
+                {"split", ParamHandle(self->split), ""},
+                {"fx_dist_on", ParamHandle(self->on), "Effects/Distortion"},
+                {"fx_filter_mode", ParamHandle(self->mode), "Effects/Filter"},
+                {"fx_kind_1", ParamHandle(self->order), "Effects/FX order 1"}};
+    }
+    params::FieldMap save_fields() const override { return {}; }
+    void load_fields(const params::FieldMap&) override {}
+};
+
+// What the adapter called, as the fake plug-in saw it.
+struct FakePlugin final : PluginInterface {
+    std::shared_ptr<FakeParams> params = std::make_shared<FakeParams>();
+    std::vector<float> initialized_rates;
+    int resets = 0;
+    int blocks = 0;
+    std::uint32_t latency = 0;
+    AudioBlock last_block{};
+    std::optional<double> last_tempo;
+    std::vector<HostEvent> last_events;
+    bool dist_on_during_block = false;
+
+    std::shared_ptr<params::ParameterSet> parameter_set() override { return params; }
+    bool initialize(float rate) override {
+        initialized_rates.push_back(rate);
+        return true;
+    }
+    void reset() override { ++resets; }
+    ProcessResult process(AudioBlock& block, BlockContext& context) override {
+        ++blocks;
+        last_block = block;
+        last_tempo = context.tempo_bpm;
+        last_events.assign(context.events.begin(), context.events.end());
+        dist_on_during_block = params->on.value();
+        for (std::uint32_t c = 0; c < block.channel_count; ++c) {
+            for (std::uint32_t i = 0; i < block.sample_count; ++i) {
+                block.channels[c][i] = 0.25f;
+            }
+        }
+        context.latency_samples->exchange(latency);
+        return ProcessResult::KeepAlive;
+    }
+    std::shared_ptr<Editor> editor() override { return nullptr; }
+};
+
+FakePlugin* g_last_plugin = nullptr;
+
+std::unique_ptr<PluginInterface> make_fake() {
+    auto plugin = std::make_unique<FakePlugin>();
+    g_last_plugin = plugin.get();
+    return plugin;
+}
+
+const PluginRecipe& recipe() {
+    static const PluginRecipe r{{"com.example.fake",
+                                 "Fake",
+                                 "Maker",
+                                 "https://example.com",
+                                 "https://example.com/manual",
+                                 "1.2.3",
+                                 "A fake plug-in",
+                                 {"instrument", "stereo"}},
+                                &make_fake};
+    return r;
+}
+
+struct HostCounters {
+    int restarts = 0;
+    int callbacks = 0;
+    int flushes = 0;
+    int latency_changes = 0;
+};
+
+const void* host_extension(const abi::Host*, const char* id) {
+    static const abi::HostLatency latency{
+        [](const abi::Host* h) { ++static_cast<HostCounters*>(h->host_data)->latency_changes; }};
+    static const abi::HostParams params{nullptr, nullptr, [](const abi::Host* h) {
+                                            ++static_cast<HostCounters*>(h->host_data)->flushes;
+                                        }};
+    if (std::strcmp(id, abi::kExtLatency) == 0) {
+        return &latency;
+    }
+    if (std::strcmp(id, abi::kExtParams) == 0) {
+        return &params;
+    }
+    return nullptr;
+}
+
+struct ClapInstance : testing::Test {
+    HostCounters counters;
+    abi::Host host{
+        abi::kVersion,
+        &counters,
+        "test",
+        "",
+        "",
+        "",
+        &host_extension,
+        [](const abi::Host* h) { ++static_cast<HostCounters*>(h->host_data)->restarts; },
+        nullptr,
+        [](const abi::Host* h) { ++static_cast<HostCounters*>(h->host_data)->callbacks; }};
+    const abi::PluginFactory* factory =
+        static_cast<const abi::PluginFactory*>(entry_get_factory(recipe(), abi::kPluginFactoryId));
+    const abi::Plugin* plugin = nullptr;
+    FakePlugin* fake = nullptr;
+
+    void SetUp() override {
+        plugin = factory->create_plugin(factory, &host, "com.example.fake");
+        ASSERT_NE(plugin, nullptr);
+        fake = g_last_plugin;
+        ASSERT_TRUE(plugin->init(plugin));
+    }
+    void TearDown() override {
+        if (plugin != nullptr) {
+            plugin->destroy(plugin);
+        }
+    }
+    template <typename E>
+    const E* extension(const char* id) {
+        return static_cast<const E*>(plugin->get_extension(plugin, id));
+    }
+    std::int32_t run(std::uint32_t frames, const abi::InputEvents* in = nullptr,
+                     const abi::OutputEvents* out = nullptr, std::uint32_t channels = 2) {
+        std::vector<float> left(frames), right(frames);
+        float* data[2] = {left.data(), right.data()};
+        abi::AudioBuffer buffer{data, nullptr, channels, 0, 0};
+        abi::Process process{};
+        process.frames_count = frames;
+        process.audio_outputs = &buffer;
+        process.audio_outputs_count = 1;
+        process.in_events = in;
+        process.out_events = out;
+        return plugin->process(plugin, &process);
+    }
+};
+
+TEST(ClapEntry, FactoryAnswersOnlyItsOwnIds) {
+    EXPECT_NE(entry_get_factory(recipe(), "clap.plugin-factory"), nullptr);
+    EXPECT_EQ(entry_get_factory(recipe(), "clap.plugin-factor"), nullptr);
+    EXPECT_EQ(entry_get_factory(recipe(), "clap.plugin-factory.x"), nullptr);
+    EXPECT_EQ(entry_get_factory(recipe(), nullptr), nullptr);
+    const auto* factory =
+        static_cast<const abi::PluginFactory*>(entry_get_factory(recipe(), "clap.plugin-factory"));
+    EXPECT_EQ(factory->get_plugin_count(factory), 1u);
+    EXPECT_EQ(factory->get_plugin_descriptor(factory, 1), nullptr);
+    const abi::PluginDescriptor* d = factory->get_plugin_descriptor(factory, 0);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d, factory->get_plugin_descriptor(factory, 0)) << "built once, kept";
+    EXPECT_EQ(d->clap_version.major, 1u);
+    EXPECT_EQ(d->clap_version.minor, 2u);
+    EXPECT_EQ(d->clap_version.revision, 2u);
+    EXPECT_STREQ(d->id, "com.example.fake");
+    EXPECT_EQ(d->support_url, nullptr);
+    EXPECT_STREQ(d->features[0], "instrument");
+    EXPECT_STREQ(d->features[1], "stereo");
+    EXPECT_EQ(d->features[2], nullptr);
+
+    abi::Host host{};
+    host.clap_version = abi::kVersion;
+    EXPECT_EQ(factory->create_plugin(factory, &host, "com.example.fak"), nullptr);
+    EXPECT_EQ(factory->create_plugin(factory, &host, nullptr), nullptr);
+    EXPECT_EQ(factory->create_plugin(factory, nullptr, "com.example.fake"), nullptr);
+    EXPECT_TRUE(entry_init("/nowhere"));
+    EXPECT_TRUE(entry_init(nullptr));
+}
+
+TEST_F(ClapInstance, ParameterInfoFlagsAndScale) {
+    const auto* params = extension<abi::PluginParams>(abi::kExtParams);
+    ASSERT_NE(params, nullptr);
+    ASSERT_EQ(params->count(plugin), 5u);
+    struct Expected {
+        const char* id;
+        std::uint32_t flags;
+        double max, default_value;
+        const char* module;
+    };
+    const Expected expected[] = {
+        {"gain", abi::kParamIsAutomatable | abi::kParamIsModulatable, 1.0, 0.5, ""},
+        {"split", abi::kParamIsStepped, 13.0, 12.0, ""},
+        {"fx_dist_on", abi::kParamIsAutomatable | abi::kParamIsModulatable | abi::kParamIsStepped,
+         1.0, 0.0, "Effects/Distortion"},
+        {"fx_filter_mode",
+         abi::kParamIsAutomatable | abi::kParamIsModulatable | abi::kParamIsStepped, 1.0, 0.0,
+         "Effects/Filter"},
+        {"fx_kind_1", abi::kParamIsHidden | abi::kParamIsReadonly | abi::kParamIsStepped, 7.0, 0.0,
+         "Effects/FX order 1"},
+    };
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(expected[i].id);
+        abi::ParamInfo info{};
+        ASSERT_TRUE(params->get_info(plugin, i, &info));
+        EXPECT_EQ(info.id, host_number(expected[i].id));
+        EXPECT_EQ(info.flags, expected[i].flags);
+        EXPECT_EQ(info.min_value, 0.0);
+        EXPECT_EQ(info.max_value, expected[i].max);
+        EXPECT_EQ(info.default_value, expected[i].default_value);
+        EXPECT_STREQ(info.module, expected[i].module);
+    }
+    abi::ParamInfo info{};
+    EXPECT_FALSE(params->get_info(plugin, 5, &info));
+    EXPECT_FALSE(params->get_info(plugin, 0, nullptr));
+}
+
+TEST_F(ClapInstance, ValuesAndTexts) {
+    const auto* params = extension<abi::PluginParams>(abi::kExtParams);
+    const abi::Id gain = host_number("gain");
+    const abi::Id split = host_number("split");
+    double value = -1.0;
+    ASSERT_TRUE(params->get_value(plugin, split, &value));
+    EXPECT_EQ(value, 12.0);
+    EXPECT_FALSE(params->get_value(plugin, 12345, &value)) << "unknown id";
+    EXPECT_FALSE(params->get_value(plugin, gain, nullptr));
+
+    char text[64];
+    ASSERT_TRUE(params->value_to_text(plugin, gain, 0.75, text, sizeof(text)));
+    EXPECT_STREQ(text, "6 dB");
+    ASSERT_TRUE(params->value_to_text(plugin, split, 13.0, text, sizeof(text)));
+    EXPECT_STREQ(text, "49");
+    ASSERT_TRUE(params->value_to_text(plugin, gain, 0.75, text, 3));
+    EXPECT_STREQ(text, "6 ") << "cut to the buffer, still terminated";
+    EXPECT_FALSE(params->value_to_text(plugin, gain, std::nan(""), text, sizeof(text)));
+    EXPECT_FALSE(params->value_to_text(plugin, gain, 0.5, nullptr, 10));
+    EXPECT_FALSE(params->value_to_text(plugin, gain, 0.5, text, 0));
+    EXPECT_FALSE(params->value_to_text(plugin, 7, 0.5, text, sizeof(text)));
+
+    ASSERT_TRUE(params->text_to_value(plugin, gain, "3 dB", &value));
+    EXPECT_DOUBLE_EQ(value, 0.625);
+    ASSERT_TRUE(params->text_to_value(plugin, split, "40", &value));
+    EXPECT_EQ(value, 4.0);
+    for (const char* garbage : {"", "banana", "\xff\xfe", "1e999999", "nan"}) {
+        EXPECT_FALSE(params->text_to_value(plugin, gain, garbage, &value)) << garbage;
+    }
+    EXPECT_FALSE(params->text_to_value(plugin, gain, nullptr, &value));
+    EXPECT_FALSE(params->text_to_value(plugin, 7, "1", &value));
+}
+
+struct Events {
+    std::vector<abi::EventNote> notes;
+    std::vector<abi::EventParamValue> values;
+    std::vector<const abi::EventHeader*> order;
+    abi::InputEvents list{this,
+                          [](const abi::InputEvents* l) {
+                              return static_cast<std::uint32_t>(
+                                  static_cast<Events*>(l->ctx)->order.size());
+                          },
+                          [](const abi::InputEvents* l, std::uint32_t i) {
+                              return static_cast<Events*>(l->ctx)->order[i];
+                          }};
+};
+
+struct Output {
+    std::vector<std::pair<std::uint16_t, double>> events; // type, value
+    abi::OutputEvents list{this, [](const abi::OutputEvents* l, const abi::EventHeader* e) {
+                               double value = 0.0;
+                               if (e->type == abi::kEventParamValue) {
+                                   value = reinterpret_cast<const abi::EventParamValue*>(e)->value;
+                               }
+                               static_cast<Output*>(l->ctx)->events.emplace_back(e->type, value);
+                               return true;
+                           }};
+};
+
+TEST_F(ClapInstance, ProcessAppliesValuesFirstAndPassesEventsInOrder) {
+    ASSERT_TRUE(plugin->activate(plugin, 48000.0, 1, 512));
+    Events events;
+    events.notes.reserve(2);
+    events.notes.push_back(
+        {{sizeof(abi::EventNote), 40, 0, abi::kEventNoteOn, 0}, -1, 0, -1, 60, 0.5});
+    events.notes.push_back(
+        {{sizeof(abi::EventNote), 900, 0, abi::kEventNoteOff, 0}, -1, 0, 2, 60, 0.0});
+    events.values.push_back({{sizeof(abi::EventParamValue), 30, 0, abi::kEventParamValue, 0},
+                             host_number("fx_dist_on"),
+                             nullptr,
+                             -1,
+                             -1,
+                             -1,
+                             -1,
+                             1.0});
+    events.order = {&events.notes[1].header, &events.values[0].header, &events.notes[0].header};
+
+    EXPECT_EQ(run(64, &events.list), abi::kProcessContinue);
+    EXPECT_TRUE(fake->dist_on_during_block) << "values are set before the block";
+    ASSERT_EQ(fake->last_events.size(), 2u);
+    EXPECT_EQ(fake->last_events[0].time, 40u);
+    EXPECT_EQ(fake->last_events[1].time, 63u) << "past the end: the last sample";
+    EXPECT_EQ(fake->last_events[1].channel, 2);
+    EXPECT_FALSE(fake->last_tempo.has_value());
+
+    EXPECT_EQ(run(0, &events.list), abi::kProcessContinue);
+    EXPECT_EQ(fake->last_block.sample_count, 0u);
+    EXPECT_EQ(fake->last_events.size(), 2u) << "a zero-length block still gets its events";
+}
+
+TEST_F(ClapInstance, ProcessSurvivesMissingBuffersAndBadTransport) {
+    ASSERT_TRUE(plugin->activate(plugin, 44100.0, 1, 8192));
+    EXPECT_EQ(plugin->process(plugin, nullptr), abi::kProcessError);
+
+    abi::Process bare{};
+    bare.frames_count = 8192;
+    abi::EventTransport transport{};
+    transport.flags = abi::kTransportHasTempo;
+    transport.tempo = std::numeric_limits<double>::quiet_NaN();
+    bare.transport = &transport;
+    EXPECT_EQ(plugin->process(plugin, &bare), abi::kProcessContinue);
+    EXPECT_EQ(fake->last_block.channel_count, 0u);
+    EXPECT_EQ(fake->last_block.sample_count, 8192u);
+    EXPECT_FALSE(fake->last_tempo.has_value());
+
+    transport.tempo = 93.5;
+    abi::AudioBuffer no_channels{nullptr, nullptr, 2, 0, 0};
+    bare.audio_outputs = &no_channels;
+    bare.audio_outputs_count = 1;
+    bare.frames_count = 16;
+    EXPECT_EQ(plugin->process(plugin, &bare), abi::kProcessContinue);
+    EXPECT_EQ(fake->last_block.channel_count, 0u);
+    EXPECT_EQ(fake->last_tempo, 93.5);
+
+    std::vector<float> left(16);
+    float* only_left[2] = {left.data(), nullptr};
+    abi::AudioBuffer one{only_left, nullptr, 2, 0, 0};
+    bare.audio_outputs = &one;
+    EXPECT_EQ(plugin->process(plugin, &bare), abi::kProcessContinue);
+    EXPECT_EQ(fake->last_block.channel_count, 1u);
+    EXPECT_EQ(left[15], 0.25f);
+
+    EXPECT_EQ(run(32, nullptr, nullptr, 1), abi::kProcessContinue);
+    EXPECT_EQ(fake->last_block.channel_count, 1u);
+}
+
+TEST_F(ClapInstance, LifecycleForwardsAndUnusableRatesBecome44100) {
+    for (double rate :
+         {0.0, -48000.0, std::nan(""), std::numeric_limits<double>::infinity(), 1e300, 96000.0}) {
+        ASSERT_TRUE(plugin->activate(plugin, rate, 1, 512));
+        plugin->deactivate(plugin);
+    }
+    EXPECT_EQ(fake->initialized_rates,
+              (std::vector<float>{44100.0f, 44100.0f, 44100.0f, 44100.0f, 44100.0f, 96000.0f}));
+    ASSERT_TRUE(plugin->activate(plugin, 48000.0, 1, 512));
+    EXPECT_TRUE(plugin->start_processing(plugin));
+    plugin->reset(plugin);
+    plugin->stop_processing(plugin);
+    EXPECT_EQ(fake->resets, 2);
+    plugin->deactivate(plugin);
+}
+
+TEST_F(ClapInstance, LatencyChangeRestartsThePlugin) {
+    const auto* latency = extension<abi::PluginLatency>(abi::kExtLatency);
+    ASSERT_NE(latency, nullptr);
+    ASSERT_TRUE(plugin->activate(plugin, 48000.0, 1, 512));
+    plugin->start_processing(plugin);
+    run(64);
+    EXPECT_EQ(counters.callbacks, 0) << "no change, no notice";
+
+    fake->latency = 31;
+    run(64);
+    run(64);
+    EXPECT_EQ(counters.callbacks, 1) << "asked once while the change is pending";
+    EXPECT_EQ(counters.latency_changes, 0) << "not allowed while active";
+    plugin->on_main_thread(plugin);
+    EXPECT_EQ(counters.restarts, 1);
+
+    plugin->stop_processing(plugin);
+    plugin->deactivate(plugin);
+    ASSERT_TRUE(plugin->activate(plugin, 48000.0, 1, 512));
+    EXPECT_EQ(counters.latency_changes, 1);
+    EXPECT_EQ(latency->get(plugin), 31u);
+    plugin->start_processing(plugin);
+    run(64);
+    EXPECT_EQ(counters.callbacks, 1);
+
+    fake->latency = 0;
+    run(64);
+    EXPECT_EQ(counters.callbacks, 2);
+    plugin->on_main_thread(plugin);
+    plugin->stop_processing(plugin);
+    plugin->deactivate(plugin);
+    plugin->activate(plugin, 48000.0, 1, 512);
+    EXPECT_EQ(counters.latency_changes, 2);
+    EXPECT_EQ(latency->get(plugin), 0u);
+}
+
+TEST_F(ClapInstance, EditorGesturesReachTheHostAtTheEndOfABlockOrAFlush) {
+    PluginInstance* instance = PluginInstance::from(plugin);
+    ASSERT_NE(instance, nullptr);
+    EditorContext& editor = instance->editor_context();
+    EXPECT_EQ(editor.host_api(), HostApiKind::Clap);
+    const ParamHandle gain(fake->params->gain);
+    editor.begin_set_parameter(gain);
+    editor.set_parameter_normalized(gain, 0.75f);
+    editor.end_set_parameter(gain);
+    EXPECT_EQ(counters.flushes, 3);
+    EXPECT_EQ(fake->params->gain.value(), 0.0f) << "set only when handed over";
+
+    ASSERT_TRUE(plugin->activate(plugin, 48000.0, 1, 512));
+    Output out;
+    run(32, nullptr, &out.list);
+    EXPECT_EQ(fake->params->gain.value(), 6.0f);
+    ASSERT_EQ(out.events.size(), 3u);
+    EXPECT_EQ(out.events[0].first, abi::kEventParamGestureBegin);
+    EXPECT_EQ(out.events[1].first, abi::kEventParamValue);
+    EXPECT_EQ(out.events[1].second, 0.75);
+    EXPECT_EQ(out.events[2].first, abi::kEventParamGestureEnd);
+
+    editor.set_parameter_normalized(ParamHandle(fake->params->split), 1.0f);
+    const auto* params = extension<abi::PluginParams>(abi::kExtParams);
+    params->flush(plugin, nullptr, nullptr); // a host that wants no events still gets the value
+    EXPECT_EQ(fake->params->split.value(), 49);
+}
+
+TEST_F(ClapInstance, StateRoundTripAndRefusals) {
+    fake->params->gain.set_value(-3.0f);
+    fake->params->mode.set_normalized_value(1.0f);
+    std::string saved;
+    abi::OutputStream out{
+        &saved,
+        [](const abi::OutputStream* s, const void* data, std::uint64_t size) -> std::int64_t {
+            static_cast<std::string*>(s->ctx)->append(static_cast<const char*>(data), size);
+            return static_cast<std::int64_t>(size);
+        }};
+    const auto* state = extension<abi::PluginState>(abi::kExtState);
+    ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(state->save(plugin, &out));
+    ASSERT_GT(saved.size(), 8u);
+    std::uint64_t length = 0;
+    std::memcpy(&length, saved.data(), 8);
+    EXPECT_EQ(length, saved.size() - 8) << "little-endian length, then the record";
+
+    fake->params->gain.set_value(0.0f);
+    fake->params->mode.set_normalized_value(0.0f);
+    struct Reader {
+        std::string bytes;
+        std::size_t at = 0;
+    };
+    const auto read = [](const abi::InputStream* s, void* buffer,
+                         std::uint64_t size) -> std::int64_t {
+        auto* r = static_cast<Reader*>(s->ctx);
+        const std::size_t n = std::min<std::size_t>({size, r->bytes.size() - r->at, 5});
+        std::memcpy(buffer, r->bytes.data() + r->at, n);
+        r->at += n;
+        return static_cast<std::int64_t>(n);
+    };
+    Reader good{saved};
+    abi::InputStream in{&good, read};
+    ASSERT_TRUE(state->load(plugin, &in));
+    EXPECT_EQ(fake->params->gain.value(), -3.0f);
+    EXPECT_EQ(fake->params->mode.value(), 1);
+
+    Reader cut{saved.substr(0, saved.size() / 2)};
+    abi::InputStream cut_stream{&cut, read};
+    EXPECT_FALSE(state->load(plugin, &cut_stream));
+    Reader garbage{std::string("\x05\0\0\0\0\0\0\0hello", 13)};
+    abi::InputStream garbage_stream{&garbage, read};
+    EXPECT_FALSE(state->load(plugin, &garbage_stream));
+    EXPECT_FALSE(state->load(plugin, nullptr));
+    EXPECT_FALSE(state->save(plugin, nullptr));
+    abi::InputStream no_function{&good, nullptr};
+    EXPECT_FALSE(state->load(plugin, &no_function));
+    EXPECT_EQ(fake->params->gain.value(), -3.0f) << "a refused state changes nothing";
+}
+
+TEST_F(ClapInstance, PortsAndUnknownExtensions) {
+    const auto* audio = extension<abi::PluginAudioPorts>(abi::kExtAudioPorts);
+    const auto* notes = extension<abi::PluginNotePorts>(abi::kExtNotePorts);
+    ASSERT_NE(audio, nullptr);
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(audio->count(plugin, true), 0u);
+    EXPECT_EQ(audio->count(plugin, false), 1u);
+    abi::AudioPortInfo port{};
+    ASSERT_TRUE(audio->get(plugin, 0, false, &port));
+    EXPECT_EQ(port.channel_count, 2u);
+    EXPECT_EQ(port.flags, abi::kAudioPortIsMain);
+    EXPECT_STREQ(port.port_type, "stereo");
+    EXPECT_EQ(port.in_place_pair, abi::kInvalidId);
+    EXPECT_FALSE(audio->get(plugin, 1, false, &port));
+    EXPECT_FALSE(audio->get(plugin, 0, true, &port));
+    EXPECT_FALSE(audio->get(plugin, 0, false, nullptr));
+
+    EXPECT_EQ(notes->count(plugin, true), 1u);
+    EXPECT_EQ(notes->count(plugin, false), 0u);
+    abi::NotePortInfo note_port{};
+    ASSERT_TRUE(notes->get(plugin, 0, true, &note_port));
+    EXPECT_EQ(note_port.supported_dialects, abi::kNoteDialectClap | abi::kNoteDialectMidi);
+    EXPECT_EQ(note_port.preferred_dialect, abi::kNoteDialectClap);
+
+    EXPECT_EQ(plugin->get_extension(plugin, "clap.gui"), nullptr);
+    EXPECT_EQ(plugin->get_extension(plugin, "clap.nothing"), nullptr);
+    EXPECT_EQ(plugin->get_extension(plugin, nullptr), nullptr);
+    abi::Plugin stranger{};
+    EXPECT_EQ(PluginInstance::from(&stranger), nullptr);
+    EXPECT_EQ(audio->count(&stranger, false), 0u);
+}
+
+} // namespace
+} // namespace platform::host::clap
