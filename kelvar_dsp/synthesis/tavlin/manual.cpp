@@ -235,7 +235,7 @@ KeyboardManual<Geometry>::render(const WheelSignals& wheels, float time_step_s) 
         }
     }
     Buses buses{};
-    if (active_count == 0 && keys_down == 0) {
+    if (!is_sounding()) {
         return buses;
     }
     weighted_bus_sums(cells[0].data(), kBuses, wheels.data(), buses.data());

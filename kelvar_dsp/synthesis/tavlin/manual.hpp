@@ -75,6 +75,8 @@ struct KeyboardManual {
     Buses render(const WheelSignals& wheels, float time_step_s);
     // Every contact open and at rest, no key down.
     void reset();
+    // A key is down or a contact still moves: render reads the wheels.
+    bool is_sounding() const { return active_count > 0 || keys_down > 0; }
 
 private:
     std::uint32_t draw();

@@ -1,9 +1,34 @@
+#include "kelvar_dsp/synthesis/tavlin/bus_sums.hpp"
 #include "kelvar_dsp/synthesis/tavlin/manual.hpp"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace kelvar_dsp::synthesis::tavlin {
 namespace {
+
+constexpr float kStep_s = 1.0f / 48000.0f;
+const KeyTravelSettings kStandardTravel{};
+
+WheelSignals unit_wheels() {
+    WheelSignals wheels{};
+    for (int n = 1; n <= kWheelCount; ++n) {
+        wheels[n] = 1.0f;
+    }
+    return wheels;
+}
+
+template <class M>
+void run(M& manual, float seconds) {
+    const WheelSignals wheels = unit_wheels();
+    const int samples = static_cast<int>(std::ceil(seconds / kStep_s));
+    for (int i = 0; i < samples; ++i) {
+        manual.render(wheels, kStep_s);
+    }
+}
 
 TEST(ManualConstruction, SeedsGiveTheDocumentedGeneratorStatesAndPositions) {
     EXPECT_EQ(Manual(kUpperManualSeed).rng, 0x7A1EDE5Du);
@@ -14,6 +39,241 @@ TEST(ManualConstruction, SeedsGiveTheDocumentedGeneratorStatesAndPositions) {
     const float expected[] = {0.396936f, 0.835742f, 0.983947f, 0.584448f};
     for (int c = 0; c < 4; ++c) {
         EXPECT_NEAR(upper.contacts[c].position, expected[c], 1e-6f) << "contact " << c;
+    }
+}
+
+TEST(ManualConstruction, KeysMapToWheelsWithOctaveFolds) {
+    const Manual upper(kUpperManualSeed);
+    auto wheel_of = [&](int key, int bus) {
+        return upper.taps[key * Manual::kContactsPerKey + bus].taps[0].wheel;
+    };
+    struct Case {
+        int key;
+        int bus;
+        int wheel;
+    };
+    for (const Case c : {Case{0, 2, 13}, Case{60, 2, 73}, Case{0, 0, 13}, Case{11, 0, 24},
+                         Case{12, 0, 13}, Case{60, 7, 80}, Case{60, 8, 85}, Case{0, 8, 49}}) {
+        EXPECT_EQ(wheel_of(c.key, c.bus), c.wheel) << "key " << c.key << " bus " << c.bus;
+    }
+    const PedalManual pedal(kPedalManualSeed);
+    const int pedal_wheels[] = {25, 37, 44, 49, 56, 61, 65, 68};
+    for (int bus = 0; bus < PedalManual::kBuses; ++bus) {
+        EXPECT_EQ(pedal.taps[24 * PedalManual::kContactsPerKey + bus].taps[0].wheel,
+                  pedal_wheels[bus]);
+        EXPECT_EQ(pedal.contacts[24 * PedalManual::kContactsPerKey + bus].trim, 1.0f);
+    }
+    // Every tap is listed once, in bus-then-wheel order.
+    EXPECT_EQ(upper.tap_count, Manual::kContacts);
+    EXPECT_EQ(upper.cell_runs[0][13].count, 2);
+    EXPECT_EQ(upper.cell_runs[2][13].count, 1);
+}
+
+TEST(ManualConstruction, TrimsFollowTheKeyScale) {
+    const Manual upper(kUpperManualSeed);
+    auto trim = [&](int key, int bus) {
+        return upper.contacts[key * Manual::kContactsPerKey + bus].trim;
+    };
+    struct Case {
+        int key;
+        int bus;
+        float trim;
+    };
+    for (const Case c : {Case{0, 0, 0.31622776f}, Case{12, 0, 0.44668359f}, Case{17, 0, 0.6683439f},
+                         Case{30, 0, 1.0f}, Case{40, 0, 1.4962356f}, Case{60, 0, 2.2387211f},
+                         Case{0, 4, 2.2387211f}, Case{39, 3, 0.6683439f}, Case{42, 8, 1.0f},
+                         Case{43, 8, 0.44668359f}, Case{60, 7, 0.44668359f}}) {
+        EXPECT_FLOAT_EQ(trim(c.key, c.bus), c.trim) << "key " << c.key << " bus " << c.bus;
+    }
+}
+
+TEST(ManualKeys, SharedWheelCellSumsBothKeysOnceClosed) {
+    Manual upper(kUpperManualSeed);
+    upper.press_key(0, 1.0f, kStandardTravel);
+    upper.press_key(12, 1.0f, kStandardTravel);
+    run(upper, 0.05f);
+    EXPECT_EQ(upper.active_count, 0);
+    EXPECT_FLOAT_EQ(upper.cells[0][13], 0.31622776f + 0.44668359f);
+
+    // With every wheel at 1.0 each bus is the sum of its closed contacts' trims.
+    const Manual::Buses buses = upper.render(unit_wheels(), kStep_s);
+    EXPECT_FLOAT_EQ(buses[2], 0.44668359f + 0.44668359f);
+}
+
+TEST(ManualKeys, SwitchTimesFollowVelocityAndRelease) {
+    struct Case {
+        float velocity;
+        float latest_switch_s;
+    };
+    for (const Case c :
+         {Case{1.0f, 0.0005f * 1.1f}, Case{0.7f, 0.00155f * 1.1f}, Case{0.0f, 0.0044f}}) {
+        Manual upper(kUpperManualSeed);
+        upper.press_key(30, c.velocity, kStandardTravel);
+        float latest = 0.0f;
+        for (int d = 0; d < Manual::kContactsPerKey; ++d) {
+            const KeyContact& contact = upper.contacts[30 * Manual::kContactsPerKey + d];
+            latest = std::max(latest, contact.switch_time_s);
+            EXPECT_GT(contact.switch_time_s, 0.0f);
+        }
+        EXPECT_LE(latest, c.latest_switch_s) << "velocity " << c.velocity;
+        EXPECT_GT(latest, c.latest_switch_s * 0.5f) << "velocity " << c.velocity;
+
+        run(upper, 0.02f);
+        upper.release_key(30, kStandardTravel);
+        for (int d = 0; d < Manual::kContactsPerKey; ++d) {
+            const KeyContact& contact = upper.contacts[30 * Manual::kContactsPerKey + d];
+            EXPECT_LE(contact.switch_time_s, 0.0012375f);
+            EXPECT_EQ(contact.closing, 0);
+        }
+    }
+}
+
+TEST(ManualKeys, WithoutClickContactsGlideWithoutBouncing) {
+    const KeyTravelSettings dull{0.01f, 0.0005f, 0.004f};
+    Manual upper(kUpperManualSeed);
+    upper.press_key(5, 1.0f, dull);
+    for (int d = 0; d < Manual::kContactsPerKey; ++d) {
+        const KeyContact& contact = upper.contacts[5 * Manual::kContactsPerKey + d];
+        EXPECT_EQ(contact.bounce_count, 0);
+        EXPECT_FLOAT_EQ(contact.smoothing_s, 0.003f - 0.002955f * 0.01f);
+    }
+    const KeyTravelSettings silent{0.0f, 0.0005f, 0.004f};
+    upper.press_key(6, 1.0f, silent);
+    EXPECT_EQ(upper.contacts[6 * Manual::kContactsPerKey].bounce_depth, 0.0f);
+    EXPECT_EQ(upper.contacts[6 * Manual::kContactsPerKey].smoothing_s, 0.003f);
+
+    // Released before any contact reached its switch point: it never sounds.
+    Manual quick(kUpperManualSeed);
+    quick.press_key(20, 0.0f, silent);
+    quick.render(unit_wheels(), kStep_s);
+    quick.release_key(20, silent);
+    const WheelSignals wheels = unit_wheels();
+    for (int i = 0; i < 4800; ++i) {
+        const Manual::Buses buses = quick.render(wheels, kStep_s);
+        for (const float bus : buses) {
+            ASSERT_EQ(bus, 0.0f) << "sample " << i;
+        }
+    }
+    EXPECT_EQ(quick.active_count, 0);
+}
+
+TEST(ManualKeys, BouncesEndBeforeContactsCanSettle) {
+    const KeyTravelSettings sharp{1.0f, 0.0005f, 0.004f};
+    Manual upper(kUpperManualSeed);
+    int bounces = 0;
+    for (int round = 0; round < 40; ++round) {
+        const int key = round % Manual::kKeys;
+        upper.press_key(key, 0.8f, sharp);
+        for (int d = 0; d < Manual::kContactsPerKey; ++d) {
+            const KeyContact& contact = upper.contacts[key * Manual::kContactsPerKey + d];
+            EXPECT_LE(contact.bounce_count, 3);
+            EXPECT_GE(contact.bounce_depth, 0.5f);
+            EXPECT_LE(contact.bounce_depth, 1.0f);
+            for (int i = 0; i < contact.bounce_count; ++i) {
+                ++bounces;
+                EXPECT_GE(contact.bounce_windows[i].end_s - contact.bounce_windows[i].start_s,
+                          3e-5f - 1e-9f);
+                EXPECT_LT(contact.bounce_windows[i].end_s, 0.0015f);
+            }
+        }
+        run(upper, 0.005f);
+        upper.release_key(key, sharp);
+        run(upper, 0.005f);
+    }
+    EXPECT_GT(bounces, 100);
+    // Every contact settled exactly open and left the list.
+    EXPECT_EQ(upper.active_count, 0);
+    for (const KeyContact& contact : upper.contacts) {
+        ASSERT_EQ(contact.level, 0.0f);
+    }
+}
+
+TEST(ManualKeys, RepeatedAndStrayKeyEventsChangeNothing) {
+    Manual upper(kUpperManualSeed);
+    upper.press_key(10, 1.0f, kStandardTravel);
+    const std::uint32_t rng = upper.rng;
+    upper.press_key(10, 0.2f, kStandardTravel);
+    EXPECT_EQ(upper.rng, rng);
+    EXPECT_EQ(upper.keys_down, 1u);
+    upper.release_key(11, kStandardTravel);
+    upper.press_key(-1, 1.0f, kStandardTravel);
+    upper.press_key(61, 1.0f, kStandardTravel);
+    EXPECT_EQ(upper.keys_down, 1u);
+    EXPECT_EQ(upper.rng, rng);
+    upper.release_key(10, kStandardTravel);
+    upper.release_key(10, kStandardTravel);
+    EXPECT_EQ(upper.keys_down, 0u);
+
+    // Re-arming a moving contact keeps it listed once.
+    upper.press_key(10, 1.0f, kStandardTravel);
+    EXPECT_EQ(upper.active_count, Manual::kContactsPerKey);
+    PedalManual pedal(kPedalManualSeed);
+    pedal.press_key(25, 1.0f, kStandardTravel);
+    EXPECT_EQ(pedal.keys_down, 0u);
+}
+
+TEST(ManualKeys, UnusableTimeStepsHoldEveryContact) {
+    Manual upper(kUpperManualSeed);
+    upper.press_key(30, 1.0f, kStandardTravel);
+    const WheelSignals wheels = unit_wheels();
+    for (const float step : {0.0f, -kStep_s, std::numeric_limits<float>::quiet_NaN(),
+                             std::numeric_limits<float>::infinity()}) {
+        upper.render(wheels, step);
+        EXPECT_EQ(upper.contacts[30 * Manual::kContactsPerKey].elapsed_s, 0.0f);
+    }
+}
+
+TEST(ManualKeys, ResetSilencesEveryBusUntilTheNextPress) {
+    Manual upper(kUpperManualSeed);
+    upper.press_key(30, 1.0f, kStandardTravel);
+    upper.press_key(31, 1.0f, kStandardTravel);
+    run(upper, 0.0008f);
+    upper.reset();
+    EXPECT_EQ(upper.keys_down, 0u);
+    EXPECT_EQ(upper.active_count, 0);
+    const WheelSignals wheels = unit_wheels();
+    for (int i = 0; i < 100; ++i) {
+        for (const float bus : upper.render(wheels, kStep_s)) {
+            ASSERT_EQ(bus, 0.0f);
+        }
+    }
+    upper.press_key(30, 1.0f, kStandardTravel);
+    run(upper, 0.02f);
+    EXPECT_GT(upper.render(wheels, kStep_s)[2], 0.0f);
+}
+
+TEST(BusSums, VectorPathsAgree) {
+    alignas(64) float cells[9 * kWheelSlots];
+    alignas(64) float wheels[kWheelSlots];
+    std::uint32_t x = 12345;
+    auto next = [&] {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        return static_cast<float>(x) * 2.3283064e-10f - 0.5f;
+    };
+    for (float& c : cells) {
+        c = next();
+    }
+    for (float& w : wheels) {
+        w = next();
+    }
+    float portable[9];
+    weighted_bus_sums_sse2(cells, 9, wheels, portable);
+    for (int b = 0; b < 9; ++b) {
+        double exact = 0.0;
+        for (int w = 0; w < kWheelSlots; ++w) {
+            exact += static_cast<double>(cells[b * kWheelSlots + w]) * wheels[w];
+        }
+        EXPECT_NEAR(portable[b], exact, 1e-5);
+    }
+    if (cpu_runs(WheelKernel::Avx2)) {
+        float wide[9];
+        weighted_bus_sums_avx2(cells, 9, wheels, wide);
+        for (int b = 0; b < 9; ++b) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(wide[b]),
+                      std::bit_cast<std::uint32_t>(portable[b]));
+        }
     }
 }
 

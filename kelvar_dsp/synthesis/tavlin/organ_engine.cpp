@@ -163,6 +163,17 @@ float OrganEngine::mix_buses(const Manual::Buses& u, const Manual::Buses& l,
            kOrganScale * expression_gain;
 }
 
+float OrganEngine::render_organ_sample(const EngineSnapshot& snapshot) {
+    apply_snapshot(snapshot);
+    wheels.tick();
+    const bool manuals_busy = upper.is_sounding() || lower.is_sounding() || pedal.is_sounding();
+    const WheelSignals& signals = manuals_busy ? wheels.crosstalk_signals() : idle_signals;
+    const Manual::Buses upper_buses = upper.render(signals, inverse_rate);
+    const Manual::Buses lower_buses = lower.render(signals, inverse_rate);
+    const PedalManual::Buses pedal_buses = pedal.render(signals, inverse_rate);
+    return mix_buses(upper_buses, lower_buses, pedal_buses);
+}
+
 void OrganEngine::reset() {
     upper.reset();
     lower.reset();

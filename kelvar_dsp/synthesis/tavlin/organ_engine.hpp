@@ -42,6 +42,9 @@ struct OrganEngine {
     float coef_5ms = 0.0f;
     // Linear key-compression gain by the number of keys down (0..10).
     std::array<float, 11> key_compression_gains{};
+    // What the manuals are handed while none of them has a key down or a
+    // contact moving; they do not read it then.
+    WheelSignals idle_signals{};
 
     explicit OrganEngine(float sample_rate_hz);
 
@@ -51,6 +54,10 @@ struct OrganEngine {
     // Mixes the manuals' buses into the organ sample.
     float mix_buses(const Manual::Buses& upper_buses, const Manual::Buses& lower_buses,
                     const PedalManual::Buses& pedal_buses);
+
+    // One organ sample: applies the settings, turns the wheels, steps the
+    // three manuals and mixes their buses.
+    float render_organ_sample(const EngineSnapshot& snapshot);
 
     // Returns the manuals to rest and clears the percussion, pedal low-pass
     // and key-compression state; the wheels, the cached settings and the

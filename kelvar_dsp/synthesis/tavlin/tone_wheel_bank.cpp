@@ -77,8 +77,63 @@ void ToneWheelBank::draw_start_phases() {
     for (int k = 0; k < kWheelSlots; ++k) {
         const std::uint64_t draw =
             split_mix64_next(variation.seed ^ static_cast<std::uint64_t>(k + 1));
-        phase[k] = static_cast<std::uint32_t>(draw >> 32);
+        batch_phase[k] = static_cast<std::uint32_t>(draw >> 32);
     }
+    batch_cursor = 0;
+    batch_ready = false;
+}
+
+std::array<std::uint32_t, kWheelSlots> ToneWheelBank::phases() const {
+    std::array<std::uint32_t, kWheelSlots> current{};
+    for (int k = 0; k < kWheelSlots; ++k) {
+        // Wrapping multiply-add: the same as batch_cursor single steps.
+        current[k] = batch_phase[k] + static_cast<std::uint32_t>(batch_cursor) * increment[k];
+    }
+    return current;
+}
+
+void ToneWheelBank::settle_phases() {
+    batch_phase = phases();
+    batch_cursor = 0;
+    batch_ready = false;
+}
+
+void ToneWheelBank::tick() {
+    if (batch_cursor == kBatch) {
+        for (int k = 0; k < kWheelSlots; ++k) {
+            batch_phase[k] += lane_increment[k][kBatch - 1];
+        }
+        batch_cursor = 0;
+        batch_ready = false;
+    }
+    if (!batch_ready) {
+        compute_wheel_batch(*this);
+        batch_ready = true;
+        output_rows_ready = false;
+        crosstalk_rows_ready = false;
+    }
+    leak = batch_leak[batch_cursor];
+    ++batch_cursor;
+}
+
+const WheelSignals& ToneWheelBank::output_signals() {
+    if (!output_rows_ready) {
+        for (int k = 0; k < kWheelSlots; ++k) {
+            for (int i = 0; i < kBatch; ++i) {
+                output_rows[i][k] = batch_output[k][i];
+            }
+        }
+        output_rows_ready = true;
+    }
+    return output_rows[std::max(batch_cursor, 1) - 1];
+}
+
+const WheelSignals& ToneWheelBank::crosstalk_signals() {
+    if (!crosstalk_rows_ready) {
+        fill_crosstalk_rows(*this);
+        crosstalk_rows_ready = true;
+    }
+    return crosstalk_rows[std::max(batch_cursor, 1) - 1];
 }
 
 void ToneWheelBank::set_tuning(float hz) {
@@ -113,6 +168,8 @@ double ToneWheelBank::wheel_frequency_hz(int wheel) const {
 }
 
 void ToneWheelBank::rebuild() {
+    // The samples computed ahead used the old settings.
+    settle_phases();
     const double limit_hz = kAudibleLimit * sample_rate;
     const std::uint64_t level_seed = std::rotl(variation.seed, 17);
     for (int n = 1; n <= kWheelCount; ++n) {
@@ -139,12 +196,16 @@ void ToneWheelBank::rebuild() {
         third[n] = harmonics && 3.0 * f < limit_hz ? h.third : 0.0f;
         fifth[n] = harmonics && 5.0 * f < limit_hz ? h.fifth : 0.0f;
     }
+    for (int k = 0; k < kWheelSlots; ++k) {
+        harmonic_mask[k] = static_cast<std::uint8_t>((second[k] != 0.0f ? kHasSecond : 0) |
+                                                     (third[k] != 0.0f ? kHasThird : 0) |
+                                                     (fifth[k] != 0.0f ? kHasFifth : 0));
+        for (int i = 0; i < kBatch; ++i) {
+            lane_increment[k][i] = static_cast<std::uint32_t>(i + 1) * increment[k];
+        }
+    }
     partner_gain = db_to_gain(variation.partner_leak_db);
     leak_gain = db_to_gain(variation.leak_db) / kLeakNormaliser;
-}
-
-void ToneWheelBank::tick() {
-    tick_tone_wheels(*this);
 }
 
 float wheel_sine(float u) {

@@ -1,77 +1,104 @@
 #include "kelvar_dsp/synthesis/tavlin/tone_wheel_tick.hpp"
 
-#include "kelvar_dsp/synthesis/tavlin/tone_wheel_bank.hpp"
+#include "kelvar_dsp/synthesis/tavlin/tone_wheel_lanes.hpp"
 
-#include <cstdint>
+#include <immintrin.h>
 
 namespace kelvar_dsp::synthesis::tavlin {
 
 namespace {
 
-constexpr std::int32_t kQuarterCycle = std::int32_t{1} << 30;
-constexpr std::uint32_t kHalfCycle = std::uint32_t{1} << 31;
-
-// Advances all 96 slots and computes each wheel's signal. The slots without
-// a wheel have increment and levels 0 and are cleared by the caller. The
-// quarter-wave fold 2^31 - p (for p > 2^30) and -2^31 - p (for p < -2^30)
-// is the same 32-bit value 2^31 - phase in modular arithmetic, which keeps
-// the loop in 32-bit lanes.
-__attribute__((target_clones("avx2", "default"))) void
-shape_wheels(std::uint32_t* __restrict phase, const std::uint32_t* __restrict increment,
-             const float* __restrict level, const float* __restrict second,
-             const float* __restrict third, const float* __restrict fifth,
-             float* __restrict output) {
-    for (int k = 0; k < kWheelSlots; ++k) {
-        const std::uint32_t advanced = phase[k] + increment[k];
-        phase[k] = advanced;
-        const auto p = static_cast<std::int32_t>(advanced);
-        const auto mirrored = static_cast<std::int32_t>(kHalfCycle - advanced);
-        const std::int32_t x = (p > kQuarterCycle || p < -kQuarterCycle) ? mirrored : p;
-        const float u = static_cast<float>(x) * 2.3283064e-10f;
-        const float u2 = u * u;
-        const float s = u * (6.283164f + u2 * (-41.33713f + u2 * (81.340355f + u2 * -70.989624f)));
-        const float q = s * s;
-        const float h5 = fifth[k] * s * (5.0f - q * (20.0f - 16.0f * q));
-        const float h3 = third[k] * s * (3.0f - 4.0f * q);
-        const float h2 = second[k] * (1.0f - 2.0f * q);
-        output[k] = level[k] * (h5 + (h3 + (s + h2)));
+// Vector operations over 4 lanes.
+struct Sse2 {
+    static constexpr int kLanes = 4;
+    using F = __m128;
+    using I = __m128i;
+    static I load_i(const std::uint32_t* p) {
+        return _mm_load_si128(reinterpret_cast<const I*>(p));
     }
-}
-
-// Adds each wheel's partner leak. The partner of wheel n is n + 48 for
-// 1..43, none for 44..48 and n - 48 for 49..91.
-__attribute__((target_clones("avx2", "default"))) void
-add_crosstalk(const float* __restrict output, float gain, float* __restrict crosstalk) {
-    for (int n = 1; n < 44; ++n) {
-        crosstalk[n] = output[n] + gain * output[n + 48];
+    static F load(const float* p) { return _mm_load_ps(p); }
+    static void store(float* p, F v) { _mm_store_ps(p, v); }
+    static I set1_i(std::uint32_t v) { return _mm_set1_epi32(static_cast<int>(v)); }
+    static F set1(float v) { return _mm_set1_ps(v); }
+    static I add_i(I a, I b) { return _mm_add_epi32(a, b); }
+    static I sub_i(I a, I b) { return _mm_sub_epi32(a, b); }
+    static I xor_i(I a, I b) { return _mm_xor_si128(a, b); }
+    static I greater_i(I a, I b) { return _mm_cmpgt_epi32(a, b); }
+    static I select_i(I mask, I yes, I no) {
+        return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
     }
-    for (int n = 44; n < 49; ++n) {
-        crosstalk[n] = output[n] + gain * output[0];
+    static F to_float(I v) { return _mm_cvtepi32_ps(v); }
+    static F add(F a, F b) { return _mm_add_ps(a, b); }
+    static F sub(F a, F b) { return _mm_sub_ps(a, b); }
+    static F mul(F a, F b) { return _mm_mul_ps(a, b); }
+    // Transposes the 4 x 4 block whose rows start `src_stride` floats apart
+    // into rows `dst_stride` floats apart.
+    static void transpose(const float* src, int src_stride, float* dst, int dst_stride) {
+        F r0 = load(src);
+        F r1 = load(src + src_stride);
+        F r2 = load(src + 2 * src_stride);
+        F r3 = load(src + 3 * src_stride);
+        _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+        _mm_storeu_ps(dst, r0);
+        _mm_storeu_ps(dst + dst_stride, r1);
+        _mm_storeu_ps(dst + 2 * dst_stride, r2);
+        _mm_storeu_ps(dst + 3 * dst_stride, r3);
     }
-    for (int n = 49; n <= kWheelCount; ++n) {
-        crosstalk[n] = output[n] + gain * output[n - 48];
-    }
-}
+};
 
 } // namespace
 
-void tick_tone_wheels(ToneWheelBank& bank) {
-    float* output = bank.output.data();
-    shape_wheels(bank.phase.data(), bank.increment.data(), bank.level.data(), bank.second.data(),
-                 bank.third.data(), bank.fifth.data(), output);
-    output[0] = 0.0f;
-    for (int k = kWheelCount + 1; k < kWheelSlots; ++k) {
-        output[k] = 0.0f;
-    }
-    add_crosstalk(output, bank.partner_gain, bank.crosstalk_output.data());
+void compute_wheel_batch_sse2(ToneWheelBank& bank) {
+    compute_batch_lanes<Sse2>(bank);
+}
 
-    // The leakage sum runs wheel by wheel in order; its rounding is part of
-    // the instrument's sound, so it is never reassociated.
-    float sum = 0.0f;
-    for (int n = 1; n <= kWheelCount; ++n) {
-        sum = sum + output[n];
+void fill_crosstalk_rows_sse2(ToneWheelBank& bank) {
+    fill_crosstalk_lanes<Sse2>(bank);
+}
+
+bool cpu_runs(WheelKernel kernel) {
+    switch (kernel) {
+    case WheelKernel::Avx512:
+        return __builtin_cpu_supports("avx512f");
+    case WheelKernel::Avx2:
+        return __builtin_cpu_supports("avx2");
+    case WheelKernel::Sse2:
+        break;
     }
-    bank.leak = sum * bank.leak_gain;
+    return true;
+}
+
+WheelKernel best_wheel_kernel() {
+    if (cpu_runs(WheelKernel::Avx512)) {
+        return WheelKernel::Avx512;
+    }
+    if (cpu_runs(WheelKernel::Avx2)) {
+        return WheelKernel::Avx2;
+    }
+    return WheelKernel::Sse2;
+}
+
+void compute_wheel_batch(ToneWheelBank& bank) {
+    switch (bank.kernel) {
+    case WheelKernel::Avx512:
+        compute_wheel_batch_avx512(bank);
+        return;
+    case WheelKernel::Avx2:
+        compute_wheel_batch_avx2(bank);
+        return;
+    case WheelKernel::Sse2:
+        break;
+    }
+    compute_wheel_batch_sse2(bank);
+}
+
+// The transposes gain nothing from 16 lanes; the AVX-512 path uses AVX2.
+void fill_crosstalk_rows(ToneWheelBank& bank) {
+    if (bank.kernel == WheelKernel::Sse2) {
+        fill_crosstalk_rows_sse2(bank);
+    } else {
+        fill_crosstalk_rows_avx2(bank);
+    }
 }
 
 } // namespace kelvar_dsp::synthesis::tavlin

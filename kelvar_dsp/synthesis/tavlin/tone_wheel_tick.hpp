@@ -1,12 +1,32 @@
 #pragma once
 
+#include <cstdint>
+
 namespace kelvar_dsp::synthesis::tavlin {
 
 struct ToneWheelBank;
 
-// One sample of the wheel bank: advances every phase, fills output,
-// crosstalk_output and leak. Runs through the widest vector unit the CPU
-// offers; every path gives bit-identical results.
-void tick_tone_wheels(ToneWheelBank& bank);
+// Instruction-set paths of the wheel bank's batch kernels. All give
+// bit-identical results; SSE2 runs on every x86-64 CPU.
+enum class WheelKernel : std::uint8_t { Sse2, Avx2, Avx512 };
+
+// The widest path this CPU runs.
+WheelKernel best_wheel_kernel();
+bool cpu_runs(WheelKernel kernel);
+
+// Computes batch_output and batch_leak for the kBatch samples after
+// batch_phase, with the bank's kernel.
+void compute_wheel_batch(ToneWheelBank& bank);
+
+// Fills crosstalk_rows from batch_output: each wheel's signal plus its
+// partner's leak, by sample.
+void fill_crosstalk_rows(ToneWheelBank& bank);
+
+// The paths themselves; each may only run when cpu_runs() says so.
+void compute_wheel_batch_sse2(ToneWheelBank& bank);
+void compute_wheel_batch_avx2(ToneWheelBank& bank);
+void compute_wheel_batch_avx512(ToneWheelBank& bank);
+void fill_crosstalk_rows_sse2(ToneWheelBank& bank);
+void fill_crosstalk_rows_avx2(ToneWheelBank& bank);
 
 } // namespace kelvar_dsp::synthesis::tavlin

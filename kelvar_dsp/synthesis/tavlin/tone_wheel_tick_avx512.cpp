@@ -1,0 +1,56 @@
+// The AVX-512 path of the wheel batch. Everything after the target pragma is
+// compiled for AVX-512, so every header is included before it: no inline
+// function of a shared header may get an AVX-512 body here.
+#include "kelvar_dsp/synthesis/tavlin/tone_wheel_bank.hpp"
+#include "kelvar_dsp/synthesis/tavlin/tone_wheel_tick.hpp"
+
+#include <array>
+#include <cstdint>
+#include <immintrin.h>
+
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+// The compiler's own AVX-512 conversion intrinsics start from an undefined
+// register, which its flow analysis reports as uninitialised.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include "kelvar_dsp/synthesis/tavlin/tone_wheel_lanes.hpp"
+
+namespace kelvar_dsp::synthesis::tavlin {
+
+namespace {
+
+// Vector operations over 16 lanes.
+struct Avx512 {
+    static constexpr int kLanes = 16;
+    using F = __m512;
+    using I = __m512i;
+    using Mask = __mmask16;
+    static I load_i(const std::uint32_t* p) { return _mm512_load_si512(p); }
+    static F load(const float* p) { return _mm512_load_ps(p); }
+    static void store(float* p, F v) { _mm512_store_ps(p, v); }
+    static I set1_i(std::uint32_t v) { return _mm512_set1_epi32(static_cast<int>(v)); }
+    static F set1(float v) { return _mm512_set1_ps(v); }
+    static I add_i(I a, I b) { return _mm512_add_epi32(a, b); }
+    static I sub_i(I a, I b) { return _mm512_sub_epi32(a, b); }
+    static I xor_i(I a, I b) { return _mm512_xor_si512(a, b); }
+    static Mask greater_i(I a, I b) { return _mm512_cmpgt_epi32_mask(a, b); }
+    static I select_i(Mask mask, I yes, I no) { return _mm512_mask_blend_epi32(mask, no, yes); }
+    static F to_float(I v) { return _mm512_cvtepi32_ps(v); }
+    static F add(F a, F b) { return _mm512_add_ps(a, b); }
+    static F sub(F a, F b) { return _mm512_sub_ps(a, b); }
+    static F mul(F a, F b) { return _mm512_mul_ps(a, b); }
+};
+
+} // namespace
+
+void compute_wheel_batch_avx512(ToneWheelBank& bank) {
+    compute_batch_lanes<Avx512>(bank);
+}
+
+} // namespace kelvar_dsp::synthesis::tavlin
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
