@@ -1,0 +1,44 @@
+#include "tavlin/params/organ_param_builders.hpp"
+
+#include "platform/param_model/formatters.hpp"
+#include "tavlin/params/organ_formatters.hpp"
+
+#include <cmath>
+
+namespace tavlin::params {
+
+namespace pm = platform::params;
+
+namespace {
+
+constexpr float min_gain = 0.001f; // -60 dB
+constexpr float min_gain_db = -60.0f;
+
+// Decibels to gain, with -100 dB and below as silence.
+float db_to_gain(float db) {
+    return db <= -100.0f ? 0.0f : std::pow(10.0f, db / 20.0f);
+}
+
+} // namespace
+
+pm::ContinuousParameter gain_param(float default_db, float max_db) {
+    const float max_gain = db_to_gain(max_db);
+    const float mid_db = (max_db + min_gain_db) / 2.0f;
+    const float factor =
+        std::log(0.5f) / std::log((db_to_gain(mid_db) - min_gain) / (max_gain - min_gain));
+    return pm::ContinuousParameter(
+        "Gain", db_to_gain(default_db), pm::FloatValueRange::skewed(min_gain, max_gain, factor),
+        {.smoothing = pm::SmoothingStyle::logarithmic(50.0f),
+         .unit = " dB",
+         .value_to_string = [](float gain) { return pm::format_gain_db(gain, 2); },
+         .string_to_value = [](std::string_view text) { return pm::parse_gain_db(text); }});
+}
+
+pm::IntegerParameter channel_param(std::string name, std::int32_t default_channel) {
+    return pm::IntegerParameter(std::move(name), default_channel, pm::IntValueRange::linear(0, 16),
+                                {.value_to_string = format_channel,
+                                 .string_to_value = parse_channel,
+                                 .flags = {.non_automatable = true}});
+}
+
+} // namespace tavlin::params
