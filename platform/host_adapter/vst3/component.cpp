@@ -198,7 +198,10 @@ abi::tresult Vst3Component::setActive(abi::TBool state) {
     }
     try {
         params::reset_smoothers(table_.entries(), static_cast<float>(sample_rate_));
-        plugin_->initialize(static_cast<float>(sample_rate_));
+        if (!plugin_->initialize(static_cast<float>(sample_rate_))) {
+            log(LogLevel::Error, kLogTarget, "The plug-in refused this sample rate");
+            return abi::kResultFalse;
+        }
     } catch (const std::bad_alloc&) {
         log(LogLevel::Error, kLogTarget, "Out of memory while activating at this sample rate");
         return abi::kOutOfMemory;

@@ -1,0 +1,273 @@
+#include "tools/clap_host/test_host.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace tools::clap_host {
+
+namespace {
+
+TestHost& host_of(const abi::Host* host) {
+    return *static_cast<TestHost*>(host->host_data);
+}
+
+void host_request_restart(const abi::Host* host) {
+    ++host_of(host).restart_requests;
+}
+void host_request_process(const abi::Host* host) {
+    ++host_of(host).process_requests;
+}
+void host_request_callback(const abi::Host* host) {
+    ++host_of(host).callback_requests;
+}
+void latency_changed(const abi::Host* host) {
+    ++host_of(host).latency_changes;
+}
+void params_rescan(const abi::Host* host, std::uint32_t) {
+    ++host_of(host).rescans;
+}
+void params_clear(const abi::Host*, abi::Id, std::uint32_t) {}
+void params_request_flush(const abi::Host* host) {
+    ++host_of(host).flush_requests;
+}
+void state_mark_dirty(const abi::Host* host) {
+    ++host_of(host).dirty_marks;
+}
+void log_message(const abi::Host* host, std::int32_t, const char* message) {
+    host_of(host).log_lines.emplace_back(message != nullptr ? message : "");
+}
+bool is_main_thread(const abi::Host*) {
+    return true;
+}
+bool is_audio_thread(const abi::Host*) {
+    return true;
+}
+
+struct MemoryWriter {
+    std::string bytes;
+};
+
+std::int64_t write_memory(const abi::OutputStream* stream, const void* data, std::uint64_t size) {
+    auto* writer = static_cast<MemoryWriter*>(stream->ctx);
+    writer->bytes.append(static_cast<const char*>(data), size);
+    return static_cast<std::int64_t>(size);
+}
+
+struct MemoryReader {
+    const std::string& bytes;
+    std::size_t position = 0;
+};
+
+// Hands out at most 7 bytes per call, as a host reading from a slow file might.
+std::int64_t read_memory(const abi::InputStream* stream, void* buffer, std::uint64_t size) {
+    auto* reader = static_cast<MemoryReader*>(stream->ctx);
+    const std::size_t left = reader->bytes.size() - reader->position;
+    const std::size_t count = std::min<std::size_t>({left, size, 7});
+    std::memcpy(buffer, reader->bytes.data() + reader->position, count);
+    reader->position += count;
+    return static_cast<std::int64_t>(count);
+}
+
+const void* host_get_extension(const abi::Host* /*host*/, const char* id) {
+    if (id == nullptr) {
+        return nullptr;
+    }
+    struct Extensions {
+        abi::HostLatency latency;
+        abi::HostParams params;
+        abi::HostState state;
+        abi::HostLog log;
+        abi::HostThreadCheck thread_check;
+    };
+    static const Extensions kExtensions{{&latency_changed},
+                                        {&params_rescan, &params_clear, &params_request_flush},
+                                        {&state_mark_dirty},
+                                        {&log_message},
+                                        {&is_main_thread, &is_audio_thread}};
+    if (std::strcmp(id, abi::kExtLatency) == 0) {
+        return &kExtensions.latency;
+    }
+    if (std::strcmp(id, abi::kExtParams) == 0) {
+        return &kExtensions.params;
+    }
+    if (std::strcmp(id, abi::kExtState) == 0) {
+        return &kExtensions.state;
+    }
+    if (std::strcmp(id, abi::kExtLog) == 0) {
+        return &kExtensions.log;
+    }
+    if (std::strcmp(id, abi::kExtThreadCheck) == 0) {
+        return &kExtensions.thread_check;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TestHost::TestHost() {
+    host_.clap_version = abi::kVersion;
+    host_.host_data = this;
+    host_.name = "Tavlin test host";
+    host_.vendor = "Quillmark";
+    host_.url = "";
+    host_.version = "0.1.0";
+    host_.get_extension = &host_get_extension;
+    host_.request_restart = &host_request_restart;
+    host_.request_process = &host_request_process;
+    host_.request_callback = &host_request_callback;
+}
+
+HostedPlugin::HostedPlugin(const PluginLibrary& library, TestHost& host, const std::string& id)
+    : host_(host) {
+    const abi::PluginFactory& factory = library.factory();
+    std::string wanted = id;
+    if (wanted.empty()) {
+        const abi::PluginDescriptor* first = factory.get_plugin_descriptor(&factory, 0);
+        if (first == nullptr || first->id == nullptr) {
+            throw std::runtime_error("the factory lists no plug-in");
+        }
+        wanted = first->id;
+    }
+    plugin_ = factory.create_plugin(&factory, host.record(), wanted.c_str());
+    if (plugin_ == nullptr) {
+        throw std::runtime_error("the factory created no plug-in for " + wanted);
+    }
+    if (!plugin_->init(plugin_)) {
+        plugin_->destroy(plugin_);
+        throw std::runtime_error("plug-in init failed");
+    }
+}
+
+HostedPlugin::~HostedPlugin() {
+    if (processing_) {
+        stop_processing();
+    }
+    if (active_) {
+        deactivate();
+    }
+    plugin_->destroy(plugin_);
+}
+
+bool HostedPlugin::activate(double sample_rate, std::uint32_t max_frames) {
+    active_ = plugin_->activate(plugin_, sample_rate, 1, max_frames);
+    return active_;
+}
+
+void HostedPlugin::deactivate() {
+    plugin_->deactivate(plugin_);
+    active_ = false;
+}
+
+bool HostedPlugin::start_processing() {
+    processing_ = plugin_->start_processing(plugin_);
+    return processing_;
+}
+
+void HostedPlugin::stop_processing() {
+    plugin_->stop_processing(plugin_);
+    processing_ = false;
+}
+
+void HostedPlugin::reset() {
+    plugin_->reset(plugin_);
+}
+
+std::int32_t HostedPlugin::process(const abi::Process& process) {
+    return plugin_->process(plugin_, &process);
+}
+
+void HostedPlugin::run_main_thread_callback() {
+    if (host_.callback_requests.exchange(0) > 0) {
+        plugin_->on_main_thread(plugin_);
+    }
+}
+
+template <typename Extension>
+static const Extension* extension_of(const abi::Plugin* plugin, const char* id) {
+    return static_cast<const Extension*>(plugin->get_extension(plugin, id));
+}
+
+const abi::PluginParams* HostedPlugin::params() const {
+    return extension_of<abi::PluginParams>(plugin_, abi::kExtParams);
+}
+const abi::PluginState* HostedPlugin::state() const {
+    return extension_of<abi::PluginState>(plugin_, abi::kExtState);
+}
+const abi::PluginLatency* HostedPlugin::latency() const {
+    return extension_of<abi::PluginLatency>(plugin_, abi::kExtLatency);
+}
+const abi::PluginAudioPorts* HostedPlugin::audio_ports() const {
+    return extension_of<abi::PluginAudioPorts>(plugin_, abi::kExtAudioPorts);
+}
+const abi::PluginNotePorts* HostedPlugin::note_ports() const {
+    return extension_of<abi::PluginNotePorts>(plugin_, abi::kExtNotePorts);
+}
+
+std::vector<ParamDescription> HostedPlugin::describe_parameters() const {
+    std::vector<ParamDescription> list;
+    const abi::PluginParams* p = params();
+    if (p == nullptr) {
+        return list;
+    }
+    const std::uint32_t count = p->count(plugin_);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        abi::ParamInfo info{};
+        if (!p->get_info(plugin_, index, &info)) {
+            continue;
+        }
+        list.push_back({index, info.id, info.flags,
+                        std::string(info.name, strnlen(info.name, sizeof(info.name))),
+                        std::string(info.module, strnlen(info.module, sizeof(info.module))),
+                        info.min_value, info.max_value, info.default_value});
+    }
+    return list;
+}
+
+std::optional<double> HostedPlugin::param_value(abi::Id id) const {
+    double value = 0.0;
+    const abi::PluginParams* p = params();
+    if (p == nullptr || !p->get_value(plugin_, id, &value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string HostedPlugin::param_text(abi::Id id, double value) const {
+    char text[256] = {};
+    const abi::PluginParams* p = params();
+    if (p == nullptr || !p->value_to_text(plugin_, id, value, text, sizeof(text))) {
+        return {};
+    }
+    return std::string(text, strnlen(text, sizeof(text)));
+}
+
+std::uint32_t HostedPlugin::latency_samples() const {
+    const abi::PluginLatency* l = latency();
+    return l != nullptr ? l->get(plugin_) : 0;
+}
+
+std::optional<std::string> HostedPlugin::save_state() const {
+    const abi::PluginState* s = state();
+    if (s == nullptr) {
+        return std::nullopt;
+    }
+    MemoryWriter writer;
+    const abi::OutputStream stream{&writer, &write_memory};
+    if (!s->save(plugin_, &stream)) {
+        return std::nullopt;
+    }
+    return writer.bytes;
+}
+
+bool HostedPlugin::load_state(const std::string& bytes) const {
+    const abi::PluginState* s = state();
+    if (s == nullptr) {
+        return false;
+    }
+    MemoryReader reader{bytes};
+    const abi::InputStream stream{&reader, &read_memory};
+    return s->load(plugin_, &stream);
+}
+
+} // namespace tools::clap_host

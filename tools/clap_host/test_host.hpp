@@ -1,0 +1,99 @@
+#pragma once
+
+// The host side of the test host: the host record with the extensions a plug-in
+// may ask for (latency, parameters, state, log, thread check), counting every
+// request the plug-in makes, and one hosted plug-in instance with helpers for
+// its lifecycle, parameters, state and process calls.
+
+#include "platform/host_adapter/clap/abi_core.hpp"
+#include "platform/host_adapter/clap/abi_events.hpp"
+#include "platform/host_adapter/clap/abi_extensions.hpp"
+#include "tools/clap_host/plugin_library.hpp"
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tools::clap_host {
+
+class TestHost {
+public:
+    TestHost();
+    TestHost(const TestHost&) = delete;
+    TestHost& operator=(const TestHost&) = delete;
+
+    const abi::Host* record() const { return &host_; }
+
+    // Requests the plug-in made of the host.
+    std::atomic<int> restart_requests{0};
+    std::atomic<int> callback_requests{0};
+    std::atomic<int> process_requests{0};
+    std::atomic<int> flush_requests{0};
+    std::atomic<int> latency_changes{0};
+    std::atomic<int> rescans{0};
+    std::atomic<int> dirty_marks{0};
+    std::vector<std::string> log_lines;
+
+private:
+    abi::Host host_{};
+};
+
+struct ParamDescription {
+    std::uint32_t index = 0;
+    abi::Id id = 0;
+    std::uint32_t flags = 0;
+    std::string name;
+    std::string module;
+    double min_value = 0.0;
+    double max_value = 0.0;
+    double default_value = 0.0;
+};
+
+class HostedPlugin {
+public:
+    // Creates and initializes the plug-in of the given id (the factory's first
+    // when empty); throws std::runtime_error when the factory refuses.
+    HostedPlugin(const PluginLibrary& library, TestHost& host, const std::string& id = {});
+    ~HostedPlugin();
+    HostedPlugin(const HostedPlugin&) = delete;
+    HostedPlugin& operator=(const HostedPlugin&) = delete;
+
+    const abi::Plugin* raw() const { return plugin_; }
+
+    bool activate(double sample_rate, std::uint32_t max_frames = 8192);
+    void deactivate();
+    bool start_processing();
+    void stop_processing();
+    void reset();
+    std::int32_t process(const abi::Process& process);
+    // Answers the main-thread callback the plug-in asked for, if it did.
+    void run_main_thread_callback();
+    bool active() const { return active_; }
+
+    // Extensions; null when the plug-in does not offer one.
+    const abi::PluginParams* params() const;
+    const abi::PluginState* state() const;
+    const abi::PluginLatency* latency() const;
+    const abi::PluginAudioPorts* audio_ports() const;
+    const abi::PluginNotePorts* note_ports() const;
+
+    std::vector<ParamDescription> describe_parameters() const;
+    std::optional<double> param_value(abi::Id id) const;
+    std::string param_text(abi::Id id, double value) const;
+    std::uint32_t latency_samples() const;
+
+    // State through memory streams; the stream may be cut short to test
+    // broken hosts and files.
+    std::optional<std::string> save_state() const;
+    bool load_state(const std::string& bytes) const;
+
+private:
+    const abi::Plugin* plugin_ = nullptr;
+    TestHost& host_;
+    bool active_ = false;
+    bool processing_ = false;
+};
+
+} // namespace tools::clap_host
