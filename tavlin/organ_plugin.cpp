@@ -1,0 +1,208 @@
+#include "tavlin/organ_plugin.hpp"
+
+#include "kelvar_dsp/note_event.hpp"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace tavlin {
+
+namespace {
+
+namespace dsp = kelvar_dsp::synthesis::tavlin;
+using platform::host::AudioBlock;
+using platform::host::BlockContext;
+using platform::host::HostEvent;
+using platform::host::ProcessResult;
+
+// Tempo sync falls back to this when the host gives no usable tempo.
+constexpr float kDefaultTempoBpm = 120.0f;
+// Time constant of the expression smoothing.
+constexpr float kExpressionTime_s = 0.005f;
+
+float expression_coefficient(float sample_rate) {
+    return 1.0f - std::exp(-1.0f / (kExpressionTime_s * sample_rate));
+}
+
+// A rate that no coefficient can be computed from counts as the default rate.
+float usable_sample_rate(float sample_rate) {
+    return std::isfinite(sample_rate) && sample_rate > 0.0f ? sample_rate
+                                                            : OrganPlugin::kDefaultSampleRate;
+}
+
+float block_tempo(const BlockContext& context) {
+    if (!context.tempo_bpm) {
+        return kDefaultTempoBpm;
+    }
+    const double tempo = *context.tempo_bpm;
+    if (!std::isfinite(tempo) || tempo <= 0.0 || tempo > FLT_MAX) {
+        return kDefaultTempoBpm;
+    }
+    return static_cast<float>(tempo);
+}
+
+std::uint8_t flag(const platform::params::SwitchParameter& p) {
+    return p.value() ? 1 : 0;
+}
+
+// Stands in for the organ's per-sample render until the engine's render lands:
+// it keeps the smoothed controller values moving and feeds the oscilloscope,
+// and renders silence.
+kelvar_dsp::effects::StereoSample render_silence(OrganPlugin& plugin) {
+    plugin.expression +=
+        (plugin.controller.expression - plugin.expression) * plugin.expression_coef;
+    plugin.pedal_sources.step(plugin.controller.sustain != 0, plugin.controller.latch != 0);
+    plugin.scope->push(0.0f);
+    return {};
+}
+
+} // namespace
+
+OrganPlugin::OrganPlugin()
+    : params(std::make_shared<params::OrganParams>()),
+      refresh_flag(std::make_shared<std::atomic<bool>>(true)),
+      note_state(std::make_shared<kelvar_dsp::SharedNoteState>()),
+      scope(std::make_shared<kelvar_dsp::OscBuffer>()),
+      rotary_values(std::make_shared<kelvar_dsp::SharedValues>(kRotaryValues)),
+      source_values(std::make_shared<kelvar_dsp::SharedValues>(kModSources)),
+      offset_values(std::make_shared<kelvar_dsp::SharedValues>(kModDestinations)),
+      expression_coef(expression_coefficient(kDefaultSampleRate)) {
+    controller.pedal_hold = 0;
+    engine = std::make_unique<dsp::OrganEngine>(kDefaultSampleRate);
+    chain = std::make_unique<kelvar_dsp::effects::EffectChain>(kDefaultSampleRate);
+    routing.clear();
+    routing.split = params->split.value();
+    routing.lower_split = params->lsplit.value();
+    routing.channels =
+        ChannelRouting::from_parameters(params->lower_ch.value(), params->pedal_ch.value());
+}
+
+std::shared_ptr<platform::params::ParameterSet> OrganPlugin::parameter_set() {
+    return params;
+}
+
+bool OrganPlugin::initialize(float requested_rate) {
+    const float rate = usable_sample_rate(requested_rate);
+    limiter_on = 0;
+    sample_rate = rate;
+    expression_coef = expression_coefficient(rate);
+    engine = std::make_unique<dsp::OrganEngine>(rate);
+    chain = std::make_unique<kelvar_dsp::effects::EffectChain>(rate);
+    dsp::smoothing_coef_5ms(rate, pedal_sources.coefficient);
+    routing.clear();
+    return true;
+}
+
+void OrganPlugin::reset() {
+    engine->reset();
+    chain->reset();
+    routing.clear_with_mask(*note_state);
+    controller.reset();
+    pedal_sources.pedal = 0.0f;
+    pedal_sources.pedal_latch = 0.0f;
+}
+
+std::shared_ptr<platform::host::Editor> OrganPlugin::editor() {
+    return nullptr;
+}
+
+dsp::EngineSnapshot OrganPlugin::apply_params() {
+    const params::OrganParams& p = *params;
+    travel = dsp::KeyTravelSettings{p.click.value(), 0.0005f, 0.004f};
+    routing.split = p.split.value();
+    routing.lower_split = p.lsplit.value();
+    routing.channels = ChannelRouting::from_parameters(p.lower_ch.value(), p.pedal_ch.value());
+    p.fx.apply_to_chain(*chain);
+    controller.pedal_hold = flag(p.pedal_hold);
+
+    dsp::EngineSnapshot snapshot;
+    snapshot.percussion_on = flag(p.perc_on);
+    snapshot.percussion_third = flag(p.perc_third);
+    snapshot.percussion_soft = flag(p.perc_soft);
+    snapshot.percussion_fast = flag(p.perc_fast);
+    for (std::size_t i = 0; i < snapshot.upper_drawbars.size(); ++i) {
+        snapshot.upper_drawbars[i] = static_cast<float>(p.upper[i].level.value());
+        snapshot.lower_drawbars[i] = static_cast<float>(p.lower[i].level.value());
+    }
+    for (std::size_t i = 0; i < snapshot.pedal_drawbars.size(); ++i) {
+        snapshot.pedal_drawbars[i] = static_cast<float>(p.pedal[i].level.value());
+    }
+    snapshot.tuning_hz = p.tuning.value();
+    snapshot.expression = expression;
+    snapshot.key_compression = flag(p.keycomp);
+    snapshot.vintage = flag(p.vintage);
+    return snapshot;
+}
+
+RoutingTargets OrganPlugin::routing_targets() {
+    return {engine->upper, engine->lower, engine->pedal, travel, *note_state};
+}
+
+void OrganPlugin::drain_editor_notes() {
+    RoutingTargets targets = routing_targets();
+    note_state->try_drain([&](std::uint64_t word) { play_editor_note(routing, targets, word); });
+}
+
+ProcessResult OrganPlugin::process(AudioBlock& block, BlockContext& context) {
+    params->take_preset_applied();
+    dsp::EngineSnapshot snapshot = apply_params();
+    drain_editor_notes();
+    const float tempo = block_tempo(context);
+    std::uint32_t latency = chain->latency();
+    if (context.latency_samples != nullptr) {
+        context.latency_samples->exchange(latency, std::memory_order_relaxed);
+    }
+    play_block(block, context, snapshot, tempo);
+    publish_for_editor();
+    return ProcessResult::KeepAlive;
+}
+
+void OrganPlugin::play_block(AudioBlock& block, BlockContext& context,
+                             dsp::EngineSnapshot& /*snapshot*/, float /*tempo_bpm*/) {
+    RoutingTargets targets = routing_targets();
+    const std::span<const HostEvent> events = context.events;
+    std::size_t next = 0;
+    const std::uint32_t frames = block.sample_count;
+    // A block without samples renders nothing but still plays its events: a
+    // host may stop with an empty block that carries the last note offs.
+    if (frames == 0) {
+        for (const HostEvent& event : events) {
+            play_host_event(routing, targets, controller, event);
+        }
+        return;
+    }
+    const std::uint32_t channels = block.channels != nullptr ? block.channel_count : 0;
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        // Events timed at or past the block's end are played at its last sample.
+        const bool last = i + 1 == frames;
+        while (next < events.size() && (events[next].time <= i || last)) {
+            play_host_event(routing, targets, controller, events[next]);
+            ++next;
+        }
+        kelvar_dsp::effects::StereoSample out = render_silence(*this);
+        // Whatever goes wrong upstream, a host never receives a NaN or an
+        // infinity from us.
+        if (!std::isfinite(out.left) || !std::isfinite(out.right)) {
+            out = {};
+        }
+        if (channels >= 1) {
+            block.channels[0][i] = out.left;
+        }
+        if (channels >= 2) {
+            block.channels[1][i] = out.right;
+        }
+    }
+}
+
+void OrganPlugin::publish_for_editor() {
+    const float rotary[kRotaryValues] = {static_cast<float>(chain->horn_phase()),
+                                         static_cast<float>(chain->drum_phase()),
+                                         static_cast<float>(rotary_speed_state)};
+    rotary_values->publish(rotary, kRotaryValues);
+    source_values->publish(source_values_now.data(), source_values_now.size());
+    offset_values->publish(mod_offsets.data(), mod_offsets.size());
+    refresh_flag->store(true, std::memory_order_release);
+}
+
+} // namespace tavlin
