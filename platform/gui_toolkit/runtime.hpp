@@ -241,6 +241,12 @@ private:
             messages = std::move(produced);
             rebuild();
             redraw_ = true;
+            // What states dropped by the rebuild sent comes before what the
+            // widgets say about the pointer in the new view.
+            for (Message& m : *later_) {
+                messages.push_back(std::move(m));
+            }
+            later_->clear();
             relayout = false;
             if (!pending_focus_.empty()) {
                 apply_focus();

@@ -7,6 +7,7 @@
 
 #include "platform/gui_toolkit/elements/single_child.hpp"
 
+#include <concepts>
 #include <functional>
 #include <optional>
 
@@ -55,12 +56,24 @@ public:
     std::unique_ptr<StateBase> new_state() const override { return std::make_unique<AreaState>(); }
     void reconcile(WidgetState& state) const override {
         SingleChild<M>::reconcile(state);
-        // The area at this place may now stand for something else: a
-        // pending exit sends what the current view would send.
+        // The area at this place may now stand for something else (the
+        // view shifted). When its exit message changed, the old hover ends
+        // here and the pointer check after the rebuild starts the new one.
         AreaState& s = state.as<AreaState>();
-        if (s.hovered) {
-            s.pending_exit = on_exit_;
+        if (!s.hovered) {
+            return;
         }
+        if constexpr (std::equality_comparable<M>) {
+            if (s.pending_exit != on_exit_) {
+                if (s.pending_exit) {
+                    s.channel.send(std::move(*s.pending_exit));
+                }
+                s.hovered = false;
+                s.pending_exit.reset();
+                return;
+            }
+        }
+        s.pending_exit = on_exit_;
     }
     void handle_event(WidgetState& state, const UiEvent& event, Layout layout, PointerState pointer,
                       EventSink<M>& sink) override {
