@@ -1,0 +1,34 @@
+#pragma once
+
+#include "kelvar_dsp/effects/chain.hpp"
+#include "kelvar_dsp/synthesis/tavlin/modulation.hpp"
+
+#include <cstdint>
+
+namespace kelvar_dsp::params::fx {
+class FxParams;
+}
+
+namespace kelvar_dsp::synthesis::tavlin {
+
+// Fills the frame from the effect parameters: every float parameter's
+// smoother steps exactly once, the enumerated, integer and switch values
+// are read and mapped to the effects' codes.
+void read_effect_frame(params::fx::FxParams& fx, effects::EffectFrameValues& frame);
+
+// Chorus and flanger rates and the delay time locked to the tempo where
+// their sync division is set.
+void apply_tempo_sync(const params::fx::FxParams& fx, float tempo_bpm,
+                      effects::EffectFrameValues& frame);
+
+// The frame field a continuous modulation destination (3..25) drives, or
+// null for any other value.
+float* destination_field(effects::EffectFrameValues& frame, std::uint8_t destination);
+
+// Each continuous destination whose offset is not 0 (NaN counts as not 0)
+// takes its modulated value: the offset added in the parameter's normalized
+// domain, clamped to its range.
+void apply_modulation_offsets(const params::fx::FxParams& fx, const ModOffsets& offsets,
+                              effects::EffectFrameValues& frame);
+
+} // namespace kelvar_dsp::synthesis::tavlin

@@ -1,0 +1,141 @@
+#include "kelvar_dsp/params/fx/fx_params.hpp"
+#include "kelvar_dsp/params/matrix/mod_enums.hpp"
+#include "kelvar_dsp/synthesis/tavlin/effect_frame.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace kelvar_dsp::synthesis::tavlin {
+namespace {
+
+using effects::EffectFrameValues;
+using params::fx::FxParams;
+using params::matrix::ModDestination;
+
+constexpr effects::EffectOrder kPlainOrder{0, 1, 2, 3, 4, 5, 6, 7};
+
+presets::EffectSettings some_settings() {
+    presets::EffectSettings s;
+    s.fxfilter_cutoff = 2000.0f;
+    s.chorus_rate = 1.0f;
+    s.flanger_rate = 0.5f;
+    s.delay_time = 0.3f;
+    s.rotary_speed = 1;
+    s.chorus_voices = 3;
+    s.fxfilter_mode = 2;
+    s.delay_type = 3;
+    s.dist_shape = 2;
+    s.reverb_type = 1;
+    s.chorus_shape = 1;
+    return s;
+}
+
+constexpr std::uint8_t destination(ModDestination d) {
+    return static_cast<std::uint8_t>(d);
+}
+
+TEST(EffectFrame, ReadsEveryDestinationIntoItsOwnField) {
+    FxParams fx(some_settings(), kPlainOrder);
+    // Each destination's parameter at a value of its own (a quarter up its range).
+    for (std::size_t index = 0; index < params::fx::destination_count; ++index) {
+        auto* parameter = fx.destination_parameter(index);
+        parameter->set_value(parameter->range().unnormalize(0.25f + 0.01f * index));
+    }
+    EffectFrameValues frame;
+    read_effect_frame(fx, frame);
+    for (std::size_t index = 0; index < params::fx::destination_count; ++index) {
+        const float* field = destination_field(frame, static_cast<std::uint8_t>(index + 3));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(*field, fx.destination_parameter(index)->value()) << "destination " << index + 3;
+    }
+    EXPECT_EQ(destination_field(frame, 0), nullptr);
+    EXPECT_EQ(destination_field(frame, destination(ModDestination::FxRotaryBrake)), nullptr);
+    EXPECT_EQ(destination_field(frame, 26), nullptr);
+}
+
+TEST(EffectFrame, EnumeratedSettingsBecomeEffectCodes) {
+    FxParams fx(some_settings(), kPlainOrder);
+    EffectFrameValues frame;
+    read_effect_frame(fx, frame);
+    EXPECT_EQ(frame.rotary_speed, 1);
+    EXPECT_EQ(frame.rotary_brake, 0);
+    EXPECT_EQ(frame.chorus_voices, 3);
+    EXPECT_EQ(frame.fxfilter_mode, 2);
+    EXPECT_EQ(frame.delay_type, 3);
+    EXPECT_EQ(frame.dist_shape, 2);
+    EXPECT_EQ(frame.reverb_type, 1);
+    EXPECT_EQ(frame.chorus_shape, 1);
+    EXPECT_EQ(frame.flanger_shape, 0);
+    fx.rotary.speed.set_value(0);
+    fx.rotary.brake.set_value(true);
+    read_effect_frame(fx, frame);
+    EXPECT_EQ(frame.rotary_speed, 0);
+    EXPECT_EQ(frame.rotary_brake, 1);
+}
+
+TEST(EffectFrame, EachReadStepsEverySmootherOnce) {
+    FxParams fx(some_settings(), kPlainOrder);
+    EffectFrameValues frame;
+    read_effect_frame(fx, frame);
+    const float start = frame.chorus_mix;
+    fx.chorus.mix.set_value(1.0f);
+    // 20 ms linear ramps at the smoothers' 44100 Hz: 882 steps.
+    for (int i = 0; i < 441; ++i) {
+        read_effect_frame(fx, frame);
+    }
+    EXPECT_NEAR(frame.chorus_mix, start + (1.0f - start) * 0.5f, 1e-4f);
+    EXPECT_EQ(fx.chorus.mix.smoothed_value(), frame.chorus_mix);
+}
+
+TEST(EffectFrame, TempoSyncReplacesRatesAndDelayTime) {
+    FxParams fx(some_settings(), kPlainOrder);
+    EffectFrameValues frame;
+    read_effect_frame(fx, frame);
+    apply_tempo_sync(fx, 120.0f, frame);
+    EXPECT_EQ(frame.chorus_rate, 1.0f);
+    EXPECT_EQ(frame.flanger_rate, 0.5f);
+    EXPECT_FLOAT_EQ(frame.delay_time, 0.3f);
+
+    fx.chorus.sync.set_value(5);   // 1/4
+    fx.flanger.sync.set_value(11); // 1/16T
+    fx.delay.sync.set_value(1);    // 4/1
+    apply_tempo_sync(fx, 120.0f, frame);
+    EXPECT_FLOAT_EQ(frame.chorus_rate, 2.0f);
+    // Above the rate knob's 10 Hz: used as it is.
+    EXPECT_FLOAT_EQ(frame.flanger_rate, 12.0f);
+    EXPECT_FLOAT_EQ(frame.delay_time, 2.0f);
+}
+
+TEST(EffectFrame, OffsetsMoveDestinationsWithinTheirRanges) {
+    FxParams fx(some_settings(), kPlainOrder);
+    EffectFrameValues frame;
+    read_effect_frame(fx, frame);
+    ModOffsets offsets{};
+    const std::uint8_t cutoff = destination(ModDestination::FxFilterCutoff);
+    offsets[cutoff] = 1.0f;
+    EffectFrameValues up = frame;
+    apply_modulation_offsets(fx, offsets, up);
+    EXPECT_FLOAT_EQ(up.fxfilter_cutoff, 20000.0f);
+    offsets[cutoff] = -1.0f;
+    EffectFrameValues down = frame;
+    apply_modulation_offsets(fx, offsets, down);
+    EXPECT_FLOAT_EQ(down.fxfilter_cutoff, 20.0f);
+    // Only the destination with an offset moves.
+    down.fxfilter_cutoff = frame.fxfilter_cutoff;
+    EXPECT_EQ(std::memcmp(&down, &frame, sizeof(frame)), 0);
+
+    // A synced rate below the knob's range, then modulated, stays a number.
+    fx.chorus.sync.set_value(1);
+    apply_tempo_sync(fx, 30.0f, frame);
+    EXPECT_LT(frame.chorus_rate, 0.05f);
+    ModOffsets rate_offsets{};
+    rate_offsets[destination(ModDestination::FxChorusRate)] = 0.1f;
+    apply_modulation_offsets(fx, rate_offsets, frame);
+    EXPECT_TRUE(std::isfinite(frame.chorus_rate));
+    EXPECT_GE(frame.chorus_rate, 0.05f);
+}
+
+} // namespace
+} // namespace kelvar_dsp::synthesis::tavlin
