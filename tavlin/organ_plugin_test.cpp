@@ -1,0 +1,196 @@
+#include "kelvar_dsp/note_event.hpp"
+#include "tavlin/organ_plugin.hpp"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <vector>
+
+namespace tavlin {
+namespace {
+
+using platform::host::AudioBlock;
+using platform::host::BlockContext;
+using platform::host::HostEvent;
+using platform::host::HostEventKind;
+
+HostEvent note_on(std::uint32_t time, int note, int channel = -1) {
+    return {time,
+            HostEventKind::NoteOn,
+            static_cast<std::int8_t>(channel),
+            static_cast<std::int16_t>(note),
+            0,
+            1.0f};
+}
+
+HostEvent note_off(std::uint32_t time, int note, int channel = -1) {
+    return {time,
+            HostEventKind::NoteOff,
+            static_cast<std::int8_t>(channel),
+            static_cast<std::int16_t>(note),
+            0,
+            0.0f};
+}
+
+struct Harness {
+    std::unique_ptr<OrganPlugin> plugin = std::make_unique<OrganPlugin>();
+    std::atomic<std::uint32_t> latency{0};
+    std::vector<float> left, right;
+
+    void run(std::uint32_t frames, std::vector<HostEvent> events = {}, std::uint32_t channels = 2) {
+        left.assign(frames, std::numeric_limits<float>::quiet_NaN());
+        right.assign(frames, std::numeric_limits<float>::quiet_NaN());
+        float* data[2] = {left.data(), right.data()};
+        AudioBlock block{data, channels, frames};
+        BlockContext context;
+        context.events = events;
+        context.latency_samples = &latency;
+        EXPECT_EQ(plugin->process(block, context), platform::host::ProcessResult::KeepAlive);
+    }
+    bool upper_key_down(int note) const { return plugin->engine->upper.key_down[note - 36] != 0; }
+};
+
+TEST(OrganPlugin, ConstructionDefaults) {
+    Harness h;
+    OrganPlugin& p = *h.plugin;
+    EXPECT_EQ(p.routing.split, 48);
+    EXPECT_EQ(p.routing.lower_split, 36);
+    EXPECT_EQ(p.routing.channels.lower_present, 1);
+    EXPECT_EQ(p.routing.channels.lower_index, 1);
+    EXPECT_EQ(p.routing.channels.pedal_present, 1);
+    EXPECT_EQ(p.routing.channels.pedal_index, 2);
+    EXPECT_EQ(p.controller.pedal_hold, 0);
+    EXPECT_EQ(p.sample_rate, 44100.0f);
+    EXPECT_FLOAT_EQ(p.expression_coef, 0.0045248866f);
+    EXPECT_EQ(p.travel.click, 0.5f);
+    EXPECT_EQ(p.rotary_speed_state, 1);
+    EXPECT_EQ(p.limiter_on, 0);
+    EXPECT_TRUE(p.refresh_flag->load());
+    EXPECT_EQ(p.parameter_set()->entries().size(), 141u);
+    for (int slot = 0; slot < NoteRouting::kSlots; ++slot) {
+        EXPECT_TRUE(p.routing.is_free(slot, 60));
+    }
+    // A fresh instance plays before any initialize.
+    h.run(64, {note_on(0, 60)});
+    EXPECT_TRUE(h.upper_key_down(60));
+}
+
+TEST(OrganPlugin, InitializeRebuildsAndKeepsControllerState) {
+    Harness h;
+    h.run(32, {note_on(0, 60), {0, HostEventKind::ControlChange, 0, -1, 11, 0.25f}});
+    h.plugin->expression = 0.5f;
+    ASSERT_TRUE(h.plugin->initialize(96000.0f));
+    OrganPlugin& p = *h.plugin;
+    EXPECT_EQ(p.sample_rate, 96000.0f);
+    EXPECT_FLOAT_EQ(p.expression_coef, 1.0f - std::exp(-1.0f / (0.005f * 96000.0f)));
+    EXPECT_EQ(p.expression, 0.5f) << "the smoothed value stays";
+    EXPECT_EQ(p.controller.expression, 0.25f);
+    EXPECT_TRUE(p.routing.is_free(16, 60)) << "routing emptied";
+    EXPECT_FALSE(h.upper_key_down(60)) << "the engine is new";
+    EXPECT_TRUE(p.note_state->is_active(60)) << "the mask is left alone";
+    h.run(16, {note_on(0, 60), note_off(1, 60)});
+    EXPECT_FALSE(p.note_state->is_active(60)) << "a later note off clears it";
+    EXPECT_EQ(p.limiter_on, 0);
+}
+
+TEST(OrganPlugin, UnusableSampleRatesUse44100) {
+    for (float rate :
+         {0.0f, -48000.0f, std::numeric_limits<float>::quiet_NaN(),
+          std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}) {
+        Harness h;
+        ASSERT_TRUE(h.plugin->initialize(rate));
+        EXPECT_EQ(h.plugin->sample_rate, 44100.0f) << rate;
+        EXPECT_FLOAT_EQ(h.plugin->expression_coef, 0.0045248866f) << rate;
+        EXPECT_TRUE(std::isfinite(h.plugin->pedal_sources.coefficient)) << rate;
+        h.run(64, {note_on(0, 60)});
+        for (float sample : h.left) {
+            EXPECT_TRUE(std::isfinite(sample));
+        }
+    }
+}
+
+TEST(OrganPlugin, ResetClearsRoutedNotesAndKeepsQueuedOnes) {
+    Harness h;
+    h.run(16, {note_on(0, 60), note_on(0, 62, 5)});
+    h.plugin->note_state->set_active(100); // a bit no routing entry explains
+    h.plugin->note_state->push_event(kelvar_dsp::pack_note_event(kelvar_dsp::kNoteOn, 64, 0.7f));
+    h.plugin->reset();
+    EXPECT_FALSE(h.plugin->note_state->is_active(60));
+    EXPECT_FALSE(h.plugin->note_state->is_active(62));
+    EXPECT_TRUE(h.plugin->note_state->is_active(100));
+    EXPECT_FALSE(h.upper_key_down(60));
+    EXPECT_TRUE(h.plugin->routing.is_free(16, 60));
+    EXPECT_EQ(h.plugin->note_state->queued_count(), 1u);
+    h.run(16);
+    EXPECT_TRUE(h.upper_key_down(64));
+}
+
+TEST(OrganPlugin, EditorNotesWaitWhileTheQueueIsBusy) {
+    Harness h;
+    auto& notes = *h.plugin->note_state;
+    notes.push_event(kelvar_dsp::pack_note_event(kelvar_dsp::kNoteOn, 60, 0.7f));
+    notes.push_event(kelvar_dsp::pack_note_event(kelvar_dsp::kNoteOn, 62, 0.7f));
+    notes.push_event(kelvar_dsp::pack_note_event(kelvar_dsp::kNoteOff, 60));
+    {
+        std::lock_guard<std::mutex> editor_holds(notes.queue_mutex());
+        h.run(16);
+        EXPECT_FALSE(h.upper_key_down(62));
+    }
+    h.run(16);
+    EXPECT_FALSE(h.upper_key_down(60)) << "played in queue order";
+    EXPECT_TRUE(h.upper_key_down(62));
+    EXPECT_FALSE(h.plugin->routing.is_free(16, 62)) << "editor notes use slot 16";
+    h.run(16, {note_off(0, 62, 3)});
+    EXPECT_TRUE(h.upper_key_down(62)) << "a channel note off leaves slot 16";
+    h.run(16, {note_off(0, 62)});
+    EXPECT_FALSE(h.upper_key_down(62));
+}
+
+TEST(OrganPlugin, EventsOfEmptyBlocksAndPastTheEndAreApplied) {
+    Harness h;
+    h.plugin->refresh_flag->store(false);
+    h.run(0, {note_on(0, 60), note_on(5, 62)});
+    EXPECT_TRUE(h.upper_key_down(60)) << "a block without samples still plays its events";
+    EXPECT_TRUE(h.upper_key_down(62));
+    EXPECT_TRUE(h.plugin->refresh_flag->load()) << "and still publishes";
+    h.run(8, {note_off(3, 60), note_off(8, 62), note_on(1000, 64)});
+    EXPECT_FALSE(h.upper_key_down(60));
+    EXPECT_FALSE(h.upper_key_down(62)) << "at the block's end: applied at its last sample";
+    EXPECT_TRUE(h.upper_key_down(64));
+}
+
+TEST(OrganPlugin, OutputShapesAndLatency) {
+    Harness h;
+    h.run(32, {}, 1);
+    EXPECT_FALSE(std::isnan(h.left[31])) << "one channel gets the left signal";
+    EXPECT_TRUE(std::isnan(h.right[0])) << "and nothing else is touched";
+    h.run(32, {}, 0);
+    h.run(32);
+    EXPECT_FALSE(std::isnan(h.right[31]));
+
+    h.plugin->params->fx.distortion.on.set_normalized_value(1.0f);
+    h.run(16);
+    EXPECT_EQ(h.latency.load(), 31u);
+    h.plugin->params->fx.distortion.on.set_normalized_value(0.0f);
+    h.run(16);
+    EXPECT_EQ(h.latency.load(), 0u);
+}
+
+TEST(OrganPlugin, BlockCopiesRoutingAndPedalHoldFromParameters) {
+    Harness h;
+    auto& params = *h.plugin->params;
+    params.pedal_hold.set_normalized_value(1.0f);
+    params.lower_ch.set_normalized_value(0.0f); // none
+    params.click.set_normalized_value(0.0f);
+    params.preset_applied.store(1);
+    h.run(16,
+          {{0, HostEventKind::ControlChange, 0, -1, 64, 1.0f}, note_on(0, 60), note_off(1, 60)});
+    EXPECT_EQ(h.plugin->controller.pedal_hold, 1);
+    EXPECT_TRUE(h.upper_key_down(60)) << "held by the pedal";
+    EXPECT_EQ(h.plugin->routing.channels.lower_present, 0);
+    EXPECT_EQ(h.plugin->travel.click, params.click.value());
+    EXPECT_EQ(params.preset_applied.load(), 0) << "taken back by the block";
+}
+
+} // namespace
+} // namespace tavlin
