@@ -69,9 +69,10 @@ struct ProcessLogger {
 std::atomic<bool> installed{false};
 
 ProcessLogger& process_logger() {
-    // Never destroyed: hosts may unload plug-ins in any order at exit.
-    static ProcessLogger* instance = new ProcessLogger();
-    return *instance;
+    // Destroyed when the library is unloaded, so a host that closes the plug-in gets its
+    // memory back.
+    static ProcessLogger instance;
+    return instance;
 }
 
 } // namespace
@@ -94,7 +95,7 @@ bool logger_installed() {
 }
 
 void log(LogLevel level, std::string_view target, std::string_view message,
-         std::source_location location) {
+         SourceLocation location) {
     ProcessLogger& logger = process_logger();
     std::lock_guard lock(logger.mutex);
     for (std::vector<LogRecord>* capture : logger.captures) {

@@ -7,7 +7,7 @@
 namespace platform::host {
 
 void log_unknown_fields(std::string_view target, const params::FieldMap& fields,
-                        std::source_location location) {
+                        SourceLocation location) {
     for (const auto& entry : fields) {
         std::string message = "Unknown serialized field name: ";
         message += entry.first;

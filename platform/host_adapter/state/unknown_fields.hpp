@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/host_adapter/logger.hpp"
 #include "platform/param_model/parameter_set.hpp"
 
-#include <source_location>
 #include <string_view>
 
 namespace platform::host {
@@ -11,6 +11,6 @@ namespace platform::host {
 // that owns no persisted field of that name. `target` is the group's module path; the
 // location defaults to the caller's, so each line points at the group that met the key.
 void log_unknown_fields(std::string_view target, const params::FieldMap& fields,
-                        std::source_location location = std::source_location::current());
+                        SourceLocation location = SourceLocation::current());
 
 } // namespace platform::host
