@@ -49,10 +49,7 @@ protected:
             return abi::kInvalidArgument;
         }
         void* found = nullptr;
-        ((found == nullptr && Interface::iid.matches(interface_id)
-              ? (found = static_cast<Interface*>(static_cast<Path*>(self)), true)
-              : false),
-         ...);
+        (offer_if<Interface, Path>(self, interface_id, found), ...);
         *object = found;
         if (found == nullptr) {
             return abi::kNoInterface;
@@ -62,6 +59,13 @@ protected:
     }
 
 private:
+    template <typename Interface, typename Path, typename Self>
+    static void offer_if(Self* self, const abi::TUID interface_id, void*& found) {
+        if (found == nullptr && Interface::iid.matches(interface_id)) {
+            found = static_cast<Interface*>(static_cast<Path*>(self));
+        }
+    }
+
     std::atomic<std::uint32_t> references_{1};
 };
 
