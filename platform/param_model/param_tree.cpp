@@ -5,7 +5,11 @@ namespace platform::params {
 namespace {
 
 std::string index_suffix(std::size_t index) {
-    return "_" + std::to_string(index);
+    // Appended rather than `"_" + to_string(...)`, which trips a false -Wrestrict in g++ 12
+    // at -O3.
+    std::string suffix = "_";
+    suffix += std::to_string(index);
+    return suffix;
 }
 
 std::string prefix_with_underscore(std::string_view prefix) {

@@ -13,7 +13,10 @@ namespace platform::host {
 
 namespace {
 
+// Written in host order, so that a saved record reads like the parameter list.
 using Json = nlohmann::ordered_json;
+// Read into sorted maps: key order does not matter there, and sorted maps parse faster.
+using ReadJson = nlohmann::json;
 
 // A record this program writes nests three deep (record, "params", tagged value). Deeper
 // input is not a record, and refusing it before parsing keeps hostile nesting from
@@ -72,13 +75,13 @@ Json tagged_value(const params::ParamHandle& handle) {
 
 // Reads one tagged value for its parameter; nothing when the tag or type does not fit.
 std::optional<PendingValue> read_tagged_value(const params::ParamHandle& handle,
-                                              const Json& tagged) {
+                                              const ReadJson& tagged) {
     if (!tagged.is_object() || tagged.size() != 1) {
         return std::nullopt;
     }
     const auto only = tagged.begin();
     const std::string& tag_name = only.key();
-    const Json& value = only.value();
+    const ReadJson& value = only.value();
     if (value.is_number()) {
         const double number = value.get<double>();
         if (tag_name == "f32") {
@@ -109,13 +112,13 @@ struct RestorePlan {
 };
 
 // Checks the whole record; nothing is changed here.
-std::optional<RestorePlan> plan_restore(const params::ParameterSet& set, std::string_view text,
-                                        std::string& error) {
+std::optional<RestorePlan> plan_restore(const std::vector<params::ParamEntry>& entries,
+                                        std::string_view text, std::string& error) {
     if (nested_too_deep(text)) {
         error = "nested too deep";
         return std::nullopt;
     }
-    const Json record = Json::parse(text, nullptr, false);
+    const ReadJson record = ReadJson::parse(text, nullptr, false);
     if (record.is_discarded()) {
         error = "not JSON";
         return std::nullopt;
@@ -136,7 +139,7 @@ std::optional<RestorePlan> plan_restore(const params::ParameterSet& set, std::st
     }
 
     std::unordered_map<std::string_view, params::ParamHandle> by_id;
-    const std::vector<params::ParamEntry> entries = set.entries();
+    by_id.reserve(entries.size());
     for (const params::ParamEntry& entry : entries) {
         by_id.emplace(entry.id, entry.handle);
     }
@@ -165,8 +168,12 @@ std::optional<RestorePlan> plan_restore(const params::ParameterSet& set, std::st
 
 std::string save_state_record(const params::ParameterSet& set, std::string_view version) {
     Json values = Json::object();
-    for (const params::ParamEntry& entry : set.entries()) {
-        values[entry.id] = tagged_value(entry.handle);
+    auto& members = values.get_ref<Json::object_t&>();
+    std::vector<params::ParamEntry> entries = set.entries();
+    members.reserve(entries.size());
+    for (params::ParamEntry& entry : entries) {
+        // Ids are unique, so each is appended without the map's search for an equal key.
+        members.emplace_back(std::move(entry.id), tagged_value(entry.handle));
     }
     Json fields = Json::object();
     for (const auto& [key, value] : set.save_fields()) {
@@ -182,7 +189,8 @@ std::string save_state_record(const params::ParameterSet& set, std::string_view 
 
 bool restore_state_record(params::ParameterSet& set, std::string_view json) {
     std::string error;
-    const std::optional<RestorePlan> plan = plan_restore(set, json, error);
+    const std::vector<params::ParamEntry> entries = set.entries();
+    const std::optional<RestorePlan> plan = plan_restore(entries, json, error);
     if (!plan) {
         log(LogLevel::Error, "platform::host", "Could not restore the saved state: " + error);
         return false;
@@ -190,7 +198,7 @@ bool restore_state_record(params::ParameterSet& set, std::string_view json) {
     for (const PendingValue& value : plan->values) {
         apply_value(value);
     }
-    params::snap_smoothers(set.entries());
+    params::snap_smoothers(entries);
     set.load_fields(plan->fields);
     return true;
 }
