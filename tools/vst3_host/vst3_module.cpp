@@ -19,8 +19,9 @@ std::string library_in_bundle(const std::string& bundle_path) {
 }
 
 Vst3Module::Vst3Module(const std::string& path) : library_path_(library_in_bundle(path)) {
-    // The module keeps its process-wide logger after ModuleExit, by design; left
-    // mapped, its memory stays reachable instead of showing as a leak on unload.
+    // Left mapped after dlclose: system libraries the plug-in pulls in (pixman
+    // under cairo) keep caches they never free, which would show as leaks once
+    // unmapped. Our own objects are freed all the same.
     handle_ = dlopen(library_path_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (handle_ == nullptr) {
         const char* reason = dlerror();
