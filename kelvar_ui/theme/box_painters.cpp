@@ -1,0 +1,89 @@
+#include "kelvar_ui/theme/box_painters.hpp"
+
+#include "kelvar_ui/theme/palette.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvar_ui::theme {
+
+using namespace platform::gui;
+
+namespace {
+
+constexpr float raised_shadow_alpha = 0.45f;
+constexpr float edge_light_alpha = 0.07f;
+constexpr float edge_dark_alpha = 0.28f;
+constexpr float inner_shadow_alpha = 0.55f;
+constexpr float inner_shadow_depth = 3.0f; // pixels
+
+void fill(Painter& painter, const Rect& rect, float radius, const Background& background,
+          Shadow shadow = {}) {
+    painter.fill_box({rect, {TRANSPARENT, 0.0f, CornerRadii::all(radius)}, shadow}, background);
+}
+
+// Black fading out within about 3 pixels below the top edge, never past the middle.
+Gradient inner_top_shadow(float height, float a) {
+    return vertical_gradient(
+        {{0.0f, BLACK.scale_alpha(inner_shadow_alpha * a)},
+         {std::min(inner_shadow_depth / std::max(height, 1.0f), 0.5f), CLEAR}});
+}
+
+} // namespace
+
+void fill_rect(Painter& painter, const Rect& rect, Colour colour) {
+    fill(painter, rect, 0.0f, colour);
+}
+
+void fill_rounded_rect(Painter& painter, const Rect& rect, Colour colour, float radius) {
+    fill(painter, rect, radius, colour);
+}
+
+void fill_circle(Painter& painter, Colour colour, float cx, float cy, float radius) {
+    fill(painter, {cx - radius, cy - radius, 2.0f * radius, 2.0f * radius}, radius, colour);
+}
+
+void paint_raised_box(Painter& painter, const Rect& rect, Colour top, Colour bottom, float radius,
+                      float a) {
+    fill(painter, rect, radius,
+         vertical_gradient({{0.0f, top.scale_alpha(a)}, {1.0f, bottom.scale_alpha(a)}}),
+         Shadow{BLACK.scale_alpha(raised_shadow_alpha * a), {0.0f, 1.0f}, 2.0f});
+    float e = 1.0f / std::max(rect.height, 2.0f);
+    fill(painter, rect, radius,
+         vertical_gradient({{0.0f, WHITE.scale_alpha(edge_light_alpha * a)},
+                            {std::min(e, 1.0f), CLEAR},
+                            {std::clamp(1.0f - e, 0.0f, 1.0f), CLEAR},
+                            {1.0f, BLACK.scale_alpha(edge_dark_alpha * a)}}));
+}
+
+void paint_pressed_box(Painter& painter, const Rect& rect, Colour top, Colour bottom, float radius,
+                       float a) {
+    fill(painter, rect, radius,
+         vertical_gradient({{0.0f, bottom.scale_alpha(a)}, {1.0f, top.scale_alpha(a)}}));
+    fill(painter, rect, radius, inner_top_shadow(rect.height, a));
+}
+
+void paint_recessed_box(Painter& painter, const Rect& rect, float radius, float a) {
+    fill(painter, rect, radius, WELL_FILL.scale_alpha(a));
+    fill(painter, rect, radius, inner_top_shadow(rect.height, a));
+    float half = rect.width / 2.0f;
+    float m = std::isnan(half) ? radius : std::min(radius, half);
+    fill_rect(painter,
+              {rect.x + m, rect.y + rect.height, std::max(rect.width - 2.0f * m, 0.0f), 1.0f},
+              WHITE.scale_alpha(edge_light_alpha * a));
+}
+
+void paint_display_panel(Painter& painter, const Rect& rect) {
+    painter.fill_box({rect, {EDGE_DARK, 1.0f, CornerRadii::all(4.0f)}, {}}, PANEL_FILL);
+    Rect inner{rect.x + 1.0f, rect.y + 1.0f, std::max(rect.width - 2.0f, 0.0f),
+               std::max(rect.height - 2.0f, 0.0f)};
+    fill(painter, inner, 3.0f,
+         vertical_gradient(
+             {{0.0f, BLACK.scale_alpha(inner_shadow_alpha)},
+              {std::min(inner_shadow_depth / std::max(rect.height - 2.0f, 1.0f), 0.5f), CLEAR}}));
+    fill_rect(painter,
+              {rect.x + 4.0f, rect.y + rect.height, std::max(rect.width - 8.0f, 0.0f), 1.0f},
+              WHITE.scale_alpha(edge_light_alpha));
+}
+
+} // namespace kelvar_ui::theme
