@@ -52,7 +52,7 @@ StereoSample render_sample(OrganPlugin& plugin, dsp::EngineSnapshot& snapshot, f
     dsp::read_effect_frame(params.fx, frame);
     dsp::apply_tempo_sync(params.fx, tempo_bpm, frame);
 
-    dsp::ModOffsets offsets;
+    dsp::ModOffsets& offsets = plugin.mod_offsets;
     dsp::accumulate_offsets(slots, sources, offsets);
     frame.rotary_speed = dsp::voted_rotary_speed(
         frame.rotary_speed,
@@ -62,8 +62,7 @@ StereoSample render_sample(OrganPlugin& plugin, dsp::EngineSnapshot& snapshot, f
         frame.rotary_brake,
         dsp::switch_votes(slots, sources,
                           static_cast<std::uint8_t>(ModDestination::FxRotaryBrake)));
-    dsp::apply_modulation_offsets(params.fx, offsets, frame);
-    plugin.mod_offsets = offsets;
+    dsp::apply_modulation_offsets(params.fx, slots, offsets, frame);
     plugin.rotary_speed_state = frame.rotary_speed;
 
     StereoSample out = plugin.chain->process(organ, organ, frame);

@@ -143,16 +143,29 @@ float* destination_field(EffectFrameValues& frame, std::uint8_t destination) {
     return &(frame.*kDestinationFields[destination - kFirstContinuousDestination]);
 }
 
-void apply_modulation_offsets(const params::fx::FxParams& fx, const ModOffsets& offsets,
-                              EffectFrameValues& frame) {
-    for (std::uint8_t d = kFirstContinuousDestination; d < kDestinationCount; ++d) {
-        const float offset = offsets[d];
+void apply_modulation_offsets(const params::fx::FxParams& fx, std::span<const ModSlotState> slots,
+                              const ModOffsets& offsets, EffectFrameValues& frame) {
+    // Each destination once, lowest first, whichever slots aim at it.
+    std::uint8_t previous = 0;
+    for (std::size_t visited = 0; visited < slots.size(); ++visited) {
+        std::uint8_t next = kDestinationCount;
+        for (const ModSlotState& slot : slots) {
+            if (slot.destination > previous && slot.destination < next &&
+                slot.destination >= kFirstContinuousDestination) {
+                next = slot.destination;
+            }
+        }
+        if (next == kDestinationCount) {
+            return;
+        }
+        previous = next;
+        const float offset = offsets[next];
         // A NaN offset is not 0 either.
         if (offset == 0.0f) {
             continue;
         }
-        float* field = destination_field(frame, d);
-        *field = fx.modulated_value(d - kFirstContinuousDestination, *field, offset);
+        float* field = destination_field(frame, next);
+        *field = fx.modulated_value(next - kFirstContinuousDestination, *field, offset);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "kelvar_dsp/synthesis/tavlin/modulation.hpp"
 
 #include <cstdint>
+#include <span>
 
 namespace kelvar_dsp::params::fx {
 class FxParams;
@@ -27,8 +28,9 @@ float* destination_field(effects::EffectFrameValues& frame, std::uint8_t destina
 
 // Each continuous destination whose offset is not 0 (NaN counts as not 0)
 // takes its modulated value: the offset added in the parameter's normalized
-// domain, clamped to its range.
-void apply_modulation_offsets(const params::fx::FxParams& fx, const ModOffsets& offsets,
-                              effects::EffectFrameValues& frame);
+// domain, clamped to its range. Only the slots' destinations can carry an
+// offset, so only they are visited, in increasing destination order.
+void apply_modulation_offsets(const params::fx::FxParams& fx, std::span<const ModSlotState> slots,
+                              const ModOffsets& offsets, effects::EffectFrameValues& frame);
 
 } // namespace kelvar_dsp::synthesis::tavlin

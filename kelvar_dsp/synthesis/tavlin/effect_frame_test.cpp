@@ -114,13 +114,16 @@ TEST(EffectFrame, OffsetsMoveDestinationsWithinTheirRanges) {
     read_effect_frame(fx, frame);
     ModOffsets offsets{};
     const std::uint8_t cutoff = destination(ModDestination::FxFilterCutoff);
+    ModSlotState slots[2];
+    slots[0].destination = cutoff;
+    slots[1].destination = destination(ModDestination::FxReverbMix);
     offsets[cutoff] = 1.0f;
     EffectFrameValues up = frame;
-    apply_modulation_offsets(fx, offsets, up);
+    apply_modulation_offsets(fx, slots, offsets, up);
     EXPECT_FLOAT_EQ(up.fxfilter_cutoff, 20000.0f);
     offsets[cutoff] = -1.0f;
     EffectFrameValues down = frame;
-    apply_modulation_offsets(fx, offsets, down);
+    apply_modulation_offsets(fx, slots, offsets, down);
     EXPECT_FLOAT_EQ(down.fxfilter_cutoff, 20.0f);
     // Only the destination with an offset moves.
     down.fxfilter_cutoff = frame.fxfilter_cutoff;
@@ -132,7 +135,8 @@ TEST(EffectFrame, OffsetsMoveDestinationsWithinTheirRanges) {
     EXPECT_LT(frame.chorus_rate, 0.05f);
     ModOffsets rate_offsets{};
     rate_offsets[destination(ModDestination::FxChorusRate)] = 0.1f;
-    apply_modulation_offsets(fx, rate_offsets, frame);
+    slots[1].destination = destination(ModDestination::FxChorusRate);
+    apply_modulation_offsets(fx, slots, rate_offsets, frame);
     EXPECT_TRUE(std::isfinite(frame.chorus_rate));
     EXPECT_GE(frame.chorus_rate, 0.05f);
 }

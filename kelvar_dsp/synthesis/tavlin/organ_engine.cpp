@@ -117,36 +117,41 @@ void OrganEngine::apply_snapshot(const EngineSnapshot& s) {
 
 float OrganEngine::mix_buses(const Manual::Buses& u, const Manual::Buses& l,
                              const PedalManual::Buses& p) {
+    glide_gains();
+    BusMix mix;
+    for (int k = 0; k < 9; ++k) {
+        mix.upper = mix.upper + u[k] * upper_gain[k];
+        mix.lower = mix.lower + l[k] * lower_gain[k];
+    }
+    mix.percussion_source =
+        cached.percussion_third != 0 ? u[kPercussionThirdBus] : u[kPercussionSecondBus];
+    mix.pedal_low = p[0] + 0.5f * p[1] + 0.3f * p[2] + 0.15f * p[3] + 0.06f * p[4];
+    mix.pedal_high =
+        p[1] + 0.25f * p[2] + 0.5f * p[3] + 0.25f * p[4] + 0.2f * p[5] + 0.1f * p[6] + 0.08f * p[7];
+    return mix_organ(mix);
+}
+
+void OrganEngine::glide_gains() {
     glide(upper_gain, upper_gain_target, coef_10ms);
     glide(lower_gain, lower_gain_target, coef_10ms);
     glide(pedal_gain, pedal_gain_target, coef_10ms);
     drawbar_level = drawbar_level + (drawbar_level_target - drawbar_level) * coef_10ms;
     percussion_level = percussion_level + (percussion_level_target - percussion_level) * coef_10ms;
+}
 
-    float upper_sum = 0.0f;
-    float lower_sum = 0.0f;
-    for (int k = 0; k < 9; ++k) {
-        upper_sum = upper_sum + u[k] * upper_gain[k];
-        lower_sum = lower_sum + l[k] * lower_gain[k];
-    }
-
-    const float source =
-        cached.percussion_third != 0 ? u[kPercussionThirdBus] : u[kPercussionSecondBus];
+float OrganEngine::mix_organ(const BusMix& mix) {
     const bool keys_active = upper.keys_down > 0 || upper.active_count > 0;
     if (percussion.sample_rate != sample_rate) {
         percussion.set_sample_rate(sample_rate);
     }
     const float percussion_signal =
-        percussion.process(source, keys_active, cached.percussion_fast != 0);
+        percussion.process(mix.percussion_source, keys_active, cached.percussion_fast != 0);
 
-    const float pedal_a = p[0] + 0.5f * p[1] + 0.3f * p[2] + 0.15f * p[3] + 0.06f * p[4];
-    pedal_lowpass = pedal_lowpass + (pedal_a - pedal_lowpass) * pedal_lowpass_coef;
+    pedal_lowpass = pedal_lowpass + (mix.pedal_low - pedal_lowpass) * pedal_lowpass_coef;
     if (std::fabs(pedal_lowpass) < kDenormalFloor) {
         pedal_lowpass = 0.0f;
     }
-    const float pedal_b =
-        p[1] + 0.25f * p[2] + 0.5f * p[3] + 0.25f * p[4] + 0.2f * p[5] + 0.1f * p[6] + 0.08f * p[7];
-    const float pedal_sum = pedal_lowpass * pedal_gain[0] + pedal_b * pedal_gain[1];
+    const float pedal_sum = pedal_lowpass * pedal_gain[0] + mix.pedal_high * pedal_gain[1];
 
     float compression_target = 1.0f;
     if (cached.key_compression != 0) {
@@ -156,7 +161,7 @@ float OrganEngine::mix_buses(const Manual::Buses& u, const Manual::Buses& l,
     key_compression_gain =
         key_compression_gain + (compression_target - key_compression_gain) * coef_5ms;
 
-    return (((percussion_signal * percussion_level + (lower_sum + upper_sum * drawbar_level)) +
+    return (((percussion_signal * percussion_level + (mix.lower + mix.upper * drawbar_level)) +
              pedal_sum) *
                 key_compression_gain +
             wheels.leak) *
@@ -166,8 +171,13 @@ float OrganEngine::mix_buses(const Manual::Buses& u, const Manual::Buses& l,
 float OrganEngine::render_organ_sample(const EngineSnapshot& snapshot) {
     apply_snapshot(snapshot);
     wheels.tick();
-    const bool manuals_busy = upper.is_sounding() || lower.is_sounding() || pedal.is_sounding();
-    const WheelSignals& signals = manuals_busy ? wheels.crosstalk_signals() : idle_signals;
+    if (!upper.is_sounding() && !lower.is_sounding() && !pedal.is_sounding()) {
+        // No key down and no contact moving: every bus is 0, and so is every
+        // bus sum (the gains are finite and never negative).
+        glide_gains();
+        return mix_organ(BusMix{});
+    }
+    const WheelSignals& signals = wheels.crosstalk_signals();
     const Manual::Buses upper_buses = upper.render(signals, inverse_rate);
     const Manual::Buses lower_buses = lower.render(signals, inverse_rate);
     const PedalManual::Buses pedal_buses = pedal.render(signals, inverse_rate);

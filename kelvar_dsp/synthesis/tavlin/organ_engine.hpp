@@ -42,9 +42,6 @@ struct OrganEngine {
     float coef_5ms = 0.0f;
     // Linear key-compression gain by the number of keys down (0..10).
     std::array<float, 11> key_compression_gains{};
-    // What the manuals are handed while none of them has a key down or a
-    // contact moving; they do not read it then.
-    WheelSignals idle_signals{};
 
     explicit OrganEngine(float sample_rate_hz);
 
@@ -58,6 +55,21 @@ struct OrganEngine {
     // One organ sample: applies the settings, turns the wheels, steps the
     // three manuals and mixes their buses.
     float render_organ_sample(const EngineSnapshot& snapshot);
+
+    // The bus sums of one sample: the drawbar-weighted upper and lower sums,
+    // the raw percussion source bus and the pedal's two harmonic mixes.
+    struct BusMix {
+        float upper = 0.0f;
+        float lower = 0.0f;
+        float percussion_source = 0.0f;
+        float pedal_low = 0.0f;
+        float pedal_high = 0.0f;
+    };
+    // The 10 ms glides of the drawbar gains and levels, first in every mix.
+    void glide_gains();
+    // Everything of the mix after the bus sums: percussion, pedal low-pass,
+    // key compression, leakage and expression.
+    float mix_organ(const BusMix& mix);
 
     // Returns the manuals to rest and clears the percussion, pedal low-pass
     // and key-compression state; the wheels, the cached settings and the

@@ -1,0 +1,91 @@
+#include "tavlin/organ_plugin.hpp"
+#include "tavlin/render_sample.hpp"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+namespace tavlin {
+namespace {
+
+constexpr double kRate_hz = 48000.0;
+constexpr std::uint32_t kBlock = 256;
+
+// Seconds of 48 kHz audio rendered per second of CPU time (shown as a rate).
+void report_realtime(benchmark::State& state, double samples_per_iteration) {
+    state.counters["realtime_x"] = benchmark::Counter(static_cast<double>(state.iterations()) *
+                                                          samples_per_iteration / kRate_hz,
+                                                      benchmark::Counter::kIsRate);
+}
+
+// Vintage on (the default), no key held; or 20 keys over the three manuals
+// with every drawbar out, percussion and key compression on.
+std::unique_ptr<OrganPlugin> make_plugin(bool twenty_keys) {
+    auto plugin = std::make_unique<OrganPlugin>();
+    plugin->initialize(static_cast<float>(kRate_hz));
+    plugin->reset();
+    auto& p = *plugin->params;
+    p.vintage.set_value(true);
+    if (twenty_keys) {
+        for (auto& drawbar : p.upper) {
+            drawbar.level.set_value(8);
+        }
+        for (auto& drawbar : p.lower) {
+            drawbar.level.set_value(8);
+        }
+        for (auto& drawbar : p.pedal) {
+            drawbar.level.set_value(8);
+        }
+        p.perc_on.set_value(true);
+        p.keycomp.set_value(true);
+        auto& engine = *plugin->engine;
+        for (const int key : {24, 28, 31, 36, 40, 43, 48, 52}) {
+            engine.upper.press_key(key, 1.0f, plugin->travel);
+        }
+        for (const int key : {12, 16, 19, 22, 24, 26, 29, 31}) {
+            engine.lower.press_key(key, 1.0f, plugin->travel);
+        }
+        for (const int key : {0, 7, 12, 19}) {
+            engine.pedal.press_key(key, 1.0f, plugin->travel);
+        }
+    }
+    return plugin;
+}
+
+void BM_RenderSample(benchmark::State& state) {
+    auto plugin = make_plugin(state.range(0) != 0);
+    auto snapshot = plugin->apply_params();
+    for (int i = 0; i < 4800; ++i) {
+        render_sample(*plugin, snapshot, 120.0f);
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(render_sample(*plugin, snapshot, 120.0f));
+    }
+    report_realtime(state, 1.0);
+}
+BENCHMARK(BM_RenderSample)->ArgName("twenty_keys")->Arg(0)->Arg(1);
+
+// Whole process calls of 256-sample stereo blocks without events.
+void BM_ProcessBlock(benchmark::State& state) {
+    auto plugin = make_plugin(state.range(0) != 0);
+    std::vector<float> left(kBlock);
+    std::vector<float> right(kBlock);
+    float* channels[] = {left.data(), right.data()};
+    platform::host::AudioBlock block{channels, 2, kBlock};
+    std::atomic<std::uint32_t> latency{0};
+    platform::host::BlockContext context;
+    context.tempo_bpm = 120.0;
+    context.latency_samples = &latency;
+    for (int i = 0; i < 20; ++i) {
+        plugin->process(block, context);
+    }
+    for (auto _ : state) {
+        plugin->process(block, context);
+        benchmark::DoNotOptimize(left.data());
+    }
+    report_realtime(state, kBlock);
+}
+BENCHMARK(BM_ProcessBlock)->ArgName("twenty_keys")->Arg(0)->Arg(1);
+
+} // namespace
+} // namespace tavlin
