@@ -40,7 +40,7 @@ public:
     const FloatValueRange& range() const { return range_; }
     std::optional<float> step_size() const { return step_size_; }
 
-    // Main thread. Clamped into the range and snapped to the step size; NaN sets the default.
+    // Clamped into the range and snapped to the step size; NaN sets the default.
     void set_value(float plain);
 
     float normalized_value() const override { return normalized_.load(std::memory_order_relaxed); }

@@ -32,7 +32,7 @@ public:
     std::int32_t value() const { return value_.load(std::memory_order_relaxed); }
     std::int32_t default_value() const { return default_value_; }
     const IntValueRange& range() const { return range_; }
-    // Main thread; clamped into the range.
+    // Clamped into the range.
     void set_value(std::int32_t plain) {
         value_.store(range_.clamp(plain), std::memory_order_relaxed);
     }

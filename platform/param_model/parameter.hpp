@@ -19,9 +19,10 @@ struct ParamFlags {
 
 // What every parameter offers the host adapter and the editor, whatever its kind.
 //
-// Values are atomics: the main thread (host edits, editor gestures, state restore) writes
-// them while the audio thread reads them, without locks. Each parameter has exactly one
-// writer thread at a time, the host's main thread.
+// Values are atomics, read and written without locks: the host adapter writes them on the
+// main thread (host edits, editor gestures, state restore) and on the audio thread (host
+// automation delivered with a block); the audio thread and the editor read them. A write
+// is one atomic store, so it never allocates or blocks on either thread.
 class Parameter {
 public:
     Parameter(std::string name, std::string unit, ParamFlags flags)
@@ -40,7 +41,7 @@ public:
 
     virtual float normalized_value() const = 0;
     virtual float default_normalized_value() const = 0;
-    // Main thread. Clamped to 0..1; NaN sets the default.
+    // Clamped to 0..1; NaN sets the default. Safe on the audio thread.
     virtual void set_normalized_value(float normalized) = 0;
 
     // Conversions of the parameter's own range, with plain values as floats (integer,

@@ -22,7 +22,7 @@ struct SmoothingStyle {
 
 // Follows a parameter's target value one step per sample.
 //
-// Threads: the main thread writes the target (an atomic of the parameter) and may ask
+// Threads: the adapter writes the target (an atomic of the parameter) and may ask
 // for a snap (activation, state restore); the audio thread alone calls next() and owns
 // the ramp. The current smoothed value is published as an atomic for other readers.
 class Smoother {
