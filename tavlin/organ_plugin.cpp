@@ -1,6 +1,7 @@
 #include "tavlin/organ_plugin.hpp"
 
 #include "kelvar_dsp/note_event.hpp"
+#include "tavlin/render_sample.hpp"
 
 #include <algorithm>
 #include <cfloat>
@@ -46,22 +47,12 @@ std::uint8_t flag(const platform::params::SwitchParameter& p) {
     return p.value() ? 1 : 0;
 }
 
-// Stands in for the organ's per-sample render until the engine's render lands:
-// it keeps the smoothed controller values moving and feeds the oscilloscope,
-// and renders silence.
-kelvar_dsp::effects::StereoSample render_silence(OrganPlugin& plugin) {
-    plugin.expression +=
-        (plugin.controller.expression - plugin.expression) * plugin.expression_coef;
-    plugin.pedal_sources.step(plugin.controller.sustain != 0, plugin.controller.latch != 0);
-    plugin.scope->push(0.0f);
-    return {};
-}
-
 } // namespace
 
 OrganPlugin::OrganPlugin()
     : params(std::make_shared<params::OrganParams>()),
-      refresh_flag(std::make_shared<std::atomic<bool>>(true)),
+      window_state(platform::host::default_window_state()),
+      refresh_flag(std::make_shared<platform::host::EditorRefreshFlag>(true)),
       note_state(std::make_shared<kelvar_dsp::SharedNoteState>()),
       scope(std::make_shared<kelvar_dsp::OscBuffer>()),
       rotary_values(std::make_shared<kelvar_dsp::SharedValues>(kRotaryValues)),
@@ -159,7 +150,7 @@ ProcessResult OrganPlugin::process(AudioBlock& block, BlockContext& context) {
 }
 
 void OrganPlugin::play_block(AudioBlock& block, BlockContext& context,
-                             dsp::EngineSnapshot& /*snapshot*/, float /*tempo_bpm*/) {
+                             dsp::EngineSnapshot& snapshot, float tempo_bpm) {
     RoutingTargets targets = routing_targets();
     const std::span<const HostEvent> events = context.events;
     std::size_t next = 0;
@@ -180,7 +171,7 @@ void OrganPlugin::play_block(AudioBlock& block, BlockContext& context,
             play_host_event(routing, targets, controller, events[next]);
             ++next;
         }
-        kelvar_dsp::effects::StereoSample out = render_silence(*this);
+        kelvar_dsp::effects::StereoSample out = render_sample(*this, snapshot, tempo_bpm);
         // Whatever goes wrong upstream, a host never receives a NaN or an
         // infinity from us.
         if (!std::isfinite(out.left) || !std::isfinite(out.right)) {
@@ -202,7 +193,7 @@ void OrganPlugin::publish_for_editor() {
     rotary_values->publish(rotary, kRotaryValues);
     source_values->publish(source_values_now.data(), source_values_now.size());
     offset_values->publish(mod_offsets.data(), mod_offsets.size());
-    refresh_flag->store(true, std::memory_order_release);
+    refresh_flag->raise();
 }
 
 } // namespace tavlin

@@ -18,6 +18,8 @@
 #include "kelvar_dsp/synthesis/tavlin/key_travel_settings.hpp"
 #include "kelvar_dsp/synthesis/tavlin/one_pole_smoother.hpp"
 #include "kelvar_dsp/synthesis/tavlin/organ_engine.hpp"
+#include "platform/host_adapter/editor_refresh_flag.hpp"
+#include "platform/host_adapter/editor_window_state.hpp"
 #include "platform/host_adapter/plugin_interface.hpp"
 #include "tavlin/note_routing.hpp"
 #include "tavlin/params/organ_params.hpp"
@@ -60,7 +62,8 @@ public:
     // The 17 x 128 routing table with the split points and channel routing.
     NoteRouting routing;
     std::shared_ptr<params::OrganParams> params;
-    std::shared_ptr<std::atomic<bool>> refresh_flag;
+    std::shared_ptr<platform::host::EditorWindowState> window_state;
+    std::shared_ptr<platform::host::EditorRefreshFlag> refresh_flag;
     std::shared_ptr<kelvar_dsp::SharedNoteState> note_state;
     std::shared_ptr<kelvar_dsp::OscBuffer> scope;
     std::shared_ptr<kelvar_dsp::SharedValues> rotary_values;

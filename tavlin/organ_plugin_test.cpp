@@ -65,7 +65,9 @@ TEST(OrganPlugin, ConstructionDefaults) {
     EXPECT_EQ(p.travel.click, 0.5f);
     EXPECT_EQ(p.rotary_speed_state, 1);
     EXPECT_EQ(p.limiter_on, 0);
-    EXPECT_TRUE(p.refresh_flag->load());
+    EXPECT_TRUE(p.refresh_flag->is_raised());
+    EXPECT_EQ(p.window_state->width(), 900u);
+    EXPECT_EQ(p.window_state->height(), 580u);
     EXPECT_EQ(p.parameter_set()->entries().size(), 141u);
     for (int slot = 0; slot < NoteRouting::kSlots; ++slot) {
         EXPECT_TRUE(p.routing.is_free(slot, 60));
@@ -148,11 +150,11 @@ TEST(OrganPlugin, EditorNotesWaitWhileTheQueueIsBusy) {
 
 TEST(OrganPlugin, EventsOfEmptyBlocksAndPastTheEndAreApplied) {
     Harness h;
-    h.plugin->refresh_flag->store(false);
+    h.plugin->refresh_flag->take();
     h.run(0, {note_on(0, 60), note_on(5, 62)});
     EXPECT_TRUE(h.upper_key_down(60)) << "a block without samples still plays its events";
     EXPECT_TRUE(h.upper_key_down(62));
-    EXPECT_TRUE(h.plugin->refresh_flag->load()) << "and still publishes";
+    EXPECT_TRUE(h.plugin->refresh_flag->is_raised()) << "and still publishes";
     h.run(8, {note_off(3, 60), note_off(8, 62), note_on(1000, 64)});
     EXPECT_FALSE(h.upper_key_down(60));
     EXPECT_FALSE(h.upper_key_down(62)) << "at the block's end: applied at its last sample";

@@ -6,8 +6,9 @@
 namespace tools::clap_host {
 
 PluginLibrary::PluginLibrary(const std::string& path) : path_(path) {
-    // Kept mapped after close, as many hosts do: the plug-in's process-wide
-    // logger outlives its entry by design and must stay reachable.
+    // Kept mapped after close, as many hosts do: system libraries the plug-in
+    // pulls in (pixman under cairo) keep caches they never free, which would
+    // show as leaks once unmapped. Our own objects are freed all the same.
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (handle_ == nullptr) {
         const char* reason = dlerror();
