@@ -4,14 +4,15 @@
 // the software painter draws the glyphs the engine shaped.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 typedef struct _cairo_font_face cairo_font_face_t;
-typedef struct FT_LibraryRec_* FT_Library;
 
 namespace platform::gui {
 
 class TextEngine;
+struct FreeTypeLibrary;
 
 class CairoFonts {
 public:
@@ -23,7 +24,7 @@ public:
     cairo_font_face_t* face(std::uint16_t index) const { return faces_[index]; }
 
 private:
-    FT_Library library_ = nullptr;
+    std::shared_ptr<FreeTypeLibrary> library_;
     std::vector<cairo_font_face_t*> faces_;
 };
 

@@ -65,6 +65,67 @@ cairo_line_join_t cairo_join(LineJoin join) {
     return CAIRO_LINE_JOIN_MITER;
 }
 
+void set_paint(cairo_t* cr, const Paint& paint) {
+    if (const auto* c = std::get_if<Colour>(&paint)) {
+        cairo_set_source_rgba(cr, c->r, c->g, c->b, c->a);
+        return;
+    }
+    const LinearGradient& g = std::get<LinearGradient>(paint);
+    cairo_pattern_t* pattern = cairo_pattern_create_linear(g.start.x, g.start.y, g.end.x, g.end.y);
+    add_stops(pattern, g.stops);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
+}
+
+// The frame's shapes, clipped to its bounds, in the context's coordinates.
+void draw_operations(cairo_t* cr, const ShapeFrame& frame) {
+    const Rect& b = frame.bounds();
+    cairo_save(cr);
+    cairo_rectangle(cr, b.x, b.y, b.width, b.height);
+    cairo_clip(cr);
+    for (const ShapeFrame::Operation& op : frame.operations()) {
+        if (op.fill) {
+            add_path(cr, op.path);
+            set_paint(cr, op.fill->paint);
+            cairo_set_fill_rule(cr, op.fill->rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD
+                                                                       : CAIRO_FILL_RULE_WINDING);
+            cairo_fill(cr);
+        }
+        if (op.stroke) {
+            const Stroke& s = *op.stroke;
+            add_path(cr, op.path);
+            set_paint(cr, s.paint);
+            cairo_set_line_width(cr, s.width);
+            cairo_set_line_cap(cr, cairo_cap(s.cap));
+            cairo_set_line_join(cr, cairo_join(s.join));
+            std::vector<double> dash(s.dash.begin(), s.dash.end());
+            cairo_set_dash(cr, dash.data(), int(dash.size()), s.dash_offset);
+            cairo_stroke(cr);
+        }
+    }
+    cairo_restore(cr);
+}
+
+// A cached frame drawn once into a bitmap at a scale and a sub-pixel offset;
+// it is reused while both stay (whole-pixel moves keep it).
+class CairoRendition final : public FrameRendition {
+public:
+    CairoRendition(cairo_surface_t* surface, double scale, double frac_x, double frac_y)
+        : surface(surface), scale(scale), frac_x(frac_x), frac_y(frac_y) {}
+    ~CairoRendition() override { cairo_surface_destroy(surface); }
+    CairoRendition(const CairoRendition&) = delete;
+    CairoRendition& operator=(const CairoRendition&) = delete;
+
+    bool fits(double s, double fx, double fy) const {
+        return s == scale && fx == frac_x && fy == frac_y;
+    }
+
+    cairo_surface_t* surface;
+    double scale;
+    double frac_x;
+    double frac_y;
+};
+
 bool invisible(const Background& background) {
     if (const auto* c = std::get_if<Colour>(&background)) {
         return c->a <= 0.0f;
@@ -119,18 +180,6 @@ void SoftwarePainter::set_source(const Background& background, const Rect& box) 
     GradientLine line = gradient_line(box, g.angle);
     cairo_pattern_t* pattern =
         cairo_pattern_create_linear(line.start.x, line.start.y, line.end.x, line.end.y);
-    add_stops(pattern, g.stops);
-    cairo_set_source(cr_, pattern);
-    cairo_pattern_destroy(pattern);
-}
-
-void SoftwarePainter::set_source(const Paint& paint) {
-    if (const auto* c = std::get_if<Colour>(&paint)) {
-        cairo_set_source_rgba(cr_, c->r, c->g, c->b, c->a);
-        return;
-    }
-    const LinearGradient& g = std::get<LinearGradient>(paint);
-    cairo_pattern_t* pattern = cairo_pattern_create_linear(g.start.x, g.start.y, g.end.x, g.end.y);
     add_stops(pattern, g.stops);
     cairo_set_source(cr_, pattern);
     cairo_pattern_destroy(pattern);
@@ -247,30 +296,40 @@ void SoftwarePainter::draw_frame(const ShapeFrame& frame) {
     if (frame.operations().empty() || !visible(frame.bounds())) {
         return;
     }
-    const Rect& b = frame.bounds();
-    cairo_save(cr_);
-    cairo_rectangle(cr_, b.x, b.y, b.width, b.height);
-    cairo_clip(cr_);
-    for (const ShapeFrame::Operation& op : frame.operations()) {
-        if (op.fill) {
-            add_path(cr_, op.path);
-            set_source(op.fill->paint);
-            cairo_set_fill_rule(cr_, op.fill->rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD
-                                                                        : CAIRO_FILL_RULE_WINDING);
-            cairo_fill(cr_);
-        }
-        if (op.stroke) {
-            const Stroke& s = *op.stroke;
-            add_path(cr_, op.path);
-            set_source(s.paint);
-            cairo_set_line_width(cr_, s.width);
-            cairo_set_line_cap(cr_, cairo_cap(s.cap));
-            cairo_set_line_join(cr_, cairo_join(s.join));
-            std::vector<double> dash(s.dash.begin(), s.dash.end());
-            cairo_set_dash(cr_, dash.data(), int(dash.size()), s.dash_offset);
-            cairo_stroke(cr_);
-        }
+    if (!frame.persistent()) {
+        draw_operations(cr_, frame);
+        return;
     }
+    // A frame that will be drawn again unchanged is kept as a bitmap.
+    const Rect& b = frame.bounds();
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    double x0 = b.x, y0 = b.y;
+    cairo_user_to_device(cr_, &x0, &y0);
+    double ox = std::floor(x0), oy = std::floor(y0);
+    double fx = x0 - ox, fy = y0 - oy;
+    auto* rendition = dynamic_cast<CairoRendition*>(frame.rendition().get());
+    if (!rendition || !rendition->fits(m.xx, fx, fy)) {
+        int w = int(std::ceil(b.width * m.xx + fx));
+        int h = int(std::ceil(b.height * m.yy + fy));
+        if (w <= 0 || h <= 0) {
+            return;
+        }
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* off = cairo_create(surface);
+        cairo_matrix_t shifted = m;
+        shifted.x0 -= ox;
+        shifted.y0 -= oy;
+        cairo_set_matrix(off, &shifted);
+        draw_operations(off, frame);
+        cairo_destroy(off);
+        frame.rendition() = std::make_unique<CairoRendition>(surface, m.xx, fx, fy);
+        rendition = static_cast<CairoRendition*>(frame.rendition().get());
+    }
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_set_source_surface(cr_, rendition->surface, ox, oy);
+    cairo_paint(cr_);
     cairo_restore(cr_);
 }
 

@@ -54,7 +54,6 @@ public:
 private:
     void draw_shadow(const PaintBox& box);
     void set_source(const Background& background, const Rect& box);
-    void set_source(const Paint& paint);
     bool visible(const Rect& r) const;
 
     SoftwareRenderer& renderer_;
