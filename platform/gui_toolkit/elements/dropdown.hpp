@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::gui {
@@ -22,6 +23,11 @@ namespace platform::gui {
 // and the window size.
 Rect dropdown_menu_bounds(const Rect& field, std::size_t items, float item_height, float border,
                           Size window);
+
+// The arrow handle as an icon glyph, for views that show it as text
+// (Phosphor's caret-down).
+inline constexpr std::string_view DROPDOWN_HANDLE_GLYPH = "\uE136";
+inline constexpr FontFace DROPDOWN_HANDLE_FONT{"Phosphor", FontWeight::Regular};
 
 // Draws the arrow handle: a chevron pointing down, `size` pixels wide,
 // centred at `centre`.

@@ -25,7 +25,6 @@ using Kind = GalleryMessage::Kind;
 const Colour light = Colour::rgb8(233, 235, 238);
 const Colour soft = Colour::rgb8(154, 160, 168);
 const Colour accent = Colour::rgb8(255, 138, 61);
-const FontFace geist{"Geist", FontWeight::Regular};
 const FontFace geist_medium{"Geist", FontWeight::Medium};
 const FontFace geist_semibold{"Geist", FontWeight::SemiBold};
 const FontFace mono{"Geist Mono", FontWeight::Regular};

@@ -136,7 +136,7 @@ bool invisible(const Background& background) {
 } // namespace
 
 SoftwarePainter::SoftwarePainter(SoftwareRenderer& renderer, PixelImage& target, float scale)
-    : renderer_(renderer), target_(target), scale_(scale) {
+    : renderer_(renderer), scale_(scale) {
     surface_ = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(target.pixels.data()), CAIRO_FORMAT_ARGB32, target.width,
         target.height, target.width * 4);

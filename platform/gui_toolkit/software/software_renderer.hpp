@@ -57,7 +57,6 @@ private:
     bool visible(const Rect& r) const;
 
     SoftwareRenderer& renderer_;
-    PixelImage& target_;
     float scale_;
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
