@@ -1,3 +1,5 @@
+#include "kelvar_dsp/synthesis/tavlin/effect_frame.hpp"
+#include "kelvar_dsp/synthesis/tavlin/modulation.hpp"
 #include "tavlin/organ_plugin.hpp"
 #include "tavlin/render_sample.hpp"
 
@@ -64,6 +66,24 @@ void BM_RenderSample(benchmark::State& state) {
     report_realtime(state, 1.0);
 }
 BENCHMARK(BM_RenderSample)->ArgName("twenty_keys")->Arg(0)->Arg(1);
+
+// The parameter reads of one render_sample alone: every float effect
+// parameter's smoother, the two modulation slots and the master gain.
+void BM_RenderParameterSteps(benchmark::State& state) {
+    auto plugin = make_plugin(false);
+    auto& p = *plugin->params;
+    kelvar_dsp::effects::EffectFrameValues frame;
+    for (auto _ : state) {
+        kelvar_dsp::synthesis::tavlin::read_effect_frame(p.fx, frame);
+        for (auto& slot : p.mod.slots) {
+            benchmark::DoNotOptimize(kelvar_dsp::synthesis::tavlin::read_mod_slot(slot));
+        }
+        benchmark::DoNotOptimize(p.gain.next_smoothed());
+        benchmark::DoNotOptimize(frame);
+    }
+    report_realtime(state, 1.0);
+}
+BENCHMARK(BM_RenderParameterSteps);
 
 // Whole process calls of 256-sample stereo blocks without events.
 void BM_ProcessBlock(benchmark::State& state) {

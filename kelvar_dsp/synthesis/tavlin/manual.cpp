@@ -4,6 +4,7 @@
 #include "kelvar_dsp/synthesis/tavlin/split_mix64.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace kelvar_dsp::synthesis::tavlin {
@@ -204,6 +205,9 @@ void KeyboardManual<Geometry>::refresh_cells_of(int c) {
             sum = sum + feeding.level * feeding.trim * entry.weight;
         }
         cells[tap.bus][tap.wheel] = sum;
+        const std::uint64_t bit = std::uint64_t{1} << (tap.wheel % 64);
+        std::uint64_t& word = live_cells[tap.bus][tap.wheel / 64];
+        word = sum != 0.0f ? (word | bit) : (word & ~bit);
     }
 }
 
@@ -238,8 +242,25 @@ KeyboardManual<Geometry>::render(const WheelSignals& wheels, float time_step_s) 
     if (!is_sounding()) {
         return buses;
     }
-    weighted_bus_sums(cells[0].data(), kBuses, wheels.data(), buses.data());
+    std::array<BusChunkRange, kBuses> ranges;
+    for (int b = 0; b < kBuses; ++b) {
+        ranges[b] = live_chunks(b);
+    }
+    weighted_bus_sums(kernel, cells[0].data(), kBuses, wheels.data(), ranges.data(), buses.data());
     return buses;
+}
+
+template <class Geometry>
+BusChunkRange KeyboardManual<Geometry>::live_chunks(int bus) const {
+    const std::array<std::uint64_t, 2>& words = live_cells[bus];
+    if (words[0] == 0 && words[1] == 0) {
+        return {};
+    }
+    const int first = words[0] != 0 ? std::countr_zero(words[0]) : 64 + std::countr_zero(words[1]);
+    const int last =
+        words[1] != 0 ? 127 - std::countl_zero(words[1]) : 63 - std::countl_zero(words[0]);
+    return {static_cast<std::uint8_t>(first / kBusChunk),
+            static_cast<std::uint8_t>(last / kBusChunk + 1)};
 }
 
 template <class Geometry>
@@ -254,6 +275,9 @@ void KeyboardManual<Geometry>::reset() {
     keys_down = 0;
     for (auto& row : cells) {
         row.fill(0.0f);
+    }
+    for (auto& words : live_cells) {
+        words = {0, 0};
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kelvar_dsp/synthesis/tavlin/bus_sums.hpp"
 #include "kelvar_dsp/synthesis/tavlin/key_contact.hpp"
 #include "kelvar_dsp/synthesis/tavlin/key_travel_settings.hpp"
 #include "kelvar_dsp/synthesis/tavlin/manual_geometry.hpp"
@@ -59,10 +60,15 @@ struct KeyboardManual {
     std::array<std::array<CellRun, kWheelSlots>, kBuses> cell_runs{};
     // Per bus and wheel: the sum of level x trim x weight over its run.
     alignas(64) std::array<std::array<float, kWheelSlots>, kBuses> cells{};
+    // Per bus, one bit per wheel slot whose cell is not 0 (slots 0..63 in
+    // the first word), so that the bus sums can skip runs of silent cells.
+    std::array<std::array<std::uint64_t, 2>, kBuses> live_cells{};
     std::uint32_t keys_down = 0;
     std::uint32_t rng = 0;
     GlideCoefficientCache coef_cache{};
     std::array<std::uint8_t, kKeys> key_down{};
+    // The instruction set of the bus sums.
+    WheelKernel kernel = best_wheel_kernel();
 
     explicit KeyboardManual(std::uint64_t seed);
 
@@ -81,6 +87,8 @@ struct KeyboardManual {
 private:
     std::uint32_t draw();
     void refresh_cells_of(int contact);
+    // The chunks of the bus's row that hold live cells.
+    BusChunkRange live_chunks(int bus) const;
 };
 
 using Manual = KeyboardManual<ManualGeometry>;

@@ -242,7 +242,7 @@ TEST(ManualKeys, ResetSilencesEveryBusUntilTheNextPress) {
     EXPECT_GT(upper.render(wheels, kStep_s)[2], 0.0f);
 }
 
-TEST(BusSums, VectorPathsAgree) {
+TEST(BusSums, EveryPathGivesTheSameBitsAndSkippedChunksChangeNothing) {
     alignas(64) float cells[9 * kWheelSlots];
     alignas(64) float wheels[kWheelSlots];
     std::uint32_t x = 12345;
@@ -258,22 +258,59 @@ TEST(BusSums, VectorPathsAgree) {
     for (float& w : wheels) {
         w = next();
     }
-    float portable[9];
-    weighted_bus_sums_sse2(cells, 9, wheels, portable);
+    // Bus 3 holds cells only in chunks 2 and 3; bus 5 none at all.
+    for (int w = 0; w < kWheelSlots; ++w) {
+        if (w < 2 * kBusChunk || w >= 4 * kBusChunk) {
+            cells[3 * kWheelSlots + w] = 0.0f;
+        }
+        cells[5 * kWheelSlots + w] = 0.0f;
+    }
+    BusChunkRange full[9];
+    BusChunkRange live[9];
+    for (int b = 0; b < 9; ++b) {
+        full[b] = {0, kBusChunks};
+        live[b] = full[b];
+    }
+    live[3] = {2, 4};
+    live[5] = {};
+
+    float reference[9];
+    weighted_bus_sums_sse2(cells, 9, wheels, full, reference);
     for (int b = 0; b < 9; ++b) {
         double exact = 0.0;
         for (int w = 0; w < kWheelSlots; ++w) {
             exact += static_cast<double>(cells[b * kWheelSlots + w]) * wheels[w];
         }
-        EXPECT_NEAR(portable[b], exact, 1e-5);
+        EXPECT_NEAR(reference[b], exact, 1e-5);
     }
-    if (cpu_runs(WheelKernel::Avx2)) {
-        float wide[9];
-        weighted_bus_sums_avx2(cells, 9, wheels, wide);
-        for (int b = 0; b < 9; ++b) {
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(wide[b]),
-                      std::bit_cast<std::uint32_t>(portable[b]));
+    for (const WheelKernel kernel : {WheelKernel::Sse2, WheelKernel::Avx2, WheelKernel::Avx512}) {
+        if (!cpu_runs(kernel)) {
+            continue;
         }
+        float sums[9];
+        weighted_bus_sums(kernel, cells, 9, wheels, live, sums);
+        for (int b = 0; b < 9; ++b) {
+            EXPECT_EQ(sums[b], reference[b]) << "bus " << b;
+            if (b != 5) {
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(sums[b]),
+                          std::bit_cast<std::uint32_t>(reference[b]))
+                    << "bus " << b;
+            }
+        }
+    }
+}
+
+TEST(BusSums, LiveCellsFollowTheClosedContacts) {
+    Manual upper(kUpperManualSeed);
+    upper.press_key(0, 1.0f, kStandardTravel);
+    run(upper, 0.05f);
+    // Key 0 feeds wheel 13 on its 16' bus: chunk 0 only.
+    EXPECT_EQ(upper.live_cells[0][0], std::uint64_t{1} << 13);
+    EXPECT_EQ(upper.live_cells[0][1], 0u);
+    upper.release_key(0, kStandardTravel);
+    run(upper, 0.05f);
+    for (const auto& words : upper.live_cells) {
+        EXPECT_EQ(words[0] | words[1], 0u);
     }
 }
 
