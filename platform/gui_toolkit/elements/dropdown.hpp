@@ -194,14 +194,12 @@ private:
                 return std::nullopt;
             }
             float y = pointer.position->y - r.y - border() + state_.menu_offset;
-            if (y < 0.0f) {
+            float index = y / item_height();
+            // Also rejects NaN and the infinities of a zero item height.
+            if (!(index >= 0.0f && index < float(dropdown_.options_.size()))) {
                 return std::nullopt;
             }
-            auto i = static_cast<std::size_t>(y / item_height());
-            if (i >= dropdown_.options_.size()) {
-                return std::nullopt;
-            }
-            return i;
+            return static_cast<std::size_t>(index);
         }
         void paint(Painter& painter, const PaintContext& context, Layout layout,
                    PointerState) const override {

@@ -11,6 +11,7 @@ namespace platform::gui {
 namespace {
 
 constexpr std::size_t max_masks = 256;
+constexpr float max_blur = 256.0f; // device pixels
 
 // One pass of a running-sum box blur of `radius` along rows (or columns).
 void box_blur(std::vector<float>& data, int w, int h, int radius, bool along_rows) {
@@ -58,7 +59,9 @@ ShadowMasks::~ShadowMasks() {
 }
 
 const ShadowMask& ShadowMasks::mask(int w, int h, const CornerRadii& radii, float blur) {
-    auto q = [](float v) { return int(std::lround(v * 4.0f)); };
+    // A blur that is not a number blurs nothing; a huge one is capped.
+    blur = std::isfinite(blur) ? std::clamp(blur, 0.0f, max_blur) : 0.0f;
+    auto q = [](float v) { return int(std::lround(std::clamp(v, 0.0f, 65536.0f) * 4.0f)); };
     Key key{w,
             h,
             q(radii.top_left),
@@ -78,7 +81,7 @@ const ShadowMask& ShadowMasks::mask(int w, int h, const CornerRadii& radii, floa
 
     // Three box blurs approximate a Gaussian; each box's radius follows from
     // sigma so that the three passes add up to its variance.
-    float sigma = std::max(blur, 0.0f) / 2.0f;
+    float sigma = blur / 2.0f;
     int box = int(std::lround((std::sqrt(4.0f * sigma * sigma + 1.0f) - 1.0f) / 2.0f));
     box = std::max(box, 0);
     int margin = 3 * box + 1;

@@ -126,6 +126,9 @@ public:
     double frac_y;
 };
 
+// Larger shadow masks and cached frames are not kept as bitmaps.
+constexpr float max_bitmap_side = 8192.0f;
+
 bool invisible(const Background& background) {
     if (const auto* c = std::get_if<Colour>(&background)) {
         return c->a <= 0.0f;
@@ -191,11 +194,15 @@ void SoftwarePainter::draw_shadow(const PaintBox& box) {
     // Device position rounded to whole pixels so that masks can be reused.
     double dx = shadow_box.x, dy = shadow_box.y;
     cairo_user_to_device(cr_, &dx, &dy);
-    int w = int(std::lround(shadow_box.width * scale_));
-    int h = int(std::lround(shadow_box.height * scale_));
-    if (w <= 0 || h <= 0) {
+    float device_w = std::round(shadow_box.width * scale_);
+    float device_h = std::round(shadow_box.height * scale_);
+    // Boxes beyond any window (or not numbers) cast no shadow.
+    if (!(device_w >= 1.0f && device_w <= max_bitmap_side && device_h >= 1.0f &&
+          device_h <= max_bitmap_side)) {
         return;
     }
+    int w = int(device_w);
+    int h = int(device_h);
     const CornerRadii& r = box.border.radius;
     CornerRadii device{r.top_left * scale_, r.top_right * scale_, r.bottom_right * scale_,
                        r.bottom_left * scale_};
@@ -296,12 +303,13 @@ void SoftwarePainter::draw_frame(const ShapeFrame& frame) {
     if (frame.operations().empty() || !visible(frame.bounds())) {
         return;
     }
-    if (!frame.persistent()) {
+    const Rect& b = frame.bounds();
+    bool bitmap_size = b.width * scale_ <= max_bitmap_side && b.height * scale_ <= max_bitmap_side;
+    if (!frame.persistent() || !bitmap_size) {
         draw_operations(cr_, frame);
         return;
     }
     // A frame that will be drawn again unchanged is kept as a bitmap.
-    const Rect& b = frame.bounds();
     cairo_matrix_t m;
     cairo_get_matrix(cr_, &m);
     double x0 = b.x, y0 = b.y;
