@@ -31,7 +31,7 @@ void weighted_bus_sums_sse2(const float* cells, int buses, const float* wheels,
             for (int group = 0; group < 4; ++group) {
                 const int at = w + 4 * group;
                 lanes[group] = _mm_add_ps(
-                    lanes[group], _mm_mul_ps(_mm_load_ps(row + at), _mm_load_ps(wheels + at)));
+                    lanes[group], _mm_mul_ps(_mm_loadu_ps(row + at), _mm_loadu_ps(wheels + at)));
             }
         }
         out[b] = reduce_lanes(lanes[0], lanes[1], lanes[2], lanes[3]);
@@ -47,10 +47,10 @@ void weighted_bus_sums_sse2(const float* cells, int buses, const float* wheels,
         __m256 high = _mm256_setzero_ps();
         for (int chunk = ranges[b].first; chunk < ranges[b].end; ++chunk) {
             const int w = chunk * kBusChunk;
-            low = _mm256_add_ps(low,
-                                _mm256_mul_ps(_mm256_load_ps(row + w), _mm256_load_ps(wheels + w)));
+            low = _mm256_add_ps(
+                low, _mm256_mul_ps(_mm256_loadu_ps(row + w), _mm256_loadu_ps(wheels + w)));
             high = _mm256_add_ps(
-                high, _mm256_mul_ps(_mm256_load_ps(row + w + 8), _mm256_load_ps(wheels + w + 8)));
+                high, _mm256_mul_ps(_mm256_loadu_ps(row + w + 8), _mm256_loadu_ps(wheels + w + 8)));
         }
         out[b] = reduce_lanes(_mm256_castps256_ps128(low), _mm256_extractf128_ps(low, 1),
                               _mm256_castps256_ps128(high), _mm256_extractf128_ps(high, 1));
@@ -71,7 +71,7 @@ void weighted_bus_sums_sse2(const float* cells, int buses, const float* wheels,
         for (int chunk = ranges[b].first; chunk < ranges[b].end; ++chunk) {
             const int w = chunk * kBusChunk;
             lanes = _mm512_add_ps(
-                lanes, _mm512_mul_ps(_mm512_load_ps(row + w), _mm512_load_ps(wheels + w)));
+                lanes, _mm512_mul_ps(_mm512_loadu_ps(row + w), _mm512_loadu_ps(wheels + w)));
         }
         const __m256 low = _mm512_castps512_ps256(lanes);
         const __m256 high = _mm512_castps512_ps256(_mm512_shuffle_f32x4(lanes, lanes, 0xEE));
