@@ -25,6 +25,21 @@ void play_chord(OrganEngine& engine, bool down, float velocity) {
     }
 }
 
+// Runs the engine on the instruction set of the benchmark's "kernel"
+// argument (0 SSE2, 1 AVX2, 2 AVX-512); false when this CPU lacks it.
+bool use_kernel(OrganEngine& engine, benchmark::State& state) {
+    const auto kernel = static_cast<WheelKernel>(state.range(0));
+    if (!cpu_runs(kernel)) {
+        state.SkipWithError("instruction set not supported by this CPU");
+        return false;
+    }
+    engine.wheels.kernel = kernel;
+    engine.upper.kernel = kernel;
+    engine.lower.kernel = kernel;
+    engine.pedal.kernel = kernel;
+    return true;
+}
+
 EngineSnapshot full_registration() {
     EngineSnapshot s;
     s.upper_drawbars.fill(8.0f);
@@ -39,6 +54,9 @@ EngineSnapshot full_registration() {
 
 void BM_OrganIdle(benchmark::State& state) {
     OrganEngine engine(kRate_hz);
+    if (!use_kernel(engine, state)) {
+        return;
+    }
     EngineSnapshot s;
     s.upper_drawbars = {8, 8, 8, 0, 0, 0, 0, 0, 0};
     s.vintage = 1;
@@ -47,12 +65,15 @@ void BM_OrganIdle(benchmark::State& state) {
     }
     report_realtime(state);
 }
-BENCHMARK(BM_OrganIdle);
+BENCHMARK(BM_OrganIdle)->ArgName("kernel")->DenseRange(0, 2);
 
 // The chord held with every drawbar out, percussion and key compression on,
 // contacts settled.
 void BM_OrganTwentyKeys(benchmark::State& state) {
     OrganEngine engine(kRate_hz);
+    if (!use_kernel(engine, state)) {
+        return;
+    }
     const EngineSnapshot s = full_registration();
     play_chord(engine, true, 1.0f);
     for (int i = 0; i < 4800; ++i) {
@@ -63,7 +84,7 @@ void BM_OrganTwentyKeys(benchmark::State& state) {
     }
     report_realtime(state);
 }
-BENCHMARK(BM_OrganTwentyKeys);
+BENCHMARK(BM_OrganTwentyKeys)->ArgName("kernel")->DenseRange(0, 2);
 
 // The chord struck and released every 50 ms, so that contacts keep moving.
 void BM_OrganTwentyKeysPlayed(benchmark::State& state) {
