@@ -1,6 +1,5 @@
 #include "tavlin/render_sample.hpp"
 
-#include "kelvar_dsp/params/matrix/mod_enums.hpp"
 #include "kelvar_dsp/synthesis/tavlin/effect_frame.hpp"
 #include "kelvar_dsp/synthesis/tavlin/modulation.hpp"
 #include "tavlin/organ_plugin.hpp"
@@ -16,7 +15,6 @@ namespace {
 namespace dsp = kelvar_dsp::synthesis::tavlin;
 using kelvar_dsp::effects::EffectFrameValues;
 using kelvar_dsp::effects::StereoSample;
-using kelvar_dsp::params::matrix::ModDestination;
 
 constexpr int kModSlots = 2;
 
@@ -53,15 +51,9 @@ StereoSample render_sample(OrganPlugin& plugin, dsp::EngineSnapshot& snapshot, f
     dsp::apply_tempo_sync(params.fx, tempo_bpm, frame);
 
     dsp::ModOffsets& offsets = plugin.mod_offsets;
-    dsp::accumulate_offsets(slots, sources, offsets);
-    frame.rotary_speed = dsp::voted_rotary_speed(
-        frame.rotary_speed,
-        dsp::switch_votes(slots, sources,
-                          static_cast<std::uint8_t>(ModDestination::FxRotarySpeed)));
-    frame.rotary_brake = dsp::voted_rotary_brake(
-        frame.rotary_brake,
-        dsp::switch_votes(slots, sources,
-                          static_cast<std::uint8_t>(ModDestination::FxRotaryBrake)));
+    const dsp::SwitchVotes votes = dsp::accumulate_offsets(slots, sources, offsets);
+    frame.rotary_speed = dsp::voted_rotary_speed(frame.rotary_speed, votes.rotary_speed);
+    frame.rotary_brake = dsp::voted_rotary_brake(frame.rotary_brake, votes.rotary_brake);
     dsp::apply_modulation_offsets(params.fx, slots, offsets, frame);
     plugin.rotary_speed_state = frame.rotary_speed;
 

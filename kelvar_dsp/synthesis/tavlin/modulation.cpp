@@ -1,5 +1,6 @@
 #include "kelvar_dsp/synthesis/tavlin/modulation.hpp"
 
+#include "kelvar_dsp/params/matrix/mod_enums.hpp"
 #include "kelvar_dsp/params/matrix/mod_slot_params.hpp"
 
 #include <cmath>
@@ -8,6 +9,7 @@ namespace kelvar_dsp::synthesis::tavlin {
 
 namespace {
 
+using params::matrix::ModDestination;
 using params::matrix::ModSource;
 
 constexpr float kSwitchThreshold = 0.5f;
@@ -74,23 +76,23 @@ float slot_contribution(const ModSlotState& slot, const ModSourceValues& sources
     return v * w * slot.amount;
 }
 
-void accumulate_offsets(std::span<const ModSlotState> slots, const ModSourceValues& sources,
-                        ModOffsets& offsets) {
+SwitchVotes accumulate_offsets(std::span<const ModSlotState> slots, const ModSourceValues& sources,
+                               ModOffsets& offsets) {
     offsets.fill(0.0f);
+    SwitchVotes votes;
     for (const ModSlotState& slot : slots) {
-        if (slot_active(slot) && slot.destination < kModOffsetCount) {
-            offsets[slot.destination] += slot_contribution(slot, sources);
+        if (!slot_active(slot) || slot.destination >= kModOffsetCount) {
+            continue;
         }
-    }
-}
-
-int switch_votes(std::span<const ModSlotState> slots, const ModSourceValues& sources,
-                 std::uint8_t destination) {
-    int votes = 0;
-    for (const ModSlotState& slot : slots) {
-        if (slot_active(slot) && slot.destination == destination &&
-            slot_contribution(slot, sources) >= kSwitchThreshold) {
-            ++votes;
+        const float contribution = slot_contribution(slot, sources);
+        offsets[slot.destination] += contribution;
+        if (contribution >= kSwitchThreshold) {
+            if (slot.destination == static_cast<std::uint8_t>(ModDestination::FxRotarySpeed)) {
+                ++votes.rotary_speed;
+            } else if (slot.destination ==
+                       static_cast<std::uint8_t>(ModDestination::FxRotaryBrake)) {
+                ++votes.rotary_brake;
+            }
         }
     }
     return votes;

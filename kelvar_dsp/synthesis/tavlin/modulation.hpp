@@ -51,14 +51,16 @@ bool slot_active(const ModSlotState& slot);
 // source value (1 without one) x amount.
 float slot_contribution(const ModSlotState& slot, const ModSourceValues& sources);
 
-// All offsets 0, then every active slot's contribution added at its
-// destination, slot 1 first.
-void accumulate_offsets(std::span<const ModSlotState> slots, const ModSourceValues& sources,
-                        ModOffsets& offsets);
+// How many active slots aimed at each switch destination give at least 0.5.
+struct SwitchVotes {
+    int rotary_speed = 0;
+    int rotary_brake = 0;
+};
 
-// How many active slots aimed at a switch destination give at least 0.5.
-int switch_votes(std::span<const ModSlotState> slots, const ModSourceValues& sources,
-                 std::uint8_t destination);
+// All offsets 0, then every active slot's contribution added at its
+// destination, slot 1 first; returns the switch destinations' votes.
+SwitchVotes accumulate_offsets(std::span<const ModSlotState> slots, const ModSourceValues& sources,
+                               ModOffsets& offsets);
 
 // An odd number of votes toggles: Slow and Fast swap, Stop stays; the brake
 // flips.

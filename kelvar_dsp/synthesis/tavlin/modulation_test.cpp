@@ -98,19 +98,29 @@ TEST(ModSlots, SwitchDestinationsToggleOnAnOddNumberOfVotes) {
     constexpr std::uint8_t kFast = 2;
     const std::uint8_t speed_destination = destination(ModDestination::FxRotarySpeed);
 
+    ModOffsets offsets;
     // The wheel votes from 0.5 up.
     for (const float wheel : {0.49f, 0.5f, 1.0f}) {
         const ModSourceValues sources = mod_source_values(wheel, 0.0f, 0.0f);
         const ModSlotState slots[] = {
             slot(ModSource::ModWheel, ModDestination::FxRotarySpeed, 1.0f),
             slot(ModSource::PedalLatch, ModDestination::FxRotarySpeed, 1.0f)};
-        EXPECT_EQ(switch_votes(slots, sources, speed_destination), wheel >= 0.5f ? 1 : 0);
+        EXPECT_EQ(accumulate_offsets(slots, sources, offsets).rotary_speed, wheel >= 0.5f ? 1 : 0);
+        EXPECT_EQ(offsets[speed_destination], wheel);
     }
     const ModSourceValues both_on = mod_source_values(1.0f, 0.0f, 1.0f);
-    const ModSlotState slots[] = {slot(ModSource::ModWheel, ModDestination::FxRotarySpeed, 1.0f),
-                                  slot(ModSource::PedalLatch, ModDestination::FxRotarySpeed, 1.0f)};
-    EXPECT_EQ(switch_votes(slots, both_on, speed_destination), 2);
-    EXPECT_EQ(switch_votes(slots, both_on, destination(ModDestination::FxRotaryBrake)), 0);
+    const ModSlotState both[] = {slot(ModSource::ModWheel, ModDestination::FxRotarySpeed, 1.0f),
+                                 slot(ModSource::PedalLatch, ModDestination::FxRotarySpeed, 1.0f)};
+    EXPECT_EQ(accumulate_offsets(both, both_on, offsets).rotary_speed, 2);
+    const ModSlotState split[] = {slot(ModSource::ModWheel, ModDestination::FxRotarySpeed, 1.0f),
+                                  slot(ModSource::PedalLatch, ModDestination::FxRotaryBrake, 1.0f)};
+    const SwitchVotes votes = accumulate_offsets(split, both_on, offsets);
+    EXPECT_EQ(votes.rotary_speed, 1);
+    EXPECT_EQ(votes.rotary_brake, 1);
+    // A bypassed slot has no vote.
+    ModSlotState bypassed = split[0];
+    bypassed.bypass = true;
+    EXPECT_EQ(accumulate_offsets(std::span(&bypassed, 1), both_on, offsets).rotary_speed, 0);
 
     EXPECT_EQ(voted_rotary_speed(kSlow, 1), kFast);
     EXPECT_EQ(voted_rotary_speed(kFast, 1), kSlow);
