@@ -32,7 +32,7 @@ void Smoother::start_ramp(float target) {
     }
 }
 
-float Smoother::next(float target) {
+float Smoother::next_changing(float target) {
     if (snap_requested_.load(std::memory_order_relaxed) &&
         snap_requested_.exchange(false, std::memory_order_acquire)) {
         current_ = target;

@@ -36,13 +36,21 @@ public:
     void reset(float sample_rate);
     void request_snap() { snap_requested_.store(true, std::memory_order_release); }
 
-    // Audio thread: one step toward target; returns the new smoothed value.
-    float next(float target);
+    // Audio thread: one step toward target; returns the new smoothed value. Inline for the
+    // common settled case, since the render steps every smoothed parameter every sample.
+    float next(float target) {
+        if (steps_left_ == 0 && target == target_ &&
+            !snap_requested_.load(std::memory_order_relaxed)) {
+            return current_;
+        }
+        return next_changing(target);
+    }
 
     // Any thread: the value the last step produced.
     float current() const { return published_.load(std::memory_order_relaxed); }
 
 private:
+    float next_changing(float target);
     void start_ramp(float target);
 
     SmoothingStyle style_;
