@@ -131,7 +131,7 @@ TEST_P(BundleController, ParametersFollowTheInterfaceRules) {
         EXPECT_EQ(controller.getParamStringByValue(info.id, info.defaultNormalizedValue, text),
                   abi::kResultOk);
     }
-    if (std::string(GetParam()) == TAVLIN_VST3_BUNDLE) {
+    if (is_organ(GetParam())) {
         EXPECT_EQ(count, 141 + 2080);
     }
 }
@@ -164,6 +164,63 @@ TEST_P(BundleController, MidiControllersMapOntoListedParameters) {
         }
     }
     EXPECT_EQ(mapped.size(), 2080u);
+}
+
+// Parameters whose shown text does not read back to itself yet: "EQ Low Cut"
+// shows "20 Hz" for values just above its off point (20 Hz), and "20 Hz" reads
+// back as Off. Reported to the parameter set's owner; the entry goes when fixed.
+const std::set<std::string> kTextsNotReadBack = {"EQ Low Cut"};
+
+TEST_P(BundleController, TextsReadBackToTheSameText) {
+    abi::IEditController& controller = *instance->controller();
+    const std::int32_t count = controller.getParameterCount();
+    for (std::int32_t i = 0; i < count; ++i) {
+        abi::ParameterInfo info{};
+        ASSERT_EQ(controller.getParameterInfo(i, &info), abi::kResultOk);
+        SCOPED_TRACE(utf8(info.title));
+        for (const double normalized : {0.0, 0.13, 0.5, 0.77, 1.0, info.defaultNormalizedValue}) {
+            abi::String128 text{};
+            ASSERT_EQ(controller.getParamStringByValue(info.id, normalized, text), abi::kResultOk)
+                << normalized;
+            abi::ParamValue parsed = -1.0;
+            ASSERT_EQ(controller.getParamValueByString(info.id, text, &parsed), abi::kResultOk)
+                << "\"" << utf8(text) << "\"";
+            EXPECT_GE(parsed, 0.0);
+            EXPECT_LE(parsed, 1.0);
+            abi::String128 again{};
+            ASSERT_EQ(controller.getParamStringByValue(info.id, parsed, again), abi::kResultOk);
+            if (!kTextsNotReadBack.contains(utf8(info.title))) {
+                EXPECT_EQ(utf8(again), utf8(text))
+                    << "from " << normalized << " through " << parsed;
+            }
+        }
+    }
+    abi::String128 text{};
+    const abi::ParamID unknown = 0x7FFF'0000u;
+    EXPECT_NE(controller.getParamStringByValue(unknown, 0.5, text), abi::kResultOk);
+    EXPECT_NE(controller.getParamStringByValue(0x7FFF'FFFFu, 0.5, nullptr), abi::kResultOk);
+    abi::ParamValue parsed = 0.0;
+    EXPECT_NE(controller.getParamValueByString(unknown, text, &parsed), abi::kResultOk);
+}
+
+TEST_P(BundleController, EveryUnitCanBeSelected) {
+    auto units = RefPtr<abi::IUnitInfo>::query(instance->controller());
+    ASSERT_TRUE(units);
+    for (std::int32_t i = 0; i < units->getUnitCount(); ++i) {
+        abi::UnitInfo unit{};
+        ASSERT_EQ(units->getUnitInfo(i, &unit), abi::kResultOk);
+        ASSERT_EQ(units->selectUnit(unit.id), abi::kResultOk) << unit.id;
+        EXPECT_EQ(units->getSelectedUnit(), unit.id);
+    }
+    EXPECT_NE(units->selectUnit(units->getUnitCount() + 5), abi::kResultOk);
+    EXPECT_NE(units->selectUnit(-7), abi::kResultOk);
+    abi::UnitID unit = -5;
+    ASSERT_EQ(units->getUnitByBus(abi::kEvent, abi::kInput, 0, 3, &unit), abi::kResultOk);
+    EXPECT_EQ(unit, abi::kRootUnitId);
+    EXPECT_NE(units->getUnitByBus(abi::kAudio, abi::kInput, 0, 0, &unit), abi::kResultOk);
+    abi::UnitInfo untouched{};
+    EXPECT_NE(units->getUnitInfo(units->getUnitCount(), &untouched), abi::kResultOk);
+    EXPECT_NE(units->getUnitInfo(-1, &untouched), abi::kResultOk);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundles, BundleController, ::testing::ValuesIn(kBundles), bundle_name);

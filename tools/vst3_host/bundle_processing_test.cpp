@@ -3,11 +3,13 @@
 // thread of its own, sample-accurate automation, notes and MIDI controllers,
 // and the latency report.
 
+#include "platform/host_adapter/host_number.hpp"
 #include "platform/host_adapter/vst3/abi_controller.hpp"
 #include "tools/vst3_host/test_bundles.hpp"
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <thread>
 
 namespace tools::vst3_host::testing {
@@ -27,6 +29,12 @@ bool all_finite(const PluginInstance& instance) {
         }
     }
     return true;
+}
+
+// The parameter whose switch changes the instance's latency (the organ's
+// distortion, the stand-in's toggle).
+abi::ParamID latency_switch(const char* bundle) {
+    return platform::host::host_number(is_organ(bundle) ? "fx_dist_on" : "toggle");
 }
 
 float peak(const PluginInstance& instance, std::int32_t samples) {
@@ -110,34 +118,168 @@ TEST_P(BundleProcessing, FlushesWithoutBuffersAndSilenceFlags) {
     }
 }
 
-TEST_P(BundleProcessing, ProcessesOnAThreadOfItsOwn) {
+TEST_P(BundleProcessing, ProcessesOnAThreadOfItsOwnAndTellsTheHostFromTheMainThread) {
     ASSERT_TRUE(instance->start(48000.0, 64));
     instance->processor()->setProcessing(0);
     bool all_ok = true;
     std::thread audio([&] {
         instance->processor()->setProcessing(1);
         for (int i = 0; i < 2000 && all_ok; ++i) {
-            all_ok = instance->process(64) == abi::kResultOk;
+            auto changes =
+                RefPtr<host_side::ParameterChanges>::adopt(new host_side::ParameterChanges);
+            if (i == 100) {
+                changes->add(latency_switch(GetParam()), 10, 1.0);
+            }
+            all_ok = instance->process(64, nullptr, changes.get()) == abi::kResultOk;
         }
         instance->processor()->setProcessing(0);
     });
     audio.join();
     EXPECT_TRUE(all_ok);
+    EXPECT_EQ(instance->handler().calls_off_main_thread.load(), 0);
+    EXPECT_TRUE(instance->handler().restarts.empty()) << "no main-thread call has come yet";
+    instance->controller()->getParamNormalized(latency_switch(GetParam()));
+    EXPECT_EQ(instance->handler().restarts,
+              std::vector<std::int32_t>{abi::IComponentHandler::kLatencyChanged});
+    EXPECT_EQ(instance->processor()->getLatencySamples(), 31u);
 }
 
-TEST_P(BundleProcessing, MonoOutputAndNoDoublePrecision) {
+TEST_P(BundleProcessing, OnlyStereoOutAndOnly32BitSamples) {
+    abi::SpeakerArrangement stereo = abi::kArrangementStereo;
     abi::SpeakerArrangement mono = abi::kArrangementMono;
-    abi::SpeakerArrangement five = 0x3F;
-    EXPECT_NE(instance->processor()->setBusArrangements(nullptr, 0, &five, 1), abi::kResultOk);
-    ASSERT_EQ(instance->processor()->setBusArrangements(nullptr, 0, &mono, 1), abi::kResultOk);
+    abi::SpeakerArrangement five_one = 0x3F;
+    abi::SpeakerArrangement empty = abi::kArrangementEmpty;
+    struct Layout {
+        const char* what;
+        abi::SpeakerArrangement* inputs;
+        std::int32_t input_count;
+        abi::SpeakerArrangement* output;
+    };
+    for (const Layout& layout :
+         {Layout{"mono out", nullptr, 0, &mono}, Layout{"5.1 out", nullptr, 0, &five_one},
+          Layout{"empty out", nullptr, 0, &empty}, Layout{"a stereo input", &stereo, 1, &stereo}}) {
+        SCOPED_TRACE(layout.what);
+        EXPECT_EQ(instance->processor()->setBusArrangements(layout.inputs, layout.input_count,
+                                                            layout.output, 1),
+                  abi::kResultFalse);
+        abi::SpeakerArrangement now = 0;
+        ASSERT_EQ(instance->processor()->getBusArrangement(abi::kOutput, 0, &now), abi::kResultOk);
+        EXPECT_EQ(now, abi::kArrangementStereo) << "the plug-in's suggestion stays stereo";
+    }
+    ASSERT_EQ(instance->processor()->setBusArrangements(nullptr, 0, &stereo, 1), abi::kResultOk);
     ASSERT_TRUE(instance->start(48000.0, 256));
-    EXPECT_EQ(instance->channel_count(), 1u);
+    EXPECT_EQ(instance->channel_count(), 2u);
     ASSERT_EQ(instance->process(256), abi::kResultOk);
 
     EXPECT_NE(instance->processor()->canProcessSampleSize(abi::kSample64), abi::kResultOk);
+    abi::ProcessData data{};
+    data.symbolicSampleSize = abi::kSample64;
+    data.numSamples = 64;
+    EXPECT_NE(instance->processor()->process(&data), abi::kResultOk);
     instance->stop();
     abi::ProcessSetup setup{abi::kRealtime, abi::kSample64, 256, 48000.0};
     EXPECT_NE(instance->processor()->setupProcessing(&setup), abi::kResultOk);
+}
+
+TEST_P(BundleProcessing, SetupProcessingRefusesWhatCannotBeRun) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Setup {
+        const char* what;
+        abi::ProcessSetup setup;
+        bool accepted;
+    };
+    const Setup setups[] = {
+        {"no rate", {abi::kRealtime, abi::kSample32, 512, 0.0}, false},
+        {"negative rate", {abi::kRealtime, abi::kSample32, 512, -44100.0}, false},
+        {"NaN rate", {abi::kRealtime, abi::kSample32, 512, nan}, false},
+        {"infinite rate", {abi::kRealtime, abi::kSample32, 512, inf}, false},
+        {"absurd rate", {abi::kRealtime, abi::kSample32, 512, 1e12}, false},
+        {"no block", {abi::kRealtime, abi::kSample32, 0, 44100.0}, false},
+        {"negative block", {abi::kRealtime, abi::kSample32, -64, 44100.0}, false},
+        {"unknown sample size", {abi::kRealtime, 7, 512, 44100.0}, false},
+        {"offline", {abi::kOffline, abi::kSample32, 512, 44100.0}, true},
+        {"unknown mode", {99, abi::kSample32, 512, 44100.0}, true},
+        {"one-sample blocks, odd rate", {abi::kRealtime, abi::kSample32, 1, 1234.5678}, true},
+        {"long blocks, high rate", {abi::kPrefetch, abi::kSample32, 16384, 768000.0}, true},
+    };
+    for (const Setup& s : setups) {
+        SCOPED_TRACE(s.what);
+        abi::ProcessSetup setup = s.setup;
+        EXPECT_EQ(instance->processor()->setupProcessing(&setup) == abi::kResultOk, s.accepted);
+        if (s.accepted) {
+            ASSERT_TRUE(instance->start(setup.sampleRate, setup.maxSamplesPerBlock));
+            ASSERT_EQ(instance->process(setup.maxSamplesPerBlock), abi::kResultOk);
+            EXPECT_TRUE(all_finite(*instance));
+            instance->stop();
+        }
+    }
+    // Whatever was refused, a usable set-up still runs.
+    ASSERT_TRUE(instance->start(44100.0, 128));
+    EXPECT_EQ(instance->process(128), abi::kResultOk);
+}
+
+TEST_P(BundleProcessing, SuspendAndResumeInTheOrdersHostsUse) {
+    abi::IComponent& component = *instance->component();
+    abi::IAudioProcessor& processor = *instance->processor();
+    // The validator's own clean-up deactivates instances it never activated.
+    EXPECT_EQ(component.setActive(0), abi::kResultOk);
+    ASSERT_TRUE(instance->start(44100.0, 256));
+    EXPECT_EQ(component.setActive(1), abi::kResultOk) << "again: nothing changes";
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(processor.setProcessing(0), abi::kResultOk);
+        EXPECT_EQ(processor.setProcessing(1), abi::kResultOk);
+        ASSERT_EQ(instance->process(256), abi::kResultOk);
+    }
+    EXPECT_EQ(processor.setProcessing(0), abi::kResultOk);
+    EXPECT_EQ(component.setActive(0), abi::kResultOk);
+    EXPECT_EQ(component.setActive(0), abi::kResultOk);
+    EXPECT_NE(instance->process(256), abi::kResultOk) << "never while inactive";
+    ASSERT_TRUE(instance->start(96000.0, 256));
+    ASSERT_EQ(instance->process(256), abi::kResultOk);
+    EXPECT_TRUE(all_finite(*instance));
+}
+
+TEST_P(BundleProcessing, AsksForTempoAndKeepsItsTail) {
+    auto requirements = RefPtr<abi::IProcessContextRequirements>::query(instance->processor());
+    ASSERT_TRUE(requirements);
+    EXPECT_NE(requirements->getProcessContextRequirements() &
+                  abi::IProcessContextRequirements::kNeedTempo,
+              0u);
+    EXPECT_EQ(instance->processor()->getTailSamples(), abi::kInfiniteTail);
+}
+
+TEST_P(BundleProcessing, FlushBlocksCarryNoteOffs) {
+    ASSERT_TRUE(instance->start(44100.0, 512));
+    auto on = RefPtr<host_side::EventList>::adopt(new host_side::EventList);
+    on->note_on(0, 0, 60, 1.0f);
+    ASSERT_EQ(instance->process(512, on.get()), abi::kResultOk);
+    const float held = peak(*instance, 512);
+    EXPECT_GT(held, 0.0f);
+
+    // A stop flushed in a block of no samples, with a queue for no parameter
+    // among the changes (as the validator sends for parameters it leaves out).
+    auto off = RefPtr<host_side::EventList>::adopt(new host_side::EventList);
+    off->note_off(0, 0, 60);
+    auto changes = RefPtr<host_side::ParameterChanges>::adopt(new host_side::ParameterChanges);
+    const abi::ParamID no_parameter = 0xFFFF'FFFFu;
+    changes->addParameterData(&no_parameter, nullptr);
+    abi::ProcessData flush{};
+    flush.symbolicSampleSize = abi::kSample32;
+    flush.inputEvents = off.get();
+    flush.inputParameterChanges = changes.get();
+    ASSERT_EQ(instance->processor()->process(&flush), abi::kResultOk);
+
+    float later = 0.0f;
+    for (int block = 0; block < 80; ++block) { // about a second
+        ASSERT_EQ(instance->process(512), abi::kResultOk);
+        later = peak(*instance, 512);
+    }
+    if (is_organ(GetParam())) {
+        EXPECT_LT(later, 0.01f * held) << "released: 40 dB down after a second";
+    } else {
+        EXPECT_EQ(later, 0.0f);
+    }
 }
 
 TEST_P(BundleProcessing, SampleAccurateAutomationOfEveryParameter) {
@@ -210,7 +352,7 @@ TEST_P(BundleProcessing, NotesAndMappedControllersPlay) {
         loudest = std::max(loudest, peak(*instance, 512));
     }
     EXPECT_EQ(instance->controller()->getParamNormalized(bend), 0.75);
-    if (std::string(GetParam()) == VST3_STANDIN_BUNDLE) {
+    if (!is_organ(GetParam())) {
         EXPECT_GT(loudest, 0.1f);
     }
 }

@@ -15,6 +15,10 @@ namespace tools::vst3_host::testing {
 
 inline const char* const kBundles[] = {VST3_STANDIN_BUNDLE, TAVLIN_VST3_BUNDLE};
 
+inline bool is_organ(const char* bundle) {
+    return std::string(bundle) == TAVLIN_VST3_BUNDLE;
+}
+
 inline std::string bundle_name(const ::testing::TestParamInfo<const char*>& info) {
     return std::filesystem::path(info.param).stem().string();
 }

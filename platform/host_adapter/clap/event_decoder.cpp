@@ -1,21 +1,12 @@
 #include "platform/host_adapter/clap/event_decoder.hpp"
 
+#include "platform/host_adapter/note_events.hpp"
+
 #include <algorithm>
 
 namespace platform::host::clap {
 
 namespace {
-
-constexpr std::int16_t kHighestChannelSlot = 16;
-
-// CLAP channel -1 means none; channels above 15 are not MIDI channels and
-// go to the slot of notes without a channel.
-std::int8_t channel_of(std::int16_t channel) {
-    if (channel < 0) {
-        return -1;
-    }
-    return static_cast<std::int8_t>(std::min(channel, kHighestChannelSlot));
-}
 
 float data_byte_value(std::uint8_t byte) {
     return static_cast<float>(byte & 0x7F) / 127.0f;
@@ -115,12 +106,10 @@ void EventDecoder::add(const abi::EventHeader& header, std::uint32_t last_sample
         if (note.key < -1) {
             return;
         }
-        event.host.kind = header.type == abi::kEventNoteOn    ? HostEventKind::NoteOn
-                          : header.type == abi::kEventNoteOff ? HostEventKind::NoteOff
-                                                              : HostEventKind::Choke;
-        event.host.channel = channel_of(note.channel);
-        event.host.note = note.key;
-        event.host.value = static_cast<float>(note.velocity);
+        const HostEventKind kind = header.type == abi::kEventNoteOn    ? HostEventKind::NoteOn
+                                   : header.type == abi::kEventNoteOff ? HostEventKind::NoteOff
+                                                                       : HostEventKind::Choke;
+        event.host = note_host_event(kind, event.time, note.channel, note.key, note.velocity);
         push(event);
         return;
     }

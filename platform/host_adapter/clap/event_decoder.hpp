@@ -40,8 +40,9 @@ public:
     void decode(const abi::InputEvents* events, std::uint32_t frames);
 
     std::span<const DecodedEvent> events() const { return {decoded_.data(), count_}; }
-    // The note and MIDI events among them, in the same order.
-    std::span<const HostEvent> host_events() const { return {host_.data(), host_count_}; }
+    // The note and MIDI events among them, in the same order. They are the
+    // caller's to run the block with, which rewrites their times.
+    std::span<HostEvent> host_events() { return {host_.data(), host_count_}; }
 
 private:
     void add(const abi::EventHeader& header, std::uint32_t last_sample);

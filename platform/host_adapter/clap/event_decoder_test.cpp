@@ -66,7 +66,7 @@ TEST(EventDecoder, NoteEventsChannelsAndKeys) {
     list.add(note(abi::kEventNoteOff, 1, -1, 3));
     list.add(note(abi::kEventNoteChoke, 2, 61, 16));
     list.add(note(abi::kEventNoteOn, 3, -5, 0)); // no such key: dropped
-    list.add(note(abi::kEventNoteOn, 4, 128, 200));
+    list.add(note(abi::kEventNoteOn, 4, 128, 200, 7.0));
     EventDecoder decoder;
     decoder.decode(&list.list, 64);
     const auto events = decoder.host_events();
@@ -79,9 +79,10 @@ TEST(EventDecoder, NoteEventsChannelsAndKeys) {
     EXPECT_EQ(events[1].channel, 3);
     EXPECT_FALSE(events[1].has_note()) << "key -1 addresses every note";
     EXPECT_EQ(events[2].kind, HostEventKind::Choke);
-    EXPECT_EQ(events[2].channel, 16) << "channels above 15 share slot 16";
+    EXPECT_FALSE(events[2].has_channel()) << "no MIDI channel: as under VST3, none at all";
     EXPECT_EQ(events[3].note, 128) << "out-of-range keys are the receiver's to ignore";
-    EXPECT_EQ(events[3].channel, 16);
+    EXPECT_FALSE(events[3].has_channel());
+    EXPECT_EQ(events[3].value, 1.0f) << "velocities are held to 0..1";
 }
 
 TEST(EventDecoder, MidiMessages) {

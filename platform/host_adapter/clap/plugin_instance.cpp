@@ -120,11 +120,13 @@ PluginInstance::PluginInstance(const abi::Host* host, const PluginRecipe& recipe
     : host_(host), descriptor_(recipe.identity), version_(recipe.identity.version),
       plugin_(make_plugin(recipe)), parameter_set_(parameters_of(*plugin_)),
       table_(parameter_set_->entries()), editor_(plugin_->editor()),
-      editor_context_(table_, gestures_, [this] {
-          if (host_params_ != nullptr && host_params_->request_flush != nullptr) {
-              host_params_->request_flush(host_);
-          }
-      }) {
+      editor_context_(table_, gestures_,
+                      [this] {
+                          if (host_params_ != nullptr && host_params_->request_flush != nullptr) {
+                              host_params_->request_flush(host_);
+                          }
+                      }),
+      points_(EventDecoder::kCapacity) {
     record_.desc = descriptor_.get();
     record_.plugin_data = this;
     record_.init = &plugin_init;
@@ -149,7 +151,7 @@ bool PluginInstance::activate(double sample_rate) {
     const float rate = usable_sample_rate(sample_rate);
     params::reset_smoothers(table_.entries(), rate);
     plugin_->initialize(rate);
-    active_ = true;
+    active_.store(true, std::memory_order_release);
     restart_wanted_.store(false, std::memory_order_relaxed);
     // The one moment CLAP lets us tell the host that the latency changed.
     const std::uint32_t latency_now = latency_cell_.load(std::memory_order_relaxed);
@@ -161,7 +163,7 @@ bool PluginInstance::activate(double sample_rate) {
 }
 
 void PluginInstance::deactivate() {
-    active_ = false;
+    active_.store(false, std::memory_order_release);
 }
 
 bool PluginInstance::start_processing() {
@@ -176,44 +178,56 @@ void PluginInstance::reset() {
 }
 
 std::int32_t PluginInstance::process(const abi::Process* process) {
-    if (process == nullptr) {
+    // A host may only process an active instance; the plug-in was never made
+    // ready for one that is not.
+    if (process == nullptr || !active_.load(std::memory_order_acquire)) {
         return abi::kProcessError;
     }
     const std::uint32_t frames = process->frames_count;
     decoder_.decode(process->in_events, frames);
-    apply_parameter_events();
 
-    float* channels[2] = {nullptr, nullptr};
-    std::uint32_t channel_count = 0;
-    if (process->audio_outputs != nullptr && process->audio_outputs_count > 0) {
-        const abi::AudioBuffer& output = process->audio_outputs[0];
-        if (output.data32 != nullptr) {
-            const std::uint32_t wanted = std::min<std::uint32_t>(output.channel_count, 2);
-            // Only leading channels with a buffer are handed on.
-            while (channel_count < wanted && output.data32[channel_count] != nullptr) {
-                channels[channel_count] = output.data32[channel_count];
-                ++channel_count;
-            }
-        }
-    }
-    AudioBlock block{channels, channel_count, frames};
+    abi::AudioBuffer* bus = process->audio_outputs != nullptr && process->audio_outputs_count > 0
+                                ? &process->audio_outputs[0]
+                                : nullptr;
+    const BlockOutput output = bus != nullptr
+                                   ? block_output(bus->data32, bus->channel_count, frames)
+                                   : BlockOutput{{}, 0, frames};
 
-    BlockContext context;
+    std::optional<double> tempo;
     const abi::EventTransport* transport = process->transport;
-    if (transport != nullptr && (transport->flags & abi::kTransportHasTempo) != 0 &&
-        std::isfinite(transport->tempo) && transport->tempo > 0.0) {
-        context.tempo_bpm = transport->tempo;
+    if (transport != nullptr && (transport->flags & abi::kTransportHasTempo) != 0) {
+        tempo = transport->tempo;
     }
-    context.events = decoder_.host_events();
-    context.latency_samples = &latency_cell_;
-
-    plugin_->process(block, context);
+    run_block(*plugin_, decoder_.host_events(), parameter_points(), table_.entries(), output, tempo,
+              &latency_cell_);
+    if (bus != nullptr) {
+        // Silent channels are constant ones; the host may skip them downstream.
+        bus->constant_mask = silent_channels(output);
+    }
     hand_over_gestures(gestures_, table_, process->out_events);
     check_latency();
     return abi::kProcessContinue;
 }
 
-void PluginInstance::apply_parameter_events() {
+std::span<const ParameterPoint> PluginInstance::parameter_points() {
+    std::size_t count = 0;
+    for (const DecodedEvent& event : decoder_.events()) {
+        if (event.kind != DecodedEvent::Kind::ParamValue || count == points_.size()) {
+            continue;
+        }
+        const std::optional<std::uint32_t> index = table_.index_of(event.param_id);
+        if (!index) {
+            continue;
+        }
+        if (const std::optional<float> normalized =
+                table_.to_normalized(*index, event.param_value)) {
+            points_[count++] = ParameterPoint{event.time, *index, *normalized};
+        }
+    }
+    return {points_.data(), count};
+}
+
+void PluginInstance::apply_parameter_values() {
     for (const DecodedEvent& event : decoder_.events()) {
         if (event.kind != DecodedEvent::Kind::ParamValue) {
             continue;
@@ -236,8 +250,8 @@ void PluginInstance::check_latency() {
 }
 
 void PluginInstance::on_main_thread() {
-    if (active_ && restart_wanted_.load(std::memory_order_relaxed) &&
-        host_->request_restart != nullptr) {
+    if (active_.load(std::memory_order_acquire) &&
+        restart_wanted_.load(std::memory_order_relaxed) && host_->request_restart != nullptr) {
         host_->request_restart(host_);
     }
 }
@@ -288,7 +302,7 @@ bool PluginInstance::param_text_to_value(abi::Id number, const char* text, doubl
 
 void PluginInstance::params_flush(const abi::InputEvents* in, const abi::OutputEvents* out) {
     decoder_.decode(in, 0);
-    apply_parameter_events();
+    apply_parameter_values();
     hand_over_gestures(gestures_, table_, out);
 }
 

@@ -4,8 +4,9 @@
 // plug-in object. Each host call is checked at the boundary and forwarded:
 // activation resets the smoothers and initializes the plug-in for the rate,
 // start of processing and reset reset it, and the process call decodes the
-// host's events, applies parameter values before the block, runs the
-// plug-in's process and hands the editor's gestures back to the host.
+// host's events, runs the block through the plug-in split at the samples
+// where parameter values change (as the VST3 adapter does), and hands the
+// editor's gestures back to the host.
 //
 // Latency: the plug-in exchanges its latency into a cell during each block.
 // CLAP allows telling the host about a change only while activating, so a
@@ -13,6 +14,7 @@
 // asks it to restart (deactivate and activate) the plug-in; the activation
 // then reports the new latency.
 
+#include "platform/host_adapter/block_runner.hpp"
 #include "platform/host_adapter/clap/abi_core.hpp"
 #include "platform/host_adapter/clap/abi_extensions.hpp"
 #include "platform/host_adapter/clap/descriptor.hpp"
@@ -25,6 +27,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::host::clap {
 
@@ -66,7 +69,10 @@ public:
     const std::shared_ptr<Editor>& editor() const { return editor_; }
 
 private:
-    void apply_parameter_events();
+    // The decoded parameter values as points of the block (the audio thread's).
+    std::span<const ParameterPoint> parameter_points();
+    // Every decoded parameter value set at once (a flush has no samples).
+    void apply_parameter_values();
     void check_latency();
 
     abi::Plugin record_{};
@@ -80,12 +86,14 @@ private:
     GestureQueue gestures_;
     ClapEditorContext editor_context_;
     EventDecoder decoder_;
+    std::vector<ParameterPoint> points_;
 
     // Host extensions, asked for in init.
     const abi::HostLatency* host_latency_ = nullptr;
     const abi::HostParams* host_params_ = nullptr;
 
-    bool active_ = false;
+    // Written on the main thread, read by the process call.
+    std::atomic<bool> active_{false};
 
     // Written by the plug-in in every block; what the host was last told.
     std::atomic<std::uint32_t> latency_cell_{0};

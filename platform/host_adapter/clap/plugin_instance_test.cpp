@@ -48,7 +48,9 @@ struct FakePlugin final : PluginInterface {
     AudioBlock last_block{};
     std::optional<double> last_tempo;
     std::vector<HostEvent> last_events;
-    bool dist_on_during_block = false;
+    // Each call's sample count and whether the distortion was on during it.
+    std::vector<std::pair<std::uint32_t, bool>> parts;
+    float right_value = 0.25f;
 
     std::shared_ptr<params::ParameterSet> parameter_set() override { return params; }
     bool initialize(float rate) override {
@@ -61,10 +63,10 @@ struct FakePlugin final : PluginInterface {
         last_block = block;
         last_tempo = context.tempo_bpm;
         last_events.assign(context.events.begin(), context.events.end());
-        dist_on_during_block = params->on.value();
+        parts.emplace_back(block.sample_count, params->on.value());
         for (std::uint32_t c = 0; c < block.channel_count; ++c) {
             for (std::uint32_t i = 0; i < block.sample_count; ++i) {
-                block.channels[c][i] = 0.25f;
+                block.channels[c][i] = c == 0 ? 0.25f : right_value;
             }
         }
         context.latency_samples->exchange(latency);
@@ -133,6 +135,7 @@ struct ClapInstance : testing::Test {
         static_cast<const abi::PluginFactory*>(entry_get_factory(recipe(), abi::kPluginFactoryId));
     const abi::Plugin* plugin = nullptr;
     FakePlugin* fake = nullptr;
+    std::uint64_t constant_mask = 0; // of the last run's output
 
     void SetUp() override {
         plugin = factory->create_plugin(factory, &host, "com.example.fake");
@@ -153,14 +156,16 @@ struct ClapInstance : testing::Test {
                      const abi::OutputEvents* out = nullptr, std::uint32_t channels = 2) {
         std::vector<float> left(frames), right(frames);
         float* data[2] = {left.data(), right.data()};
-        abi::AudioBuffer buffer{data, nullptr, channels, 0, 0};
+        abi::AudioBuffer buffer{data, nullptr, channels, 0, ~std::uint64_t{0}};
         abi::Process process{};
         process.frames_count = frames;
         process.audio_outputs = &buffer;
         process.audio_outputs_count = 1;
         process.in_events = in;
         process.out_events = out;
-        return plugin->process(plugin, &process);
+        const std::int32_t result = plugin->process(plugin, &process);
+        constant_mask = buffer.constant_mask;
+        return result;
     }
 };
 
@@ -290,7 +295,9 @@ struct Output {
                            }};
 };
 
-TEST_F(ClapInstance, ProcessAppliesValuesFirstAndPassesEventsInOrder) {
+TEST_F(ClapInstance, ProcessSplitsAtValueChangesAndPassesEventsInOrder) {
+    EXPECT_EQ(run(64), abi::kProcessError) << "not active: nothing is processed";
+    EXPECT_TRUE(fake->parts.empty());
     ASSERT_TRUE(plugin->activate(plugin, 48000.0, 1, 512));
     Events events;
     events.notes.reserve(2);
@@ -309,16 +316,23 @@ TEST_F(ClapInstance, ProcessAppliesValuesFirstAndPassesEventsInOrder) {
     events.order = {&events.notes[1].header, &events.values[0].header, &events.notes[0].header};
 
     EXPECT_EQ(run(64, &events.list), abi::kProcessContinue);
-    EXPECT_TRUE(fake->dist_on_during_block) << "values are set before the block";
+    using Part = std::pair<std::uint32_t, bool>;
+    EXPECT_EQ(fake->parts, (std::vector<Part>{{30, false}, {34, true}}))
+        << "the value takes effect at its own sample";
     ASSERT_EQ(fake->last_events.size(), 2u);
-    EXPECT_EQ(fake->last_events[0].time, 40u);
-    EXPECT_EQ(fake->last_events[1].time, 63u) << "past the end: the last sample";
+    EXPECT_EQ(fake->last_events[0].time, 10u) << "times count from the part's start";
+    EXPECT_EQ(fake->last_events[1].time, 33u) << "past the end: the last sample";
     EXPECT_EQ(fake->last_events[1].channel, 2);
     EXPECT_FALSE(fake->last_tempo.has_value());
+    EXPECT_EQ(constant_mask, 0u);
 
+    fake->right_value = 0.0f;
+    fake->parts.clear();
     EXPECT_EQ(run(0, &events.list), abi::kProcessContinue);
-    EXPECT_EQ(fake->last_block.sample_count, 0u);
+    EXPECT_EQ(fake->parts, (std::vector<Part>{{0, true}}));
     EXPECT_EQ(fake->last_events.size(), 2u) << "a zero-length block still gets its events";
+    EXPECT_EQ(run(16), abi::kProcessContinue);
+    EXPECT_EQ(constant_mask, 2u) << "the silent right channel is marked constant";
 }
 
 TEST_F(ClapInstance, ProcessSurvivesMissingBuffersAndBadTransport) {

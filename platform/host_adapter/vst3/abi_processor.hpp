@@ -26,6 +26,7 @@ enum ProcessModes : std::int32_t { kRealtime = 0, kPrefetch = 1, kOffline = 2 };
 enum SymbolicSampleSizes : std::int32_t { kSample32 = 0, kSample64 = 1 };
 
 inline constexpr std::uint32_t kNoTail = 0;
+inline constexpr std::uint32_t kInfiniteTail = 0xFFFF'FFFFu;
 
 struct ProcessSetup {
     std::int32_t processMode;

@@ -1,5 +1,7 @@
 #include "platform/host_adapter/vst3/block_input.hpp"
 
+#include "platform/host_adapter/note_events.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -71,32 +73,28 @@ void BlockInput::collect_events(abi::IEventList* event_list) {
         if (event_list->getEvent(i, &event) != abi::kResultOk || event.busIndex != 0) {
             continue;
         }
-        HostEvent decoded;
-        decoded.time = offset_of(event.sampleOffset);
+        HostEventKind kind = HostEventKind::NoteOn;
         std::int16_t channel = 0;
         std::int16_t pitch = 0;
         float velocity = 0.0f;
         if (event.type == abi::Event::kNoteOnEvent) {
-            decoded.kind = HostEventKind::NoteOn;
             channel = event.noteOn.channel;
             pitch = event.noteOn.pitch;
             velocity = event.noteOn.velocity;
         } else if (event.type == abi::Event::kNoteOffEvent) {
-            decoded.kind = HostEventKind::NoteOff;
+            kind = HostEventKind::NoteOff;
             channel = event.noteOff.channel;
             pitch = event.noteOff.pitch;
             velocity = event.noteOff.velocity;
         } else {
             continue; // the organ has no use for the other kinds
         }
+        // VST3 has no key that addresses every note.
         if (pitch < 0 || pitch > 127) {
             continue;
         }
-        decoded.note = pitch;
-        decoded.channel = channel >= 0 && channel < 16 ? static_cast<std::int8_t>(channel) : -1;
-        if (!to_unit_value(velocity, decoded.value)) {
-            decoded.value = 0.0f;
-        }
+        const HostEvent decoded =
+            note_host_event(kind, offset_of(event.sampleOffset), channel, pitch, velocity);
         add_event(decoded);
     }
 }

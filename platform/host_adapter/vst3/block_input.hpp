@@ -6,6 +6,7 @@
 // the points of the plug-in's parameters in time order, at which the block is
 // split so that every change takes effect at its own sample.
 
+#include "platform/host_adapter/block_runner.hpp"
 #include "platform/host_adapter/host_event.hpp"
 #include "platform/host_adapter/vst3/abi_events.hpp"
 #include "platform/host_adapter/vst3/abi_processor.hpp"
@@ -19,13 +20,6 @@
 #include <vector>
 
 namespace platform::host::vst3 {
-
-// One value of one plug-in parameter at a sample offset of the block.
-struct ParameterPoint {
-    std::uint32_t offset = 0;
-    std::uint32_t entry_index = 0;
-    float normalized = 0.0f;
-};
 
 class BlockInput {
 public:

@@ -154,7 +154,7 @@ abi::tresult Vst3Component::getBusInfo(abi::MediaType type, abi::BusDirection di
         std::memset(bus, 0, sizeof(*bus));
         bus->mediaType = abi::kAudio;
         bus->direction = abi::kOutput;
-        bus->channelCount = output_arrangement_ == abi::kArrangementMono ? 1 : 2;
+        bus->channelCount = 2;
         copy_to_utf16("Output", bus->name, abi::kStringSize);
         bus->busType = abi::kMain;
         bus->flags = abi::BusInfo::kDefaultActive;

@@ -143,7 +143,6 @@ private:
     std::atomic<bool> active_{false};
     double sample_rate_ = 44100.0;
     std::atomic<std::int32_t> max_block_samples_{0};
-    abi::SpeakerArrangement output_arrangement_ = abi::kArrangementStereo;
     abi::UnitID selected_unit_ = abi::kRootUnitId;
 
     abi::FUnknown* host_context_ = nullptr;

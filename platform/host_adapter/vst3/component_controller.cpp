@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <exception>
 #include <string>
 
 namespace platform::host::vst3 {
@@ -58,20 +59,26 @@ abi::tresult Vst3Component::getParamStringByValue(abi::ParamID id, abi::ParamVal
     if (text == nullptr || std::isnan(normalized)) {
         return abi::kInvalidArgument;
     }
-    std::string display;
-    if (const auto entry = table_.entry_of(id)) {
-        const params::Parameter* parameter = table_.entries()[*entry].handle.parameter;
-        if (parameter == nullptr) {
-            return abi::kResultFalse;
+    // Texts are built in memory the host does not own: a failure to get it is
+    // reported, never thrown into the host.
+    try {
+        std::string display;
+        if (const auto entry = table_.entry_of(id)) {
+            const params::Parameter* parameter = table_.entries()[*entry].handle.parameter;
+            if (parameter == nullptr) {
+                return abi::kResultFalse;
+            }
+            display = parameter->normalized_to_text(to_unit_float(normalized), false);
+        } else if (const auto controller = midi_controller_of(id)) {
+            display = std::to_string(std::lround(midi_plain_value(*controller, normalized)));
+        } else {
+            return abi::kInvalidArgument;
         }
-        display = parameter->normalized_to_text(to_unit_float(normalized), false);
-    } else if (const auto controller = midi_controller_of(id)) {
-        display = std::to_string(std::lround(midi_plain_value(*controller, normalized)));
-    } else {
-        return abi::kInvalidArgument;
+        copy_to_utf16(display, text, abi::kStringSize);
+        return abi::kResultOk;
+    } catch (const std::exception&) {
+        return abi::kInternalError;
     }
-    copy_to_utf16(display, text, abi::kStringSize);
-    return abi::kResultOk;
 }
 
 abi::tresult Vst3Component::getParamValueByString(abi::ParamID id, abi::TChar* text,
@@ -79,27 +86,31 @@ abi::tresult Vst3Component::getParamValueByString(abi::ParamID id, abi::TChar* t
     if (text == nullptr || normalized == nullptr) {
         return abi::kInvalidArgument;
     }
-    const std::string typed = utf16_to_utf8(text, abi::kStringSize);
-    if (const auto entry = table_.entry_of(id)) {
-        const params::Parameter* parameter = table_.entries()[*entry].handle.parameter;
-        const std::optional<float> value =
-            parameter != nullptr ? parameter->text_to_normalized(typed) : std::nullopt;
-        if (!value) {
-            return abi::kResultFalse;
+    try {
+        const std::string typed = utf16_to_utf8(text, abi::kStringSize);
+        if (const auto entry = table_.entry_of(id)) {
+            const params::Parameter* parameter = table_.entries()[*entry].handle.parameter;
+            const std::optional<float> value =
+                parameter != nullptr ? parameter->text_to_normalized(typed) : std::nullopt;
+            if (!value) {
+                return abi::kResultFalse;
+            }
+            *normalized = *value;
+            return abi::kResultOk;
         }
-        *normalized = *value;
-        return abi::kResultOk;
-    }
-    if (const auto controller = midi_controller_of(id)) {
-        char* end = nullptr;
-        const double plain = std::strtod(typed.c_str(), &end);
-        if (end == typed.c_str() || !std::isfinite(plain)) {
-            return abi::kResultFalse;
+        if (const auto controller = midi_controller_of(id)) {
+            char* end = nullptr;
+            const double plain = std::strtod(typed.c_str(), &end);
+            if (end == typed.c_str() || !std::isfinite(plain)) {
+                return abi::kResultFalse;
+            }
+            *normalized = midi_normalized_value(*controller, plain);
+            return abi::kResultOk;
         }
-        *normalized = midi_normalized_value(*controller, plain);
-        return abi::kResultOk;
+        return abi::kInvalidArgument;
+    } catch (const std::exception&) {
+        return abi::kInternalError;
     }
-    return abi::kInvalidArgument;
 }
 
 abi::ParamValue Vst3Component::normalizedParamToPlain(abi::ParamID id, abi::ParamValue normalized) {

@@ -1,10 +1,9 @@
 // The processor half of the instance: bus arrangements, processing set-up and
 // the process call.
 
-#include "platform/host_adapter/vst3/block_runner.hpp"
+#include "platform/host_adapter/block_runner.hpp"
 #include "platform/host_adapter/vst3/component.hpp"
 
-#include <array>
 #include <cmath>
 
 namespace platform::host::vst3 {
@@ -13,27 +12,11 @@ namespace {
 // Rates beyond any audio interface are refused rather than handed to the
 // plug-in, which sizes its delay lines by the rate.
 constexpr double kMaxSampleRate = 10'000'000.0;
-// Anything above this is no tempo a host means.
-constexpr double kMaxTempoBpm = 1'000'000.0;
-
 std::optional<double> tempo_of(const abi::ProcessContext* context) {
     if (context == nullptr || (context->state & abi::ProcessContext::kTempoValid) == 0) {
         return std::nullopt;
     }
-    const double tempo = context->tempo;
-    if (!std::isfinite(tempo) || tempo <= 0.0 || tempo > kMaxTempoBpm) {
-        return std::nullopt;
-    }
-    return tempo;
-}
-
-bool is_silent(const float* samples, std::uint32_t count) {
-    for (std::uint32_t i = 0; i < count; ++i) {
-        if (samples[i] != 0.0f) {
-            return false;
-        }
-    }
-    return true;
+    return context->tempo;
 }
 
 } // namespace
@@ -46,15 +29,13 @@ abi::tresult Vst3Component::setBusArrangements(abi::SpeakerArrangement* inputs,
         (output_count > 0 && outputs == nullptr)) {
         return abi::kInvalidArgument;
     }
-    // The layout is fixed while active; an instrument has no audio input; its one
-    // output is stereo or, for a mono track, mono (it then carries the left signal).
-    if (active_.load(std::memory_order_acquire) || input_count != 0 || output_count != 1) {
+    // The instrument has no audio input and one stereo output; anything else is
+    // refused and the output stays stereo, which the host then asks for. The
+    // layout is fixed while active.
+    if (active_.load(std::memory_order_acquire) || input_count != 0 || output_count != 1 ||
+        outputs[0] != abi::kArrangementStereo) {
         return abi::kResultFalse;
     }
-    if (outputs[0] != abi::kArrangementStereo && outputs[0] != abi::kArrangementMono) {
-        return abi::kResultFalse;
-    }
-    output_arrangement_ = outputs[0];
     return abi::kResultOk;
 }
 
@@ -63,7 +44,7 @@ abi::tresult Vst3Component::getBusArrangement(abi::BusDirection direction, std::
     if (arrangement == nullptr || direction != abi::kOutput || index != 0) {
         return abi::kInvalidArgument;
     }
-    *arrangement = output_arrangement_;
+    *arrangement = abi::kArrangementStereo;
     return abi::kResultOk;
 }
 
@@ -76,7 +57,10 @@ std::uint32_t Vst3Component::getLatencySamples() {
 }
 
 std::uint32_t Vst3Component::getTailSamples() {
-    return abi::kNoTail;
+    // The delay and the reverb ring on after the last note for as long as
+    // their settings make them; the host is never to cut them off, as under
+    // CLAP, where every block asks to go on.
+    return abi::kInfiniteTail;
 }
 
 std::uint32_t Vst3Component::getProcessContextRequirements() {
@@ -124,33 +108,26 @@ abi::tresult Vst3Component::process(abi::ProcessData* data) {
     }
     const auto sample_count = static_cast<std::uint32_t>(data->numSamples);
 
-    std::array<float*, kMaxOutputChannels> channels{};
-    std::uint32_t channel_count = 0;
     abi::AudioBusBuffers* bus =
         data->numOutputs > 0 && data->outputs != nullptr ? &data->outputs[0] : nullptr;
-    if (bus != nullptr && bus->numChannels > 0 && bus->channelBuffers32 != nullptr) {
-        const auto available = static_cast<std::uint32_t>(bus->numChannels);
-        while (channel_count < std::min(available, kMaxOutputChannels) &&
-               bus->channelBuffers32[channel_count] != nullptr) {
-            channels[channel_count] = bus->channelBuffers32[channel_count];
-            ++channel_count;
-        }
-    }
+    const BlockOutput output =
+        bus != nullptr && bus->numChannels > 0
+            ? block_output(bus->channelBuffers32, static_cast<std::uint32_t>(bus->numChannels),
+                           sample_count)
+            : BlockOutput{{}, 0, sample_count};
 
     input_.collect(data->inputEvents, data->inputParameterChanges, table_, midi_values_.get());
-    run_block(*plugin_, input_, table_.entries(),
-              BlockOutput{channels.data(), channel_count, sample_count},
+    run_block(*plugin_, input_.events(), input_.points(), table_.entries(), output,
               tempo_of(data->processContext), latency_.cell());
+    input_.for_each_overflowed([&](std::size_t index, float normalized) {
+        if (params::Parameter* parameter = table_.entries()[index].handle.parameter) {
+            parameter->set_normalized_value(normalized);
+        }
+    });
     latency_.after_block();
 
     if (bus != nullptr && sample_count > 0) {
-        std::uint64_t silence = 0;
-        for (std::uint32_t c = 0; c < channel_count; ++c) {
-            if (is_silent(channels[c], sample_count)) {
-                silence |= std::uint64_t{1} << c;
-            }
-        }
-        bus->silenceFlags = silence;
+        bus->silenceFlags = silent_channels(output);
     }
     return abi::kResultOk;
 }

@@ -227,12 +227,15 @@ TEST_F(Vst3ComponentTest, ParameterChangesSplitTheBlockAndControllersBecomeEvent
     EXPECT_EQ(controller->getParamNormalized(0x8000'0000u - 2080u + 130 + 64), 1.0);
 }
 
-TEST_F(Vst3ComponentTest, FlushSetsValuesWithoutRenderingOrEvents) {
+TEST_F(Vst3ComponentTest, FlushSetsValuesAndKeepsEventsWithoutRendering) {
     activate();
+    // A host flushing a stop: the note off and the pedal release come in a
+    // block of no samples and must reach the plug-in all the same.
     auto events = RefPtr<EventList>::adopt(new EventList);
-    events->note_on(0, 0, 60, 1.0f);
+    events->note_off(0, 0, 60);
     auto changes = RefPtr<ParameterChanges>::adopt(new ParameterChanges);
     changes->add(host_number("toggle"), 0, 0.0);
+    changes->add(0x8000'0000u - 2080u + 64, 0, 0.0); // channel 1 sustain up
     record.calls.clear();
 
     abi::ProcessData data{};
@@ -242,7 +245,10 @@ TEST_F(Vst3ComponentTest, FlushSetsValuesWithoutRenderingOrEvents) {
     ASSERT_EQ(processor->process(&data), abi::kResultOk);
     ASSERT_EQ(record.calls.size(), 1u);
     EXPECT_EQ(record.calls[0].sample_count, 0u);
-    EXPECT_TRUE(record.calls[0].events.empty());
+    ASSERT_EQ(record.calls[0].events.size(), 2u);
+    EXPECT_EQ(record.calls[0].events[0].kind, HostEventKind::NoteOff);
+    EXPECT_EQ(record.calls[0].events[1].kind, HostEventKind::ControlChange);
+    EXPECT_EQ(record.calls[0].events[1].controller, 64);
     EXPECT_FALSE(plugin().parameters().toggle.value());
 }
 
@@ -431,17 +437,42 @@ TEST_F(Vst3ComponentTest, LifecycleBusesAndArrangements) {
     const abi::BusInfo zero{};
     EXPECT_EQ(std::memcmp(&untouched, &zero, sizeof(zero)), 0);
 
+    // Stereo out and nothing in is the one layout; every other one is refused
+    // and the output stays stereo.
+    abi::SpeakerArrangement stereo = abi::kArrangementStereo;
     abi::SpeakerArrangement mono = abi::kArrangementMono;
     abi::SpeakerArrangement surround = abi::kArrangementStereo | (1 << 4);
-    EXPECT_EQ(processor->setBusArrangements(nullptr, 0, &surround, 1), abi::kResultFalse);
-    EXPECT_EQ(processor->setBusArrangements(&mono, 1, &mono, 1), abi::kResultFalse);
-    EXPECT_EQ(processor->setBusArrangements(nullptr, 0, nullptr, 1), abi::kInvalidArgument);
-    ASSERT_EQ(processor->setBusArrangements(nullptr, 0, &mono, 1), abi::kResultOk);
-    abi::SpeakerArrangement now = 0;
-    ASSERT_EQ(processor->getBusArrangement(abi::kOutput, 0, &now), abi::kResultOk);
-    EXPECT_EQ(now, abi::kArrangementMono);
-    ASSERT_EQ(component->getBusInfo(abi::kAudio, abi::kOutput, 0, &bus), abi::kResultOk);
-    EXPECT_EQ(bus.channelCount, 1);
+    abi::SpeakerArrangement empty = abi::kArrangementEmpty;
+    struct Layout {
+        abi::SpeakerArrangement* inputs;
+        std::int32_t input_count;
+        abi::SpeakerArrangement* outputs;
+        std::int32_t output_count;
+        abi::tresult expected;
+    };
+    const Layout layouts[] = {
+        {nullptr, 0, &mono, 1, abi::kResultFalse},
+        {nullptr, 0, &surround, 1, abi::kResultFalse},
+        {nullptr, 0, &empty, 1, abi::kResultFalse},
+        {&stereo, 1, &stereo, 1, abi::kResultFalse},
+        {nullptr, 0, nullptr, 0, abi::kResultFalse},
+        {nullptr, 0, nullptr, 1, abi::kInvalidArgument},
+        {nullptr, -1, &stereo, 1, abi::kInvalidArgument},
+        {nullptr, 0, &stereo, 1, abi::kResultOk},
+    };
+    for (const Layout& layout : layouts) {
+        EXPECT_EQ(processor->setBusArrangements(layout.inputs, layout.input_count, layout.outputs,
+                                                layout.output_count),
+                  layout.expected);
+        abi::SpeakerArrangement now = 0;
+        ASSERT_EQ(processor->getBusArrangement(abi::kOutput, 0, &now), abi::kResultOk);
+        EXPECT_EQ(now, abi::kArrangementStereo);
+        ASSERT_EQ(component->getBusInfo(abi::kAudio, abi::kOutput, 0, &bus), abi::kResultOk);
+        EXPECT_EQ(bus.channelCount, 2);
+    }
+    abi::SpeakerArrangement ignored = 0;
+    EXPECT_EQ(processor->getBusArrangement(abi::kInput, 0, &ignored), abi::kInvalidArgument);
+    EXPECT_EQ(processor->getBusArrangement(abi::kOutput, 1, &ignored), abi::kInvalidArgument);
 
     abi::ProcessSetup bad{abi::kRealtime, abi::kSample32, 64, std::nan("")};
     EXPECT_EQ(processor->setupProcessing(&bad), abi::kInvalidArgument);
@@ -457,7 +488,7 @@ TEST_F(Vst3ComponentTest, LifecycleBusesAndArrangements) {
     EXPECT_EQ(record.resets, 1);
     abi::ProcessSetup change{abi::kRealtime, abi::kSample32, 64, 44100.0};
     EXPECT_EQ(processor->setupProcessing(&change), abi::kResultFalse); // not while active
-    EXPECT_EQ(processor->setBusArrangements(nullptr, 0, &mono, 1), abi::kResultFalse);
+    EXPECT_EQ(processor->setBusArrangements(nullptr, 0, &stereo, 1), abi::kResultFalse);
     EXPECT_EQ(component->setActive(1), abi::kResultOk);
     EXPECT_EQ(record.initialized_rates.size(), 1u);
 }

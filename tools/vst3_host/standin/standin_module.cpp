@@ -38,11 +38,7 @@ public:
         std::size_t next = 0;
         for (std::uint32_t i = 0; i < block.sample_count; ++i) {
             for (; next < context.events.size() && context.events[next].time <= i; ++next) {
-                const auto& event = context.events[next];
-                if (event.note >= 0 && event.note < 128) {
-                    held_[static_cast<std::size_t>(event.note)] =
-                        event.kind == HostEventKind::NoteOn;
-                }
+                play(context.events[next]);
             }
             const bool sounding = std::find(held_.begin(), held_.end(), true) != held_.end();
             phase_ = std::fmod(phase_ + 440.0f / sample_rate_, 1.0f);
@@ -52,6 +48,11 @@ public:
                 block.channels[c][i] = sample;
             }
         }
+        // Like the organ, it plays late events after the block and keeps the
+        // events of a block without samples.
+        for (; next < context.events.size(); ++next) {
+            play(context.events[next]);
+        }
         if (context.latency_samples != nullptr) {
             context.latency_samples->exchange(parameters_->toggle.value() ? 31u : 0u);
         }
@@ -59,6 +60,12 @@ public:
     }
 
 private:
+    void play(const platform::host::HostEvent& event) {
+        if (event.note >= 0 && event.note < 128) {
+            held_[static_cast<std::size_t>(event.note)] = event.kind == HostEventKind::NoteOn;
+        }
+    }
+
     std::shared_ptr<platform::host::testing::TestingParameterSet> parameters_ =
         std::make_shared<platform::host::testing::TestingParameterSet>();
     std::array<bool, 128> held_{};

@@ -76,20 +76,34 @@ abi::tresult ComponentHandler::queryInterface(const abi::TUID iid, void** object
     return answer_query(this, iid, object, Offer<abi::FUnknown>{}, Offer<abi::IComponentHandler>{});
 }
 
+bool ComponentHandler::on_main_thread() {
+    if (std::this_thread::get_id() == main_thread_) {
+        return true;
+    }
+    ++calls_off_main_thread;
+    return false;
+}
+
 abi::tresult ComponentHandler::beginEdit(abi::ParamID) {
-    return abi::kResultOk;
+    return on_main_thread() ? abi::kResultOk : abi::kResultFalse;
 }
 
 abi::tresult ComponentHandler::performEdit(abi::ParamID id, abi::ParamValue normalized) {
+    if (!on_main_thread()) {
+        return abi::kResultFalse;
+    }
     edits.emplace_back(id, normalized);
     return abi::kResultOk;
 }
 
 abi::tresult ComponentHandler::endEdit(abi::ParamID) {
-    return abi::kResultOk;
+    return on_main_thread() ? abi::kResultOk : abi::kResultFalse;
 }
 
 abi::tresult ComponentHandler::restartComponent(std::int32_t flags) {
+    if (!on_main_thread()) {
+        return abi::kResultFalse;
+    }
     restarts.push_back(flags);
     return abi::kResultOk;
 }

@@ -8,7 +8,9 @@
 #include "platform/host_adapter/vst3/abi_gui.hpp"
 #include "platform/host_adapter/vst3/ref_counted.hpp"
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace platform::host::vst3::host_side {
@@ -41,6 +43,8 @@ private:
     std::vector<abi::ITimerHandler*> timers_; // each holds one reference
 };
 
+// Every call is a main-thread call: one from any other thread than the one
+// that made the handler is counted and otherwise ignored.
 class ComponentHandler final : public RefCountedObject<abi::IComponentHandler> {
 public:
     abi::tresult queryInterface(const abi::TUID iid, void** object) override;
@@ -51,6 +55,12 @@ public:
 
     std::vector<std::int32_t> restarts;
     std::vector<std::pair<abi::ParamID, abi::ParamValue>> edits;
+    std::atomic<int> calls_off_main_thread{0};
+
+private:
+    bool on_main_thread();
+
+    const std::thread::id main_thread_ = std::this_thread::get_id();
 };
 
 } // namespace platform::host::vst3::host_side
