@@ -20,6 +20,7 @@ union AnyEvent {
     abi::EventNote note;
     abi::EventMidi midi;
     abi::EventParamValue param_value;
+    abi::EventParamMod param_mod;
     abi::EventParamGesture gesture;
     abi::EventTransport transport;
 };

@@ -2,6 +2,7 @@
 // every order of lifecycle calls a host may use. Run under AddressSanitizer,
 // a leak or a use after free in any of them fails the test binary.
 
+#include "platform/host_adapter/clap/abi_gui.hpp"
 #include "platform/host_adapter/host_number.hpp"
 #include "tools/clap_host/testing_block.hpp"
 
@@ -44,6 +45,102 @@ TEST(BuiltPlugin, EntryFactoryAndDescriptor) {
     EXPECT_EQ(factory.create_plugin(&factory, host.record(), "audio.quillmark.tavli"), nullptr);
     EXPECT_EQ(factory.create_plugin(&factory, host.record(), "audio.quillmark.tavlin2"), nullptr);
     EXPECT_EQ(factory.create_plugin(&factory, nullptr, d->id), nullptr);
+}
+
+TEST(BuiltPlugin, EntryCyclesAndDescriptorsAgree) {
+    const PluginLibrary& library = built_plugin();
+    const abi::PluginEntry& entry = library.entry();
+    // Hosts may init and deinit the entry again and again while it stays loaded.
+    for (int round = 0; round < 3; ++round) {
+        entry.deinit();
+        ASSERT_TRUE(entry.init(library.path().c_str()));
+    }
+    const auto* factory =
+        static_cast<const abi::PluginFactory*>(entry.get_factory(abi::kPluginFactoryId));
+    ASSERT_EQ(factory, &library.factory());
+    EXPECT_EQ(factory->get_plugin_descriptor(factory, 0xFFFFFFFFu), nullptr);
+    const abi::PluginDescriptor* listed = factory->get_plugin_descriptor(factory, 0);
+    ASSERT_NE(listed, nullptr);
+
+    std::set<std::string> features;
+    for (const char* const* f = listed->features; *f != nullptr; ++f) {
+        EXPECT_TRUE(features.insert(*f).second) << *f << " twice";
+    }
+    EXPECT_TRUE(features.contains("instrument")) << "a main category";
+    const std::string id = listed->id;
+    EXPECT_EQ(id.find_first_of(" /\\"), std::string::npos);
+    EXPECT_EQ(factory->create_plugin(factory, TestHost().record(), (id + "x1").c_str()), nullptr);
+
+    // The instance's own descriptor says what the factory's says.
+    TestHost host;
+    HostedPlugin plugin(library, host);
+    const abi::PluginDescriptor* own = plugin.raw()->desc;
+    ASSERT_NE(own, nullptr);
+    const auto same = [](const char* a, const char* b) {
+        return (a == nullptr && b == nullptr) ||
+               (a != nullptr && b != nullptr && std::strcmp(a, b) == 0);
+    };
+    EXPECT_TRUE(same(own->id, listed->id));
+    EXPECT_TRUE(same(own->name, listed->name));
+    EXPECT_TRUE(same(own->vendor, listed->vendor));
+    EXPECT_TRUE(same(own->url, listed->url));
+    EXPECT_TRUE(same(own->manual_url, listed->manual_url));
+    EXPECT_TRUE(same(own->support_url, listed->support_url));
+    EXPECT_TRUE(same(own->version, listed->version));
+    EXPECT_TRUE(same(own->description, listed->description));
+    for (std::size_t i = 0; listed->features[i] != nullptr || own->features[i] != nullptr; ++i) {
+        ASSERT_TRUE(same(own->features[i], listed->features[i])) << i;
+    }
+    EXPECT_EQ(host.thread_violations.load(), 0) << host.last_violation.load();
+}
+
+TEST(BuiltPlugin, DestroyedWithoutInit) {
+    TestHost host;
+    const abi::PluginFactory& factory = built_plugin().factory();
+    const abi::PluginDescriptor* d = factory.get_plugin_descriptor(&factory, 0);
+    const abi::Plugin* plugin = factory.create_plugin(&factory, host.record(), d->id);
+    ASSERT_NE(plugin, nullptr);
+    plugin->destroy(plugin);
+}
+
+TEST(BuiltPlugin, PortQueriesOutOfRange) {
+    TestHost host;
+    HostedPlugin plugin(built_plugin(), host);
+    const abi::PluginAudioPorts* audio = plugin.audio_ports();
+    const abi::PluginNotePorts* notes = plugin.note_ports();
+    ASSERT_TRUE(audio != nullptr && notes != nullptr);
+    abi::AudioPortInfo port{};
+    ASSERT_TRUE(audio->get(plugin.raw(), 0, false, &port));
+    EXPECT_EQ(port.channel_count, 2u);
+    EXPECT_STREQ(port.port_type, "stereo");
+    EXPECT_NE(port.flags & abi::kAudioPortIsMain, 0u);
+    EXPECT_EQ(port.in_place_pair, abi::kInvalidId);
+    EXPECT_GT(std::strlen(port.name), 0u);
+    abi::NotePortInfo note_port{};
+    ASSERT_TRUE(notes->get(plugin.raw(), 0, true, &note_port));
+    EXPECT_NE(note_port.supported_dialects & note_port.preferred_dialect, 0u)
+        << "the preferred dialect is a supported one";
+    for (const std::uint32_t index : {1u, 2u, 0xFFFFFFFFu}) {
+        EXPECT_FALSE(audio->get(plugin.raw(), index, false, &port)) << index;
+        EXPECT_FALSE(notes->get(plugin.raw(), index, true, &note_port)) << index;
+    }
+    EXPECT_FALSE(audio->get(plugin.raw(), 0, true, &port)) << "no audio input";
+    EXPECT_FALSE(notes->get(plugin.raw(), 0, false, &note_port)) << "no note output";
+    EXPECT_EQ(notes->count(plugin.raw(), false), 0u);
+    EXPECT_FALSE(audio->get(plugin.raw(), 0, false, nullptr));
+    EXPECT_FALSE(notes->get(plugin.raw(), 0, true, nullptr));
+}
+
+TEST(BuiltPlugin, EditorAbsentOrAnsweringNo) {
+    TestHost host;
+    HostedPlugin plugin(built_plugin(), host);
+    const auto* gui =
+        static_cast<const abi::PluginGui*>(plugin.raw()->get_extension(plugin.raw(), abi::kExtGui));
+    if (gui == nullptr) {
+        return;
+    }
+    EXPECT_FALSE(gui->is_api_supported(plugin.raw(), "no-such-api", false));
+    EXPECT_FALSE(gui->is_api_supported(plugin.raw(), nullptr, true));
 }
 
 TEST(BuiltPlugin, ParameterList) {

@@ -13,63 +13,78 @@ TestHost& host_of(const abi::Host* host) {
 }
 
 void host_request_restart(const abi::Host* host) {
+    host_of(host).check_call("request_restart", false);
     ++host_of(host).restart_requests;
 }
 void host_request_process(const abi::Host* host) {
+    host_of(host).check_call("request_process", false);
     ++host_of(host).process_requests;
 }
 void host_request_callback(const abi::Host* host) {
+    host_of(host).check_call("request_callback", false);
     ++host_of(host).callback_requests;
 }
 void latency_changed(const abi::Host* host) {
+    host_of(host).check_call("latency changed", true, true);
     ++host_of(host).latency_changes;
 }
 void params_rescan(const abi::Host* host, std::uint32_t) {
+    host_of(host).check_call("params rescan", true);
     ++host_of(host).rescans;
 }
-void params_clear(const abi::Host*, abi::Id, std::uint32_t) {}
+void params_clear(const abi::Host* host, abi::Id, std::uint32_t) {
+    host_of(host).check_call("params clear", true);
+}
 void params_request_flush(const abi::Host* host) {
+    host_of(host).check_call("params request_flush", false, false, true);
     ++host_of(host).flush_requests;
 }
 void state_mark_dirty(const abi::Host* host) {
+    host_of(host).check_call("state mark_dirty", true);
     ++host_of(host).dirty_marks;
 }
 void log_message(const abi::Host* host, std::int32_t, const char* message) {
-    host_of(host).log_lines.emplace_back(message != nullptr ? message : "");
+    host_of(host).check_call("log", false);
+    if (host_of(host).on_main_thread()) {
+        host_of(host).log_lines.emplace_back(message != nullptr ? message : "");
+    }
 }
-bool is_main_thread(const abi::Host*) {
-    return true;
+bool is_main_thread(const abi::Host* host) {
+    return host_of(host).on_main_thread();
 }
-bool is_audio_thread(const abi::Host*) {
-    return true;
+bool is_audio_thread(const abi::Host* host) {
+    return !host_of(host).on_main_thread();
 }
 
 struct MemoryWriter {
     std::string bytes;
+    std::size_t chunk;
 };
 
 std::int64_t write_memory(const abi::OutputStream* stream, const void* data, std::uint64_t size) {
     auto* writer = static_cast<MemoryWriter*>(stream->ctx);
-    writer->bytes.append(static_cast<const char*>(data), size);
-    return static_cast<std::int64_t>(size);
+    const std::size_t count = std::min<std::uint64_t>(size, writer->chunk);
+    writer->bytes.append(static_cast<const char*>(data), count);
+    return static_cast<std::int64_t>(count);
 }
 
 struct MemoryReader {
     const std::string& bytes;
+    std::size_t chunk;
     std::size_t position = 0;
 };
 
-// Hands out at most 7 bytes per call, as a host reading from a slow file might.
 std::int64_t read_memory(const abi::InputStream* stream, void* buffer, std::uint64_t size) {
     auto* reader = static_cast<MemoryReader*>(stream->ctx);
     const std::size_t left = reader->bytes.size() - reader->position;
-    const std::size_t count = std::min<std::size_t>({left, size, 7});
+    const std::size_t count = std::min<std::size_t>({left, size, reader->chunk});
     std::memcpy(buffer, reader->bytes.data() + reader->position, count);
     reader->position += count;
     return static_cast<std::int64_t>(count);
 }
 
-const void* host_get_extension(const abi::Host* /*host*/, const char* id) {
+const void* host_get_extension(const abi::Host* host, const char* id) {
+    host_of(host).check_call("get_extension", false);
     if (id == nullptr) {
         return nullptr;
     }
@@ -105,6 +120,17 @@ const void* host_get_extension(const abi::Host* /*host*/, const char* id) {
 
 } // namespace
 
+void TestHost::check_call(const char* name, bool main_thread_only, bool while_activating_only,
+                          bool not_from_audio_thread) {
+    const bool wrong = creating.load() || (main_thread_only && !on_main_thread()) ||
+                       (while_activating_only && !activating.load()) ||
+                       (not_from_audio_thread && !on_main_thread());
+    if (wrong) {
+        ++thread_violations;
+        last_violation.store(name);
+    }
+}
+
 TestHost::TestHost() {
     host_.clap_version = abi::kVersion;
     host_.host_data = this;
@@ -129,7 +155,10 @@ HostedPlugin::HostedPlugin(const PluginLibrary& library, TestHost& host, const s
         }
         wanted = first->id;
     }
+    // A plug-in may not call its host while it is being created.
+    host.creating.store(true);
     plugin_ = factory.create_plugin(&factory, host.record(), wanted.c_str());
+    host.creating.store(false);
     if (plugin_ == nullptr) {
         throw std::runtime_error("the factory created no plug-in for " + wanted);
     }
@@ -150,7 +179,9 @@ HostedPlugin::~HostedPlugin() {
 }
 
 bool HostedPlugin::activate(double sample_rate, std::uint32_t max_frames) {
+    host_.activating.store(true);
     active_ = plugin_->activate(plugin_, sample_rate, 1, max_frames);
+    host_.activating.store(false);
     return active_;
 }
 
@@ -247,12 +278,12 @@ std::uint32_t HostedPlugin::latency_samples() const {
     return l != nullptr ? l->get(plugin_) : 0;
 }
 
-std::optional<std::string> HostedPlugin::save_state() const {
+std::optional<std::string> HostedPlugin::save_state(std::size_t chunk) const {
     const abi::PluginState* s = state();
     if (s == nullptr) {
         return std::nullopt;
     }
-    MemoryWriter writer;
+    MemoryWriter writer{{}, chunk};
     const abi::OutputStream stream{&writer, &write_memory};
     if (!s->save(plugin_, &stream)) {
         return std::nullopt;
@@ -260,12 +291,12 @@ std::optional<std::string> HostedPlugin::save_state() const {
     return writer.bytes;
 }
 
-bool HostedPlugin::load_state(const std::string& bytes) const {
+bool HostedPlugin::load_state(const std::string& bytes, std::size_t chunk) const {
     const abi::PluginState* s = state();
     if (s == nullptr) {
         return false;
     }
-    MemoryReader reader{bytes};
+    MemoryReader reader{bytes, chunk};
     const abi::InputStream stream{&reader, &read_memory};
     return s->load(plugin_, &stream);
 }

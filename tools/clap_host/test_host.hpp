@@ -4,6 +4,12 @@
 // may ask for (latency, parameters, state, log, thread check), counting every
 // request the plug-in makes, and one hosted plug-in instance with helpers for
 // its lifecycle, parameters, state and process calls.
+//
+// The host checks the threads of the plug-in's calls as the interface names
+// them: the thread that made the host is its main thread; latency notices come
+// only from it while an activation is under way, parameter rescans, clears and
+// dirty marks only from it, flush requests never from the audio thread, and
+// nothing at all while the plug-in is being created.
 
 #include "platform/host_adapter/clap/abi_core.hpp"
 #include "platform/host_adapter/clap/abi_events.hpp"
@@ -14,6 +20,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tools::clap_host {
@@ -36,8 +43,24 @@ public:
     std::atomic<int> dirty_marks{0};
     std::vector<std::string> log_lines;
 
+    // Calls the plug-in made on a thread or at a time the interface forbids,
+    // and the name of the last such call.
+    std::atomic<int> thread_violations{0};
+    std::atomic<const char*> last_violation{""};
+
+    // Set by HostedPlugin around the calls they name.
+    std::atomic<bool> creating{false};
+    std::atomic<bool> activating{false};
+
+    // Counts a violation unless the call is allowed here and now. Every thread
+    // but the main one is an audio thread to this host.
+    void check_call(const char* name, bool main_thread_only, bool while_activating_only = false,
+                    bool not_from_audio_thread = false);
+    bool on_main_thread() const { return std::this_thread::get_id() == main_thread_; }
+
 private:
     abi::Host host_{};
+    const std::thread::id main_thread_ = std::this_thread::get_id();
 };
 
 struct ParamDescription {
@@ -84,10 +107,10 @@ public:
     std::string param_text(abi::Id id, double value) const;
     std::uint32_t latency_samples() const;
 
-    // State through memory streams; the stream may be cut short to test
-    // broken hosts and files.
-    std::optional<std::string> save_state() const;
-    bool load_state(const std::string& bytes) const;
+    // State through memory streams that move at most `chunk` bytes a call, as
+    // a host's buffered streams may.
+    std::optional<std::string> save_state(std::size_t chunk = SIZE_MAX) const;
+    bool load_state(const std::string& bytes, std::size_t chunk = 7) const;
 
 private:
     const abi::Plugin* plugin_ = nullptr;

@@ -55,6 +55,30 @@ struct TestBlock {
         }
         return true;
     }
+
+    // What a CLAP validator asks of every output: finite samples, none of them
+    // subnormal, and every channel the plug-in marks constant truly constant.
+    bool clean(std::uint32_t frames) const {
+        const auto sound = [](float x) {
+            return std::isfinite(x) && (x == 0.0f || std::isnormal(x));
+        };
+        for (std::uint32_t i = 0; i < frames; ++i) {
+            if (!sound(left[i]) || !sound(right[i])) {
+                return false;
+            }
+        }
+        const std::vector<float>* channel[2] = {&left, &right};
+        for (std::uint32_t c = 0; c < 2; ++c) {
+            if ((buffer.constant_mask >> c & 1u) != 0) {
+                for (std::uint32_t i = 1; i < frames; ++i) {
+                    if ((*channel[c])[i] != (*channel[c])[0]) {
+                        return false;
+                    }
+                }
+            }
+        }
+        return true;
+    }
 };
 
 } // namespace tools::clap_host
