@@ -57,11 +57,13 @@ void weighted_bus_sums_sse2(const float* cells, int buses, const float* wheels,
     }
 }
 
-// The compiler's own AVX-512 intrinsics start from an undefined register,
-// which its flow analysis reports as uninitialised.
+// GCC's own AVX-512 intrinsics start from an undefined register, which its
+// flow analysis reports as uninitialised.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 [[gnu::target("avx512f")]] void weighted_bus_sums_avx512(const float* cells, int buses,
                                                          const float* wheels,
                                                          const BusChunkRange* ranges, float* out) {

@@ -22,9 +22,10 @@ bool snapshots_equal(const EngineSnapshot& a, const EngineSnapshot& b) {
         (a.percussion_on == b.percussion_on) & (a.percussion_third == b.percussion_third) &
         (a.percussion_soft == b.percussion_soft) & (a.percussion_fast == b.percussion_fast) &
         (a.key_compression == b.key_compression) & (a.vintage == b.vintage);
-    return flags_equal & floats_equal(a.upper_drawbars, b.upper_drawbars) &
-           floats_equal(a.lower_drawbars, b.lower_drawbars) &
-           floats_equal(a.pedal_drawbars, b.pedal_drawbars) & (a.tuning_hz == b.tuning_hz) &
+    const bool upper_equal = floats_equal(a.upper_drawbars, b.upper_drawbars);
+    const bool lower_equal = floats_equal(a.lower_drawbars, b.lower_drawbars);
+    const bool pedal_equal = floats_equal(a.pedal_drawbars, b.pedal_drawbars);
+    return flags_equal & upper_equal & lower_equal & pedal_equal & (a.tuning_hz == b.tuning_hz) &
            (a.expression == b.expression);
 }
 

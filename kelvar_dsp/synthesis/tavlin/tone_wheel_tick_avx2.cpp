@@ -1,6 +1,8 @@
 // The AVX2 path of the wheel bank. Everything after the target pragma is
 // compiled for AVX2, so every header is included before it: no inline
-// function of a shared header may get an AVX2 body here.
+// function of a shared header may get an AVX2 body here. Clang has no
+// target pragma; its attribute pragma gives every function defined in the
+// region the same target.
 #include "kelvar_dsp/synthesis/tavlin/tone_wheel_bank.hpp"
 #include "kelvar_dsp/synthesis/tavlin/tone_wheel_tick.hpp"
 
@@ -8,8 +10,12 @@
 #include <cstdint>
 #include <immintrin.h>
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 #include "kelvar_dsp/synthesis/tavlin/tone_wheel_lanes.hpp"
 
@@ -77,4 +83,8 @@ void fill_crosstalk_rows_avx2(ToneWheelBank& bank) {
 
 } // namespace kelvar_dsp::synthesis::tavlin
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
