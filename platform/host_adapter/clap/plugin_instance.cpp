@@ -149,8 +149,18 @@ bool PluginInstance::init() {
 
 bool PluginInstance::activate(double sample_rate) {
     const float rate = usable_sample_rate(sample_rate);
-    params::reset_smoothers(table_.entries(), rate);
-    plugin_->initialize(rate);
+    // The plug-in builds its engine for the rate here; nothing it throws may
+    // reach the host, which learns of a failure from the result.
+    try {
+        params::reset_smoothers(table_.entries(), rate);
+        if (!plugin_->initialize(rate)) {
+            log(LogLevel::Error, kLogTarget, "the plug-in refused the sample rate");
+            return false;
+        }
+    } catch (const std::exception& error) {
+        log(LogLevel::Error, kLogTarget, std::string("activation failed: ") + error.what());
+        return false;
+    }
     active_.store(true, std::memory_order_release);
     restart_wanted_.store(false, std::memory_order_relaxed);
     // The one moment CLAP lets us tell the host that the latency changed.
@@ -250,8 +260,18 @@ void PluginInstance::check_latency() {
 }
 
 void PluginInstance::on_main_thread() {
-    if (active_.load(std::memory_order_acquire) &&
-        restart_wanted_.load(std::memory_order_relaxed) && host_->request_restart != nullptr) {
+    if (!active_.load(std::memory_order_acquire) ||
+        !restart_wanted_.load(std::memory_order_relaxed)) {
+        return;
+    }
+    // A latency that went back to what the host knows needs no restart; the
+    // next block that changes it asks again.
+    if (latency_cell_.load(std::memory_order_relaxed) ==
+        reported_latency_.load(std::memory_order_relaxed)) {
+        restart_wanted_.store(false, std::memory_order_relaxed);
+        return;
+    }
+    if (host_->request_restart != nullptr) {
         host_->request_restart(host_);
     }
 }

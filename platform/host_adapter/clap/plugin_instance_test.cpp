@@ -6,6 +6,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,13 @@ struct FakePlugin final : PluginInterface {
     std::vector<std::pair<std::uint32_t, bool>> parts;
     float right_value = 0.25f;
 
+    bool throw_on_initialize = false;
+
     std::shared_ptr<params::ParameterSet> parameter_set() override { return params; }
     bool initialize(float rate) override {
+        if (throw_on_initialize) {
+            throw std::bad_alloc();
+        }
         initialized_rates.push_back(rate);
         return true;
     }
@@ -385,6 +391,10 @@ TEST_F(ClapInstance, LifecycleForwardsAndUnusableRatesBecome44100) {
     plugin->stop_processing(plugin);
     EXPECT_EQ(fake->resets, 2);
     plugin->deactivate(plugin);
+
+    fake->throw_on_initialize = true;
+    EXPECT_FALSE(plugin->activate(plugin, 48000.0, 1, 512)) << "a failure, not an exception";
+    EXPECT_EQ(run(16), abi::kProcessError) << "and the instance stays inactive";
 }
 
 TEST_F(ClapInstance, LatencyChangeRestartsThePlugin) {
@@ -421,6 +431,22 @@ TEST_F(ClapInstance, LatencyChangeRestartsThePlugin) {
     plugin->activate(plugin, 48000.0, 1, 512);
     EXPECT_EQ(counters.latency_changes, 2);
     EXPECT_EQ(latency->get(plugin), 0u);
+
+    // A change undone before the main thread comes costs no restart; the
+    // next one asks again.
+    plugin->start_processing(plugin);
+    fake->latency = 31;
+    run(64);
+    fake->latency = 0;
+    run(64);
+    EXPECT_EQ(counters.callbacks, 3);
+    plugin->on_main_thread(plugin);
+    EXPECT_EQ(counters.restarts, 2);
+    fake->latency = 31;
+    run(64);
+    EXPECT_EQ(counters.callbacks, 4);
+    plugin->on_main_thread(plugin);
+    EXPECT_EQ(counters.restarts, 3);
 }
 
 TEST_F(ClapInstance, EditorGesturesReachTheHostAtTheEndOfABlockOrAFlush) {

@@ -12,6 +12,7 @@ namespace {
 // Rates beyond any audio interface are refused rather than handed to the
 // plug-in, which sizes its delay lines by the rate.
 constexpr double kMaxSampleRate = 10'000'000.0;
+
 std::optional<double> tempo_of(const abi::ProcessContext* context) {
     if (context == nullptr || (context->state & abi::ProcessContext::kTempoValid) == 0) {
         return std::nullopt;
