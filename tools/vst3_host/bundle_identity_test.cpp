@@ -62,6 +62,8 @@ TEST_P(BundleIdentity, ComponentIsItsOwnController) {
     ASSERT_TRUE(connection);
     EXPECT_EQ(connection->connect(connection.get()), abi::kResultOk);
     EXPECT_EQ(connection->disconnect(connection.get()), abi::kResultOk);
+    EXPECT_NE(connection->connect(nullptr), abi::kResultOk);
+    EXPECT_NE(connection->notify(nullptr), abi::kResultOk);
     EXPECT_EQ(instance->controller()->createView(abi::kViewTypeEditor), nullptr);
 }
 
