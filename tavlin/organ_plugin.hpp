@@ -18,6 +18,7 @@
 #include "kelvar_dsp/synthesis/tavlin/key_travel_settings.hpp"
 #include "kelvar_dsp/synthesis/tavlin/one_pole_smoother.hpp"
 #include "kelvar_dsp/synthesis/tavlin/organ_engine.hpp"
+#include "kelvar_dsp/synthesis/tavlin/parameter_reads.hpp"
 #include "platform/host_adapter/editor_refresh_flag.hpp"
 #include "platform/host_adapter/editor_window_state.hpp"
 #include "platform/host_adapter/plugin_interface.hpp"
@@ -71,6 +72,11 @@ public:
     std::shared_ptr<kelvar_dsp::SharedValues> offset_values;
     // Modulation offset per destination, written by the per-sample render.
     std::array<float, kModDestinations> mod_offsets{};
+    // The render's parameter reads, kept while nothing moves, and the effect
+    // frame the rack got at the last sample (after modulation).
+    kelvar_dsp::synthesis::tavlin::EffectFrameReads frame_reads;
+    kelvar_dsp::synthesis::tavlin::ModSlotReads slot_reads;
+    kelvar_dsp::effects::EffectFrameValues effect_frame{};
     float sample_rate = kDefaultSampleRate;
     kelvar_dsp::synthesis::tavlin::KeyTravelSettings travel{};
     kelvar_dsp::synthesis::tavlin::OnePoleSmoother pedal_sources{kDefaultSampleRate};

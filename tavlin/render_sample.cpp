@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace tavlin {
 
@@ -16,10 +17,25 @@ namespace dsp = kelvar_dsp::synthesis::tavlin;
 using kelvar_dsp::effects::EffectFrameValues;
 using kelvar_dsp::effects::StereoSample;
 
-constexpr int kModSlots = 2;
-
 float finished_output(float sample) {
     return std::isfinite(sample) ? std::clamp(sample, -kOutputLimit, kOutputLimit) : 0.0f;
+}
+
+bool same_bits(const dsp::ModSourceValues& a, const dsp::ModSourceValues& b) {
+    return std::memcmp(a.data(), b.data(), sizeof(a)) == 0;
+}
+
+// The frame the rack gets: the parameters' frame with the slots' offsets and
+// switch votes applied. Also writes the offsets and the rotary speed state.
+void modulate_frame(OrganPlugin& plugin, const dsp::ModSourceValues& sources) {
+    EffectFrameValues& frame = plugin.effect_frame;
+    frame = plugin.frame_reads.frame;
+    const auto& slots = plugin.slot_reads.slots;
+    const dsp::SwitchVotes votes = dsp::accumulate_offsets(slots, sources, plugin.mod_offsets);
+    frame.rotary_speed = dsp::voted_rotary_speed(frame.rotary_speed, votes.rotary_speed);
+    frame.rotary_brake = dsp::voted_rotary_brake(frame.rotary_brake, votes.rotary_brake);
+    dsp::apply_modulation_offsets(plugin.params->fx, slots, plugin.mod_offsets, frame);
+    plugin.rotary_speed_state = frame.rotary_speed;
 }
 
 } // namespace
@@ -38,26 +54,18 @@ StereoSample render_sample(OrganPlugin& plugin, dsp::EngineSnapshot& snapshot, f
     plugin.pedal_sources.step(controller.sustain != 0, controller.latch != 0);
     const dsp::ModSourceValues sources = dsp::mod_source_values(
         controller.mod_wheel, plugin.pedal_sources.pedal, plugin.pedal_sources.pedal_latch);
-    dsp::copy_mod_source_values(plugin.source_values_now, sources);
 
     auto& params = *plugin.params;
-    std::array<dsp::ModSlotState, kModSlots> slots;
-    for (int s = 0; s < kModSlots; ++s) {
-        slots[s] = dsp::read_mod_slot(params.mod.slots[s]);
+    const bool frame_read = plugin.frame_reads.update(params.fx, tempo_bpm);
+    const bool slots_read = plugin.slot_reads.update(params.mod);
+    // The modulated frame depends on the frame, the slots and the sources
+    // alone: while none of them moved, last sample's stands.
+    if (frame_read || slots_read || !same_bits(sources, plugin.source_values_now)) {
+        dsp::copy_mod_source_values(plugin.source_values_now, sources);
+        modulate_frame(plugin, sources);
     }
 
-    EffectFrameValues frame;
-    dsp::read_effect_frame(params.fx, frame);
-    dsp::apply_tempo_sync(params.fx, tempo_bpm, frame);
-
-    dsp::ModOffsets& offsets = plugin.mod_offsets;
-    const dsp::SwitchVotes votes = dsp::accumulate_offsets(slots, sources, offsets);
-    frame.rotary_speed = dsp::voted_rotary_speed(frame.rotary_speed, votes.rotary_speed);
-    frame.rotary_brake = dsp::voted_rotary_brake(frame.rotary_brake, votes.rotary_brake);
-    dsp::apply_modulation_offsets(params.fx, slots, offsets, frame);
-    plugin.rotary_speed_state = frame.rotary_speed;
-
-    StereoSample out = plugin.chain->process(organ, organ, frame);
+    StereoSample out = plugin.chain->process(organ, organ, plugin.effect_frame);
     const float gain = params.gain.next_smoothed() * kMasterGainScale;
     out.left = finished_output(out.left * gain);
     out.right = finished_output(out.right * gain);

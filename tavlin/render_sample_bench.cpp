@@ -1,5 +1,3 @@
-#include "kelvar_dsp/synthesis/tavlin/effect_frame.hpp"
-#include "kelvar_dsp/synthesis/tavlin/modulation.hpp"
 #include "tavlin/organ_plugin.hpp"
 #include "tavlin/render_sample.hpp"
 
@@ -67,23 +65,26 @@ void BM_RenderSample(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderSample)->ArgName("twenty_keys")->Arg(0)->Arg(1);
 
-// The parameter reads of one render_sample alone: every float effect
-// parameter's smoother, the two modulation slots and the master gain.
+// The parameter reads of one render_sample alone: the effect frame, the two
+// modulation slots and the master gain. Settled, the reads of the last sample
+// stand; with an effect and a slot value written before every sample (host
+// automation), every smoother steps.
 void BM_RenderParameterSteps(benchmark::State& state) {
     auto plugin = make_plugin(false);
     auto& p = *plugin->params;
-    kelvar_dsp::effects::EffectFrameValues frame;
+    const bool written = state.range(0) != 0;
     for (auto _ : state) {
-        kelvar_dsp::synthesis::tavlin::read_effect_frame(p.fx, frame);
-        for (auto& slot : p.mod.slots) {
-            benchmark::DoNotOptimize(kelvar_dsp::synthesis::tavlin::read_mod_slot(slot));
+        if (written) {
+            p.fx.chorus.mix.set_value(p.fx.chorus.mix.value());
+            p.mod.slots[0].amt.set_value(p.mod.slots[0].amt.value());
         }
+        benchmark::DoNotOptimize(plugin->frame_reads.update(p.fx, 120.0f));
+        benchmark::DoNotOptimize(plugin->slot_reads.update(p.mod));
         benchmark::DoNotOptimize(p.gain.next_smoothed());
-        benchmark::DoNotOptimize(frame);
     }
     report_realtime(state, 1.0);
 }
-BENCHMARK(BM_RenderParameterSteps);
+BENCHMARK(BM_RenderParameterSteps)->ArgName("written")->Arg(0)->Arg(1);
 
 // Whole process calls of 256-sample stereo blocks without events.
 void BM_ProcessBlock(benchmark::State& state) {

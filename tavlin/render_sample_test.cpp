@@ -2,10 +2,16 @@
 #include "tavlin/organ_plugin.hpp"
 #include "tavlin/render_sample.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <random>
+#include <tuple>
+#include <vector>
 
 namespace tavlin {
 namespace {
@@ -23,6 +29,16 @@ constexpr std::int32_t code(ModSource s) {
 }
 constexpr std::int32_t code(ModDestination d) {
     return static_cast<std::int32_t>(d);
+}
+
+// Every field of two frames, bit for bit; the padding after the last one is
+// left out, as copies need not carry it.
+bool same_fields(const kelvar_dsp::effects::EffectFrameValues& a,
+                 const kelvar_dsp::effects::EffectFrameValues& b) {
+    using kelvar_dsp::effects::EffectFrameValues;
+    constexpr std::size_t kFields =
+        offsetof(EffectFrameValues, flanger_shape) + sizeof(a.flanger_shape);
+    return std::memcmp(&a, &b, kFields) == 0;
 }
 
 // A plug-in at 48 kHz, rendered sample by sample with its block settings.
@@ -118,6 +134,102 @@ TEST(RenderModulation, FlippedLatchDrivesTheChorusMixFromItsMinimum) {
         if (d != static_cast<std::size_t>(code(ModDestination::FxChorusMix))) {
             EXPECT_EQ(rig.plugin->mod_offsets[d], 0.0f) << d;
         }
+    }
+}
+
+// Two plug-ins get the same parameter, controller and tempo traffic: `kept`
+// renders as it ships, reusing its parameter reads while nothing moves;
+// `stepped` has both change counters moved before every sample, so that it
+// steps every smoother and modulates the frame afresh each time. They must
+// agree on every sample, bit for bit, through writes, snaps, resets, ramps
+// and settled stretches.
+TEST(RenderParameterReads, ReusingSettledReadsChangesNothing) {
+    RenderRig kept;
+    RenderRig stepped;
+    for (RenderRig* rig : {&kept, &stepped}) {
+        rig->params().upper[2].level.set_value(8);
+        // Locked to the tempo, so that a tempo change shows in the frame.
+        rig->params().fx.chorus.sync.set_value(5);
+        rig->params().fx.delay.sync.set_value(8);
+        rig->refresh();
+        for (const int key : {24, 31, 36}) {
+            rig->plugin->engine->upper.press_key(key, 0.8f, rig->plugin->travel);
+        }
+    }
+    const auto fx_entries = [](RenderRig& rig) { return rig.params().fx.param_map(); };
+    const auto mod_entries = [](RenderRig& rig) { return rig.params().mod.param_map(); };
+    const auto kept_fx = fx_entries(kept);
+    const auto stepped_fx = fx_entries(stepped);
+    const auto kept_mod = mod_entries(kept);
+    const auto stepped_mod = mod_entries(stepped);
+
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<int> action(0, 2999);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const auto pick = [&](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    float tempo_bpm = 120.0f;
+    for (int i = 0; i < 48000; ++i) {
+        const int what = action(random);
+        const float value = unit(random);
+        if (what < 3) {
+            const auto& [own, other] =
+                what == 0 ? std::tie(kept_fx, stepped_fx) : std::tie(kept_mod, stepped_mod);
+            const std::size_t k = pick(own.size());
+            own[k].handle.parameter->set_normalized_value(value);
+            other[k].handle.parameter->set_normalized_value(value);
+        } else if (what == 3) {
+            const std::size_t k = pick(kept_fx.size());
+            kept_fx[k].handle.parameter->request_smoother_snap();
+            stepped_fx[k].handle.parameter->request_smoother_snap();
+        } else if (what == 4 && value < 0.2f) {
+            platform::params::reset_smoothers(kept_fx, 48000.0f);
+            platform::params::reset_smoothers(stepped_fx, 48000.0f);
+            platform::params::reset_smoothers(kept_mod, 48000.0f);
+            platform::params::reset_smoothers(stepped_mod, 48000.0f);
+        } else if (what == 5) {
+            kept.plugin->controller.mod_wheel = value;
+            stepped.plugin->controller.mod_wheel = value;
+        } else if (what == 6) {
+            const std::uint8_t down = value < 0.5f ? 1 : 0;
+            kept.plugin->controller.sustain = down;
+            stepped.plugin->controller.sustain = down;
+            kept.plugin->controller.latch ^= down;
+            stepped.plugin->controller.latch ^= down;
+        } else if (what == 7) {
+            kept.params().gain.set_normalized_value(value);
+            stepped.params().gain.set_normalized_value(value);
+        } else if (what == 8) {
+            tempo_bpm = 40.0f + 200.0f * value;
+        }
+
+        stepped.params().fx.changes.fetch_add(1);
+        stepped.params().mod.changes.fetch_add(1);
+        const auto a = render_sample(*kept.plugin, kept.snapshot, tempo_bpm);
+        const auto b = render_sample(*stepped.plugin, stepped.snapshot, tempo_bpm);
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b)) << i;
+        const OrganPlugin& x = *kept.plugin;
+        const OrganPlugin& y = *stepped.plugin;
+        ASSERT_TRUE(same_fields(x.effect_frame, y.effect_frame)) << i;
+        ASSERT_EQ(std::memcmp(x.mod_offsets.data(), y.mod_offsets.data(), sizeof(x.mod_offsets)), 0)
+            << i;
+        ASSERT_EQ(x.rotary_speed_state, y.rotary_speed_state) << i;
+        // The slots as read, ramping amounts included.
+        for (int slot = 0; slot < dsp::kModSlotCount; ++slot) {
+            const dsp::ModSlotState& p = x.slot_reads.slots[slot];
+            const dsp::ModSlotState& q = y.slot_reads.slots[slot];
+            ASSERT_EQ(std::tie(p.source, p.destination, p.via, p.flip, p.bypass),
+                      std::tie(q.source, q.destination, q.via, q.flip, q.bypass))
+                << i;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(p.amount),
+                      std::bit_cast<std::uint32_t>(q.amount))
+                << i;
+        }
+        ASSERT_EQ(std::memcmp(x.source_values_now.data(), y.source_values_now.data(),
+                              sizeof(x.source_values_now)),
+                  0)
+            << i;
     }
 }
 

@@ -25,6 +25,7 @@ void ContinuousParameter::set_value(float plain) {
     const float conformed = conform(plain);
     value_.store(conformed, std::memory_order_relaxed);
     normalized_.store(range_.normalize(conformed), std::memory_order_relaxed);
+    count_change();
 }
 
 void ContinuousParameter::set_normalized_value(float normalized) {

@@ -57,11 +57,19 @@ public:
     // The text of a plain value, unit included when asked.
     std::string value_to_text(float plain, bool with_unit) const;
 
-    void reset_smoother(float sample_rate) override { smoother_.reset(sample_rate); }
-    void request_smoother_snap() override { smoother_.request_snap(); }
+    void reset_smoother(float sample_rate) override {
+        smoother_.reset(sample_rate);
+        count_change();
+    }
+    void request_smoother_snap() override {
+        smoother_.request_snap();
+        count_change();
+    }
 
     // Audio thread: one smoothing step toward the current value; returns the smoothed value.
     float next_smoothed() { return smoother_.next(value()); }
+    // Audio thread: the last step left a ramp under way.
+    bool smoother_ramping() const { return smoother_.ramping(); }
     // Any thread: the value of the last smoothing step.
     float smoothed_value() const { return smoother_.current(); }
     const Smoother& smoother() const { return smoother_; }

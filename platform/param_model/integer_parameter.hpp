@@ -35,6 +35,7 @@ public:
     // Clamped into the range.
     void set_value(std::int32_t plain) {
         value_.store(range_.clamp(plain), std::memory_order_relaxed);
+        count_change();
     }
 
     float normalized_value() const override { return range_.normalize(value()); }

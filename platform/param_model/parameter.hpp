@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,10 +64,27 @@ public:
     // The display text of the current value, unit included.
     std::string display() const { return normalized_to_text(normalized_value(), true); }
 
+    // Main thread, while the owning group is built and before anything else sees the
+    // parameter: from now on every value write, smoother snap request and smoother reset
+    // adds 1 to `counter` after it took effect (release order). A reader that loads the
+    // same count (acquire) before two reads of the group knows that nothing of the group
+    // was written in between, so a settled smoother would step to the same value.
+    // Several parameters may share one counter.
+    void attach_change_counter(std::atomic<std::uint32_t>* counter) { change_counter_ = counter; }
+
+protected:
+    // Every kind calls this after a write, a snap request or a smoother reset.
+    void count_change() {
+        if (change_counter_ != nullptr) {
+            change_counter_->fetch_add(1, std::memory_order_release);
+        }
+    }
+
 private:
     std::string name_;
     std::string unit_;
     ParamFlags flags_;
+    std::atomic<std::uint32_t>* change_counter_ = nullptr;
 };
 
 } // namespace platform::params

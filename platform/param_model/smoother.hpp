@@ -46,6 +46,11 @@ public:
         return next_changing(target);
     }
 
+    // Audio thread: the last step left a ramp under way, so the next step moves the value
+    // even while the target stays. When it is false and neither the target changed nor a
+    // snap was asked for, the next step returns the last value unchanged.
+    bool ramping() const { return steps_left_ > 0; }
+
     // Any thread: the value the last step produced.
     float current() const { return published_.load(std::memory_order_relaxed); }
 

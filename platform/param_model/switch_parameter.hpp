@@ -22,7 +22,10 @@ public:
 
     bool value() const { return value_.load(std::memory_order_relaxed); }
     bool default_value() const { return default_value_; }
-    void set_value(bool on) { value_.store(on, std::memory_order_relaxed); }
+    void set_value(bool on) {
+        value_.store(on, std::memory_order_relaxed);
+        count_change();
+    }
 
     float normalized_value() const override { return value() ? 1.0f : 0.0f; }
     float default_normalized_value() const override { return default_value_ ? 1.0f : 0.0f; }

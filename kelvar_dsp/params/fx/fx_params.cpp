@@ -26,7 +26,11 @@ FxParams::FxParams(const EffectSettings& settings, const EffectOrder& default_or
                     &chorus.mix,      &flanger.rate,   &flanger.depth, &flanger.fb,
                     &flanger.mix,     &delay.time,     &delay.fb,      &delay.mix,
                     &reverb.size,     &reverb.damp,    &reverb.mix,    &eq.lgain,
-                    &eq.mfreq,        &eq.mgain,       &eq.hgain} {}
+                    &eq.mfreq,        &eq.mgain,       &eq.hgain} {
+    for (const ParamEntry& entry : param_map()) {
+        entry.handle.parameter->attach_change_counter(&changes);
+    }
+}
 
 std::vector<ParamEntry> FxParams::param_map() const {
     std::vector<ParamEntry> entries;

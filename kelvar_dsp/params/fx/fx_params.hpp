@@ -58,6 +58,9 @@ public:
     // Pad k belongs to effect kind k.
     std::array<FxPadParams, 8> pads;
     std::shared_ptr<FxDisplayValues> display;
+    // Counts the writes to every parameter above (values, smoother snaps and resets), so
+    // that the render steps the smoothers again only after something changed.
+    std::atomic<std::uint32_t> changes{0};
 
     // `settings` gives the preset-stored defaults; `default_order` the rack order as eight
     // effect kinds.

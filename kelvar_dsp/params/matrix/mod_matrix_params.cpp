@@ -15,7 +15,11 @@ constexpr const char* log_target = "kelvar_dsp::params::matrix";
 
 ModMatrixParams::ModMatrixParams()
     : slots{ModSlotParams(1, ModSource::ModWheel, ModDestination::FxRotarySpeed, 1.0f),
-            ModSlotParams(2, ModSource::PedalLatch, ModDestination::FxRotarySpeed, 1.0f)} {}
+            ModSlotParams(2, ModSource::PedalLatch, ModDestination::FxRotarySpeed, 1.0f)} {
+    for (const pm::ParamEntry& entry : param_map()) {
+        entry.handle.parameter->attach_change_counter(&changes);
+    }
+}
 
 std::vector<pm::ParamEntry> ModMatrixParams::param_map() const {
     std::vector<pm::ParamEntry> entries;

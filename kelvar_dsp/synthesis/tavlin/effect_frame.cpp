@@ -39,77 +39,85 @@ std::uint8_t code_below(std::int32_t value, std::int32_t count) {
     return value >= 0 && value < count ? static_cast<std::uint8_t>(value) : 0;
 }
 
+// One smoothing step; notes whether the smoother is still ramping.
+float step(platform::params::ContinuousParameter& parameter, bool& ramping) {
+    const float value = parameter.next_smoothed();
+    ramping = ramping || parameter.smoother_ramping();
+    return value;
+}
+
 std::uint8_t sync_code(std::int32_t value) {
     return value >= 0 && value <= 255 ? static_cast<std::uint8_t>(value) : 0;
 }
 
 } // namespace
 
-void read_effect_frame(params::fx::FxParams& fx, EffectFrameValues& frame) {
+bool read_effect_frame(params::fx::FxParams& fx, EffectFrameValues& frame) {
+    bool ramping = false;
     auto& dist = fx.distortion;
-    frame.dist_drive = dist.drive.next_smoothed();
-    frame.dist_tone = dist.tone.next_smoothed();
-    frame.dist_mix = dist.mix.next_smoothed();
-    frame.dist_bias = dist.bias.next_smoothed();
-    frame.dist_low_cut = dist.lcut.next_smoothed();
-    frame.dist_presence = dist.pres.next_smoothed();
-    frame.dist_xover = dist.xover.next_smoothed();
-    frame.dist_keep = dist.keep.next_smoothed();
+    frame.dist_drive = step(dist.drive, ramping);
+    frame.dist_tone = step(dist.tone, ramping);
+    frame.dist_mix = step(dist.mix, ramping);
+    frame.dist_bias = step(dist.bias, ramping);
+    frame.dist_low_cut = step(dist.lcut, ramping);
+    frame.dist_presence = step(dist.pres, ramping);
+    frame.dist_xover = step(dist.xover, ramping);
+    frame.dist_keep = step(dist.keep, ramping);
 
     auto& chorus = fx.chorus;
-    frame.chorus_rate = chorus.rate.next_smoothed();
-    frame.chorus_depth = chorus.depth.next_smoothed();
-    frame.chorus_delay = chorus.delay.next_smoothed();
-    frame.chorus_mix = chorus.mix.next_smoothed();
-    frame.chorus_spread = chorus.spread.next_smoothed();
-    frame.chorus_phase = chorus.phase.next_smoothed();
-    frame.chorus_tone = chorus.tone.next_smoothed();
-    frame.chorus_drift = chorus.drift.next_smoothed();
+    frame.chorus_rate = step(chorus.rate, ramping);
+    frame.chorus_depth = step(chorus.depth, ramping);
+    frame.chorus_delay = step(chorus.delay, ramping);
+    frame.chorus_mix = step(chorus.mix, ramping);
+    frame.chorus_spread = step(chorus.spread, ramping);
+    frame.chorus_phase = step(chorus.phase, ramping);
+    frame.chorus_tone = step(chorus.tone, ramping);
+    frame.chorus_drift = step(chorus.drift, ramping);
 
     auto& delay = fx.delay;
-    frame.delay_time = delay.time.next_smoothed();
-    frame.delay_feedback = delay.fb.next_smoothed();
-    frame.delay_mix = delay.mix.next_smoothed();
-    frame.delay_low_cut = delay.lcut.next_smoothed();
-    frame.delay_high_cut = delay.hcut.next_smoothed();
+    frame.delay_time = step(delay.time, ramping);
+    frame.delay_feedback = step(delay.fb, ramping);
+    frame.delay_mix = step(delay.mix, ramping);
+    frame.delay_low_cut = step(delay.lcut, ramping);
+    frame.delay_high_cut = step(delay.hcut, ramping);
 
     auto& reverb = fx.reverb;
-    frame.reverb_size = reverb.size.next_smoothed();
-    frame.reverb_damp = reverb.damp.next_smoothed();
-    frame.reverb_width = reverb.width.next_smoothed();
-    frame.reverb_mix = reverb.mix.next_smoothed();
+    frame.reverb_size = step(reverb.size, ramping);
+    frame.reverb_damp = step(reverb.damp, ramping);
+    frame.reverb_width = step(reverb.width, ramping);
+    frame.reverb_mix = step(reverb.mix, ramping);
 
     auto& flanger = fx.flanger;
-    frame.flanger_rate = flanger.rate.next_smoothed();
-    frame.flanger_depth = flanger.depth.next_smoothed();
-    frame.flanger_delay = flanger.delay.next_smoothed();
-    frame.flanger_feedback = flanger.fb.next_smoothed();
-    frame.flanger_mix = flanger.mix.next_smoothed();
-    frame.flanger_phase = flanger.phase.next_smoothed();
-    frame.flanger_damp = flanger.damp.next_smoothed();
+    frame.flanger_rate = step(flanger.rate, ramping);
+    frame.flanger_depth = step(flanger.depth, ramping);
+    frame.flanger_delay = step(flanger.delay, ramping);
+    frame.flanger_feedback = step(flanger.fb, ramping);
+    frame.flanger_mix = step(flanger.mix, ramping);
+    frame.flanger_phase = step(flanger.phase, ramping);
+    frame.flanger_damp = step(flanger.damp, ramping);
 
     auto& filter = fx.filter;
-    frame.fxfilter_cutoff = filter.cutoff.next_smoothed();
-    frame.fxfilter_res = filter.res.next_smoothed();
-    frame.fxfilter_mix = filter.mix.next_smoothed();
+    frame.fxfilter_cutoff = step(filter.cutoff, ramping);
+    frame.fxfilter_res = step(filter.res, ramping);
+    frame.fxfilter_mix = step(filter.mix, ramping);
 
     auto& eq = fx.eq;
-    frame.eq_low_cut = eq.lcut.next_smoothed();
-    frame.eq_low_freq = eq.lfreq.next_smoothed();
-    frame.eq_low_gain = eq.lgain.next_smoothed();
-    frame.eq_mid_freq = eq.mfreq.next_smoothed();
-    frame.eq_mid_gain = eq.mgain.next_smoothed();
-    frame.eq_mid_q = eq.mq.next_smoothed();
-    frame.eq_high_freq = eq.hfreq.next_smoothed();
-    frame.eq_high_gain = eq.hgain.next_smoothed();
-    frame.eq_high_cut = eq.hcut.next_smoothed();
-    frame.eq_mix = eq.mix.next_smoothed();
+    frame.eq_low_cut = step(eq.lcut, ramping);
+    frame.eq_low_freq = step(eq.lfreq, ramping);
+    frame.eq_low_gain = step(eq.lgain, ramping);
+    frame.eq_mid_freq = step(eq.mfreq, ramping);
+    frame.eq_mid_gain = step(eq.mgain, ramping);
+    frame.eq_mid_q = step(eq.mq, ramping);
+    frame.eq_high_freq = step(eq.hfreq, ramping);
+    frame.eq_high_gain = step(eq.hgain, ramping);
+    frame.eq_high_cut = step(eq.hcut, ramping);
+    frame.eq_mix = step(eq.mix, ramping);
 
     auto& rotary = fx.rotary;
-    frame.rotary_distance = rotary.dist.next_smoothed();
-    frame.rotary_spread = rotary.spread.next_smoothed();
-    frame.rotary_balance = rotary.bal.next_smoothed();
-    frame.rotary_mix = rotary.mix.next_smoothed();
+    frame.rotary_distance = step(rotary.dist, ramping);
+    frame.rotary_spread = step(rotary.spread, ramping);
+    frame.rotary_balance = step(rotary.bal, ramping);
+    frame.rotary_mix = step(rotary.mix, ramping);
 
     // Slow 1, Fast 2, anything else Stop.
     const std::int32_t speed = rotary.speed.value();
@@ -122,6 +130,7 @@ void read_effect_frame(params::fx::FxParams& fx, EffectFrameValues& frame) {
     frame.reverb_type = code_below(reverb.type.value(), 3);
     frame.chorus_shape = code_below(chorus.shape.value(), 2);
     frame.flanger_shape = code_below(flanger.shape.value(), 2);
+    return ramping;
 }
 
 void apply_tempo_sync(const params::fx::FxParams& fx, float tempo_bpm, EffectFrameValues& frame) {

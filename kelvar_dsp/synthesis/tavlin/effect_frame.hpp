@@ -14,8 +14,9 @@ namespace kelvar_dsp::synthesis::tavlin {
 
 // Fills the frame from the effect parameters: every float parameter's
 // smoother steps exactly once, the enumerated, integer and switch values
-// are read and mapped to the effects' codes.
-void read_effect_frame(params::fx::FxParams& fx, effects::EffectFrameValues& frame);
+// are read and mapped to the effects' codes. Returns true when a smoother
+// is still ramping, so that the next step would move it again.
+bool read_effect_frame(params::fx::FxParams& fx, effects::EffectFrameValues& frame);
 
 // Chorus and flanger rates and the delay time locked to the tempo where
 // their sync division is set.

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "kelvar_dsp/effects/chain.hpp"
+#include "kelvar_dsp/synthesis/tavlin/modulation.hpp"
+
+#include <array>
+#include <cstdint>
+
+namespace kelvar_dsp::params::fx {
+class FxParams;
+}
+namespace kelvar_dsp::params::matrix {
+struct ModMatrixParams;
+}
+
+namespace kelvar_dsp::synthesis::tavlin {
+
+inline constexpr int kModSlotCount = 2;
+
+// The per-sample parameter reads of the render, kept from one sample to the
+// next. A group is read again (every smoother stepped once) only when that
+// could give something new: its change counter moved, a smoother was still
+// ramping after the last read, or (for the frame) the tempo is another.
+// Otherwise every smoother would step to the value it already has and every
+// choice read the same, so the last result stands.
+
+// The effect frame as the parameters give it: smoothed and tempo synced,
+// before modulation.
+struct EffectFrameReads {
+    effects::EffectFrameValues frame{};
+    std::uint32_t changes_seen = 0;
+    float tempo_bpm = 0.0f;
+    // Nothing read yet, or a smoother was still ramping at the last read.
+    bool stale = true;
+
+    // Returns true when it read the parameters again.
+    bool update(params::fx::FxParams& fx, float tempo_bpm);
+};
+
+// The modulation slots' settings.
+struct ModSlotReads {
+    std::array<ModSlotState, kModSlotCount> slots{};
+    std::uint32_t changes_seen = 0;
+    bool stale = true;
+
+    // Returns true when it read the parameters again.
+    bool update(params::matrix::ModMatrixParams& mod);
+};
+
+} // namespace kelvar_dsp::synthesis::tavlin
