@@ -14,11 +14,6 @@
 namespace tools::clap_host {
 namespace {
 
-// Parameters whose shown text does not read back to itself yet: "EQ Low Cut"
-// shows "20 Hz" for values just above its off point (20 Hz), and "20 Hz" reads
-// back as Off. Reported to the parameter set's owner; the entry goes when fixed.
-const std::set<std::string> kTextsNotReadBack = {"EQ Low Cut"};
-
 bool is_stepped(const ParamDescription& p) {
     return (p.flags & abi::kParamIsStepped) != 0;
 }
@@ -88,9 +83,6 @@ TEST(Params, TextsReadBackToTheSameText) {
                 << "\"" << text << "\"";
             EXPECT_GE(parsed, p.min_value);
             EXPECT_LE(parsed, p.max_value);
-            if (kTextsNotReadBack.contains(p.name)) {
-                continue;
-            }
             const std::string again = plugin.param_text(p.id, parsed);
             EXPECT_EQ(again, text) << "from " << value << " through " << parsed;
             double parsed_again = std::nan("");

@@ -166,11 +166,6 @@ TEST_P(BundleController, MidiControllersMapOntoListedParameters) {
     EXPECT_EQ(mapped.size(), 2080u);
 }
 
-// Parameters whose shown text does not read back to itself yet: "EQ Low Cut"
-// shows "20 Hz" for values just above its off point (20 Hz), and "20 Hz" reads
-// back as Off. Reported to the parameter set's owner; the entry goes when fixed.
-const std::set<std::string> kTextsNotReadBack = {"EQ Low Cut"};
-
 TEST_P(BundleController, TextsReadBackToTheSameText) {
     abi::IEditController& controller = *instance->controller();
     const std::int32_t count = controller.getParameterCount();
@@ -189,10 +184,7 @@ TEST_P(BundleController, TextsReadBackToTheSameText) {
             EXPECT_LE(parsed, 1.0);
             abi::String128 again{};
             ASSERT_EQ(controller.getParamStringByValue(info.id, parsed, again), abi::kResultOk);
-            if (!kTextsNotReadBack.contains(utf8(info.title))) {
-                EXPECT_EQ(utf8(again), utf8(text))
-                    << "from " << normalized << " through " << parsed;
-            }
+            EXPECT_EQ(utf8(again), utf8(text)) << "from " << normalized << " through " << parsed;
         }
     }
     abi::String128 text{};

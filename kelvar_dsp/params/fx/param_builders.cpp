@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace kelvar_dsp::params::fx {
 
@@ -49,7 +50,9 @@ ContinuousParameter freq_param_with_off(std::string name, float default_value, f
          .value_to_string = [off_value,
                              min](float v) { return format_freq_or_off(v, off_value, min); },
          .string_to_value =
-             [off_value](std::string_view text) { return parse_freq_or_off(text, off_value); }});
+             [off_value, min](std::string_view text) {
+                 return parse_freq_or_off(text, off_value, min);
+             }});
 }
 
 std::string format_freq_or_off(float hz, float off_value, float min) {
@@ -57,11 +60,20 @@ std::string format_freq_or_off(float hz, float off_value, float min) {
     return off ? "Off" : pm::format_hz_khz(hz, 0);
 }
 
-std::optional<float> parse_freq_or_off(std::string_view text, float off_value) {
+std::optional<float> parse_freq_or_off(std::string_view text, float off_value, float min) {
     if (pm::equals_ignoring_case(pm::trim(text), "off")) {
         return off_value;
     }
-    return pm::parse_hz_khz(text);
+    std::optional<float> hz = pm::parse_hz_khz(text);
+    // Values just inside the off point are shown as the off frequency itself ("20 Hz",
+    // "20.0 kHz"). Reading that text back must give such a value again, not switch the
+    // filter off; only "off" does that.
+    if (hz && *hz == off_value) {
+        const float inside = off_value <= min ? std::numeric_limits<float>::infinity()
+                                              : -std::numeric_limits<float>::infinity();
+        hz = std::nextafter(off_value, inside);
+    }
+    return hz;
 }
 
 ContinuousParameter eq_gain_param(std::string name, float default_value) {

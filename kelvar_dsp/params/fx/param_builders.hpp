@@ -34,7 +34,9 @@ ContinuousParameter freq_param(std::string name, float default_value, float min,
 ContinuousParameter freq_param_with_off(std::string name, float default_value, float min, float max,
                                         float off_value);
 std::string format_freq_or_off(float hz, float off_value, float min);
-std::optional<float> parse_freq_or_off(std::string_view text, float off_value);
+// "off" gives the off value; the off frequency typed as a number gives the nearest value
+// that is still on, which is what the display shows as that number.
+std::optional<float> parse_freq_or_off(std::string_view text, float off_value, float min);
 
 // Linear -18..18 dB, linear smoothing over 20 ms, two decimals, unit " dB".
 ContinuousParameter eq_gain_param(std::string name, float default_value);

@@ -25,6 +25,26 @@ TEST(FxParamBuilders, FrequencyWithOffAtEitherEnd) {
     EXPECT_FALSE(high_cut.text_to_value("off off").has_value());
 }
 
+// A value just inside the off point shows as the off frequency; typing that text back
+// must keep the filter on and show the same text again.
+TEST(FxParamBuilders, OffFrequencyTypedAsNumberStaysOn) {
+    const ContinuousParameter low_cut =
+        freq_param_with_off("EQ Low Cut", 20.0f, 20.0f, 1000.0f, 20.0f);
+    const ContinuousParameter high_cut =
+        freq_param_with_off("EQ High Cut", 20000.0f, 1000.0f, 20000.0f, 20000.0f);
+    struct Case {
+        const ContinuousParameter& parameter;
+        float inside;
+        const char* shown;
+    };
+    for (const Case& c : {Case{low_cut, 20.3f, "20 Hz"}, Case{high_cut, 19999.7f, "20.0 kHz"}}) {
+        const std::string text = c.parameter.value_to_text(c.inside, true);
+        EXPECT_EQ(text, c.shown);
+        const float typed = c.parameter.preview_plain(*c.parameter.text_to_normalized(text));
+        EXPECT_EQ(c.parameter.value_to_text(typed, true), text);
+    }
+}
+
 TEST(FxParamBuilders, FrequencySkewAndText) {
     const ContinuousParameter cutoff = freq_param("Filter Cutoff", 2000.0f, 20.0f, 20000.0f);
     EXPECT_FLOAT_EQ(cutoff.preview_plain(0.5f), 1268.75f);
