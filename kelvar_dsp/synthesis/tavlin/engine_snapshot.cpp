@@ -1,32 +1,51 @@
 #include "kelvar_dsp/synthesis/tavlin/engine_snapshot.hpp"
 
+#include <cstddef>
+#include <cstring>
+#include <emmintrin.h>
+
 namespace kelvar_dsp::synthesis::tavlin {
 
 namespace {
 
-// Every element compared, without an early exit, so that the loop runs as
-// a few vector compares; a NaN compares unequal.
-template <std::size_t N>
-bool floats_equal(const std::array<float, N>& a, const std::array<float, N>& b) {
-    bool equal = true;
-    for (std::size_t i = 0; i < N; ++i) {
-        equal &= a[i] == b[i];
-    }
-    return equal;
+// The float fields lie back to back, from the first upper drawbar to the
+// expression: 22 floats, compared four at a time.
+constexpr std::size_t kFirstFloat = offsetof(EngineSnapshot, upper_drawbars);
+constexpr std::size_t kFloatsEnd = offsetof(EngineSnapshot, expression) + sizeof(float);
+static_assert(offsetof(EngineSnapshot, lower_drawbars) == kFirstFloat + 9 * sizeof(float));
+static_assert(offsetof(EngineSnapshot, pedal_drawbars) == kFirstFloat + 18 * sizeof(float));
+static_assert(offsetof(EngineSnapshot, tuning_hz) == kFirstFloat + 20 * sizeof(float));
+static_assert(kFloatsEnd == kFirstFloat + 22 * sizeof(float));
+// The four percussion flags come first, the two other flags right after the
+// floats.
+static_assert(offsetof(EngineSnapshot, percussion_fast) == 3 && kFirstFloat == 4);
+static_assert(offsetof(EngineSnapshot, key_compression) == kFloatsEnd &&
+              offsetof(EngineSnapshot, vintage) == kFloatsEnd + 1);
+
+// Four floats at `offset` bytes into the snapshot.
+__m128 floats_at(const EngineSnapshot& s, std::size_t offset) {
+    return _mm_loadu_ps(reinterpret_cast<const float*>(reinterpret_cast<const char*>(&s) + offset));
 }
 
 } // namespace
 
 bool snapshots_equal(const EngineSnapshot& a, const EngineSnapshot& b) {
+    // Five loads cover the first 20 floats; the sixth ends at the expression,
+    // overlapping the fifth. The float compare makes NaN unequal to itself
+    // and 0 equal to -0, as == does.
+    __m128 equal = _mm_cmpeq_ps(floats_at(a, kFirstFloat), floats_at(b, kFirstFloat));
+    for (std::size_t offset = kFirstFloat + 16; offset < kFirstFloat + 80; offset += 16) {
+        equal = _mm_and_ps(equal, _mm_cmpeq_ps(floats_at(a, offset), floats_at(b, offset)));
+    }
+    equal = _mm_and_ps(equal,
+                       _mm_cmpeq_ps(floats_at(a, kFloatsEnd - 16), floats_at(b, kFloatsEnd - 16)));
+    std::uint32_t flags_a = 0;
+    std::uint32_t flags_b = 0;
+    std::memcpy(&flags_a, &a, 4);
+    std::memcpy(&flags_b, &b, 4);
     const bool flags_equal =
-        (a.percussion_on == b.percussion_on) & (a.percussion_third == b.percussion_third) &
-        (a.percussion_soft == b.percussion_soft) & (a.percussion_fast == b.percussion_fast) &
-        (a.key_compression == b.key_compression) & (a.vintage == b.vintage);
-    const bool upper_equal = floats_equal(a.upper_drawbars, b.upper_drawbars);
-    const bool lower_equal = floats_equal(a.lower_drawbars, b.lower_drawbars);
-    const bool pedal_equal = floats_equal(a.pedal_drawbars, b.pedal_drawbars);
-    return flags_equal & upper_equal & lower_equal & pedal_equal & (a.tuning_hz == b.tuning_hz) &
-           (a.expression == b.expression);
+        flags_a == flags_b && a.key_compression == b.key_compression && a.vintage == b.vintage;
+    return flags_equal && _mm_movemask_ps(equal) == 0xF;
 }
 
 } // namespace kelvar_dsp::synthesis::tavlin

@@ -205,6 +205,7 @@ void KeyboardManual<Geometry>::refresh_cells_of(int c) {
             sum = sum + feeding.level * feeding.trim * entry.weight;
         }
         cells[tap.bus][tap.wheel] = sum;
+        ++cells_serial;
         const std::uint64_t bit = std::uint64_t{1} << (tap.wheel % 64);
         std::uint64_t& word = live_cells[tap.bus][tap.wheel / 64];
         word = sum != 0.0f ? (word | bit) : (word & ~bit);
@@ -212,8 +213,7 @@ void KeyboardManual<Geometry>::refresh_cells_of(int c) {
 }
 
 template <class Geometry>
-typename KeyboardManual<Geometry>::Buses
-KeyboardManual<Geometry>::render(const WheelSignals& wheels, float time_step_s) {
+void KeyboardManual<Geometry>::step_contacts(float time_step_s) {
     if (time_step_s > 0.0f && std::isfinite(time_step_s) && active_count > 0) {
         int j = 0;
         while (j < active_count) {
@@ -238,10 +238,48 @@ KeyboardManual<Geometry>::render(const WheelSignals& wheels, float time_step_s) 
             }
         }
     }
-    Buses buses{};
+}
+
+template <class Geometry>
+typename KeyboardManual<Geometry>::Buses
+KeyboardManual<Geometry>::render(const WheelSignals& wheels, float time_step_s) {
+    step_contacts(time_step_s);
     if (!is_sounding()) {
-        return buses;
+        return Buses{};
     }
+    return bus_sums(wheels);
+}
+
+template <class Geometry>
+typename KeyboardManual<Geometry>::Buses KeyboardManual<Geometry>::render(ToneWheelBank& wheels,
+                                                                          float time_step_s) {
+    step_contacts(time_step_s);
+    if (!is_sounding()) {
+        return Buses{};
+    }
+    if (active_count > 0) {
+        return bus_sums(wheels.crosstalk_signals());
+    }
+    if (!batch_sums_ready || batch_sums_of != wheels.batch_number ||
+        batch_sums_cells != cells_serial) {
+        batch_bus_sums(kernel, cells[0].data(), live_cells.data(), kBuses, wheels.crosstalk_batch(),
+                       batch_sums.data());
+        batch_sums_of = wheels.batch_number;
+        batch_sums_cells = cells_serial;
+        batch_sums_ready = true;
+    }
+    const int lane = wheels.batch_lane();
+    Buses buses;
+    for (int b = 0; b < kBuses; ++b) {
+        buses[b] = batch_sums[b][lane];
+    }
+    return buses;
+}
+
+template <class Geometry>
+typename KeyboardManual<Geometry>::Buses
+KeyboardManual<Geometry>::bus_sums(const WheelSignals& wheels) const {
+    Buses buses{};
     std::array<BusChunkRange, kBuses> ranges;
     for (int b = 0; b < kBuses; ++b) {
         ranges[b] = live_chunks(b);
@@ -279,6 +317,7 @@ void KeyboardManual<Geometry>::reset() {
     for (auto& words : live_cells) {
         words = {0, 0};
     }
+    ++cells_serial;
 }
 
 template struct KeyboardManual<ManualGeometry>;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kelvar_dsp/synthesis/tavlin/bus_batch_sums.hpp"
 #include "kelvar_dsp/synthesis/tavlin/bus_sums.hpp"
 #include "kelvar_dsp/synthesis/tavlin/key_contact.hpp"
 #include "kelvar_dsp/synthesis/tavlin/key_travel_settings.hpp"
@@ -63,6 +64,14 @@ struct KeyboardManual {
     // Per bus, one bit per wheel slot whose cell is not 0 (slots 0..63 in
     // the first word), so that the bus sums can skip runs of silent cells.
     std::array<std::array<std::uint64_t, 2>, kBuses> live_cells{};
+    // Counts the refreshes of the cells: the same count, the same cells.
+    std::uint32_t cells_serial = 0;
+    // The bus values of every sample of the wheel batch numbered
+    // batch_sums_of, from the cells of serial batch_sums_cells.
+    alignas(64) std::array<BusLanes, kBuses> batch_sums{};
+    std::uint32_t batch_sums_of = 0;
+    std::uint32_t batch_sums_cells = 0;
+    bool batch_sums_ready = false;
     std::uint32_t keys_down = 0;
     std::uint32_t rng = 0;
     GlideCoefficientCache coef_cache{};
@@ -79,6 +88,11 @@ struct KeyboardManual {
                      float velocity);
     // Steps the moving contacts by `time_step_s` and returns the bus values.
     Buses render(const WheelSignals& wheels, float time_step_s);
+    // The same for the bank's current sample, with the same values as
+    // render(wheels.crosstalk_signals(), time_step_s). While no contact
+    // moves the cells stay as they are, so the buses of the whole wheel
+    // batch are summed at once and handed out sample by sample.
+    Buses render(ToneWheelBank& wheels, float time_step_s);
     // Every contact open and at rest, no key down.
     void reset();
     // A key is down or a contact still moves: render reads the wheels.
@@ -86,6 +100,8 @@ struct KeyboardManual {
 
 private:
     std::uint32_t draw();
+    void step_contacts(float time_step_s);
+    Buses bus_sums(const WheelSignals& wheels) const;
     void refresh_cells_of(int contact);
     // The chunks of the bus's row that hold live cells.
     BusChunkRange live_chunks(int bus) const;

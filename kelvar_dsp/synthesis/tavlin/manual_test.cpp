@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -297,6 +298,71 @@ TEST(BusSums, EveryPathGivesTheSameBitsAndSkippedChunksChangeNothing) {
                     << "bus " << b;
             }
         }
+    }
+}
+
+// A chord held, struck again in the middle of wheel batches, partly
+// released, with silence between: the batch sums of a manual at rest give
+// every bus the bits of the sample-by-sample sums, on every instruction set.
+TEST(BusSums, BatchSumsOfAManualAtRestMatchTheSampleBySampleSums) {
+    for (const WheelKernel kernel : {WheelKernel::Sse2, WheelKernel::Avx2, WheelKernel::Avx512}) {
+        if (!cpu_runs(kernel)) {
+            continue;
+        }
+        ToneWheelBank bank(vintage_on_variation(), 48000.0f);
+        bank.kernel = kernel;
+        Manual batched(kUpperManualSeed);
+        Manual reference(kUpperManualSeed);
+        PedalManual batched_pedal(kPedalManualSeed);
+        PedalManual reference_pedal(kPedalManualSeed);
+        batched.kernel = kernel;
+        reference.kernel = kernel;
+        batched_pedal.kernel = kernel;
+        reference_pedal.kernel = kernel;
+        const auto both = [&](auto&& act) {
+            act(batched, batched_pedal);
+            act(reference, reference_pedal);
+        };
+        int batch_rendered = 0;
+        for (int i = 0; i < 9000; ++i) {
+            if (i == 5 || i == 3007) {
+                both([](auto& m, auto& p) {
+                    for (const int key : {0, 12, 24, 31, 40, 52, 60}) {
+                        m.press_key(key, 0.7f, kStandardTravel);
+                    }
+                    p.press_key(3, 1.0f, kStandardTravel);
+                    p.press_key(24, 1.0f, kStandardTravel);
+                });
+            }
+            if (i == 1501 || i == 6009) {
+                both([](auto& m, auto& p) {
+                    for (const int key : {12, 31, 52}) {
+                        m.release_key(key, kStandardTravel);
+                    }
+                    p.release_key(3, kStandardTravel);
+                });
+            }
+            if (i == 4500) {
+                both([](auto& m, auto& p) {
+                    for (int key = 0; key < 61; ++key) {
+                        m.release_key(key, kStandardTravel);
+                    }
+                    p.release_key(24, kStandardTravel);
+                });
+            }
+            bank.tick();
+            const bool at_rest = batched.active_count == 0 && batched.keys_down > 0;
+            const Manual::Buses a = batched.render(bank, kStep_s);
+            const Manual::Buses b = reference.render(bank.crosstalk_signals(), kStep_s);
+            const PedalManual::Buses pa = batched_pedal.render(bank, kStep_s);
+            const PedalManual::Buses pb = reference_pedal.render(bank.crosstalk_signals(), kStep_s);
+            ASSERT_EQ(std::memcmp(a.data(), b.data(), sizeof(a)), 0) << "sample " << i;
+            ASSERT_EQ(std::memcmp(pa.data(), pb.data(), sizeof(pa)), 0) << "sample " << i;
+            batch_rendered += at_rest ? 1 : 0;
+        }
+        // Each key event keeps contacts moving for about 700 samples; the
+        // rest of the held stretches came from the batch sums.
+        EXPECT_GT(batch_rendered, 2000);
     }
 }
 

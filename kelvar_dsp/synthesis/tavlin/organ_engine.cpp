@@ -3,7 +3,9 @@
 #include "kelvar_dsp/synthesis/tavlin/drawbar_gain.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace kelvar_dsp::synthesis::tavlin {
 
@@ -45,11 +47,22 @@ float time_coefficient(float time_s, float sample_rate_hz) {
     return 1.0f - std::exp(-1.0f / (time_s * sample_rate_hz));
 }
 
+// One glide step; returns the bits that changed (0 when nothing moved).
+std::uint32_t glide(float& value, float target, float c) {
+    const float next = value + (target - value) * c;
+    const std::uint32_t changed =
+        std::bit_cast<std::uint32_t>(next) ^ std::bit_cast<std::uint32_t>(value);
+    value = next;
+    return changed;
+}
+
 template <std::size_t N>
-void glide(std::array<float, N>& values, const std::array<float, N>& targets, float c) {
+std::uint32_t glide(std::array<float, N>& values, const std::array<float, N>& targets, float c) {
+    std::uint32_t changed = 0;
     for (std::size_t i = 0; i < N; ++i) {
-        values[i] = values[i] + (targets[i] - values[i]) * c;
+        changed |= glide(values[i], targets[i], c);
     }
+    return changed;
 }
 
 } // namespace
@@ -73,6 +86,7 @@ void OrganEngine::apply_snapshot(const EngineSnapshot& s) {
     if (!unseen && snapshots_equal(s, cached)) {
         return;
     }
+    gains_settled = false;
     for (int k = 0; k < 9; ++k) {
         upper_gain_target[k] = drawbar_gain(s.upper_drawbars[k]);
         lower_gain_target[k] = drawbar_gain(s.lower_drawbars[k]);
@@ -132,11 +146,16 @@ float OrganEngine::mix_buses(const Manual::Buses& u, const Manual::Buses& l,
 }
 
 void OrganEngine::glide_gains() {
-    glide(upper_gain, upper_gain_target, coef_10ms);
-    glide(lower_gain, lower_gain_target, coef_10ms);
-    glide(pedal_gain, pedal_gain_target, coef_10ms);
-    drawbar_level = drawbar_level + (drawbar_level_target - drawbar_level) * coef_10ms;
-    percussion_level = percussion_level + (percussion_level_target - percussion_level) * coef_10ms;
+    if (gains_settled) {
+        return;
+    }
+    const std::uint32_t changed = glide(upper_gain, upper_gain_target, coef_10ms) |
+                                  glide(lower_gain, lower_gain_target, coef_10ms) |
+                                  glide(pedal_gain, pedal_gain_target, coef_10ms) |
+                                  glide(drawbar_level, drawbar_level_target, coef_10ms) |
+                                  glide(percussion_level, percussion_level_target, coef_10ms);
+    // The same values and targets give the same step again.
+    gains_settled = changed == 0;
 }
 
 float OrganEngine::mix_organ(const BusMix& mix) {
@@ -177,10 +196,9 @@ float OrganEngine::render_organ_sample(const EngineSnapshot& snapshot) {
         glide_gains();
         return mix_organ(BusMix{});
     }
-    const WheelSignals& signals = wheels.crosstalk_signals();
-    const Manual::Buses upper_buses = upper.render(signals, inverse_rate);
-    const Manual::Buses lower_buses = lower.render(signals, inverse_rate);
-    const PedalManual::Buses pedal_buses = pedal.render(signals, inverse_rate);
+    const Manual::Buses upper_buses = upper.render(wheels, inverse_rate);
+    const Manual::Buses lower_buses = lower.render(wheels, inverse_rate);
+    const PedalManual::Buses pedal_buses = pedal.render(wheels, inverse_rate);
     return mix_buses(upper_buses, lower_buses, pedal_buses);
 }
 

@@ -42,6 +42,10 @@ struct OrganEngine {
     float coef_5ms = 0.0f;
     // Linear key-compression gain by the number of keys down (0..10).
     std::array<float, 11> key_compression_gains{};
+    // The last glide of the drawbar gains and levels changed none of them, so
+    // neither will the next one while the targets stay; a recompute of the
+    // targets clears it.
+    bool gains_settled = false;
 
     explicit OrganEngine(float sample_rate_hz);
 
@@ -65,7 +69,8 @@ struct OrganEngine {
         float pedal_low = 0.0f;
         float pedal_high = 0.0f;
     };
-    // The 10 ms glides of the drawbar gains and levels, first in every mix.
+    // The 10 ms glides of the drawbar gains and levels, first in every mix;
+    // skipped once they have come to rest.
     void glide_gains();
     // Everything of the mix after the bus sums: percussion, pedal low-pass,
     // key compression, leakage and expression.

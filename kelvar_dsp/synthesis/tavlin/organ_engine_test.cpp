@@ -3,9 +3,11 @@
 #include "kelvar_dsp/synthesis/tavlin/organ_engine.hpp"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace kelvar_dsp::synthesis::tavlin {
 namespace {
@@ -161,6 +163,43 @@ TEST(OrganEngineSettings, SnapshotsCompareFieldByFieldWithNaNAlwaysChanged) {
     engine.upper_gain_target[2] = 0.25f;
     engine.apply_snapshot(s);
     EXPECT_EQ(engine.upper_gain_target[2], 0.25f);
+}
+
+TEST(OrganEngineSettings, SnapshotCompareSeesEveryFieldAlone) {
+    std::vector<float EngineSnapshot::*> scalars = {&EngineSnapshot::tuning_hz,
+                                                    &EngineSnapshot::expression};
+    std::vector<std::function<float&(EngineSnapshot&)>> floats;
+    for (int i = 0; i < 9; ++i) {
+        floats.push_back([i](EngineSnapshot& s) -> float& { return s.upper_drawbars[i]; });
+        floats.push_back([i](EngineSnapshot& s) -> float& { return s.lower_drawbars[i]; });
+    }
+    for (int i = 0; i < 2; ++i) {
+        floats.push_back([i](EngineSnapshot& s) -> float& { return s.pedal_drawbars[i]; });
+    }
+    for (float EngineSnapshot::*field : scalars) {
+        floats.push_back([field](EngineSnapshot& s) -> float& { return s.*field; });
+    }
+    const EngineSnapshot base = plain_eight_foot();
+    for (std::size_t f = 0; f < floats.size(); ++f) {
+        EngineSnapshot changed = base;
+        floats[f](changed) += 0.5f;
+        EXPECT_FALSE(snapshots_equal(base, changed)) << "float " << f;
+        EXPECT_FALSE(snapshots_equal(changed, base)) << "float " << f;
+        floats[f](changed) = kNaN;
+        EXPECT_FALSE(snapshots_equal(changed, changed)) << "float " << f;
+        EngineSnapshot zero = base;
+        floats[f](zero) = 0.0f;
+        floats[f](changed) = -0.0f;
+        EXPECT_TRUE(snapshots_equal(zero, changed)) << "float " << f;
+    }
+    for (std::uint8_t EngineSnapshot::*flag :
+         {&EngineSnapshot::percussion_on, &EngineSnapshot::percussion_third,
+          &EngineSnapshot::percussion_soft, &EngineSnapshot::percussion_fast,
+          &EngineSnapshot::key_compression, &EngineSnapshot::vintage}) {
+        EngineSnapshot changed = base;
+        changed.*flag ^= 1;
+        EXPECT_FALSE(snapshots_equal(base, changed));
+    }
 }
 
 TEST(OrganEngineSettings, TuningAndVintageReachTheWheels) {

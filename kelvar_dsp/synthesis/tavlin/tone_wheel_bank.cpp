@@ -108,8 +108,10 @@ void ToneWheelBank::tick() {
     }
     if (!batch_ready) {
         compute_wheel_batch(*this);
+        ++batch_number;
         batch_ready = true;
         output_rows_ready = false;
+        crosstalk_lanes_ready = false;
         crosstalk_rows_ready = false;
     }
     leak = batch_leak[batch_cursor];
@@ -125,15 +127,24 @@ const WheelSignals& ToneWheelBank::output_signals() {
         }
         output_rows_ready = true;
     }
-    return output_rows[std::max(batch_cursor, 1) - 1];
+    return output_rows[batch_lane()];
+}
+
+const std::array<ToneWheelBank::Lanes, kWheelSlots>& ToneWheelBank::crosstalk_batch() {
+    if (!crosstalk_lanes_ready) {
+        fill_crosstalk_lanes(*this);
+        crosstalk_lanes_ready = true;
+    }
+    return crosstalk_lanes;
 }
 
 const WheelSignals& ToneWheelBank::crosstalk_signals() {
     if (!crosstalk_rows_ready) {
+        crosstalk_batch();
         fill_crosstalk_rows(*this);
         crosstalk_rows_ready = true;
     }
-    return crosstalk_rows[std::max(batch_cursor, 1) - 1];
+    return crosstalk_rows[batch_lane()];
 }
 
 void ToneWheelBank::set_tuning(float hz) {

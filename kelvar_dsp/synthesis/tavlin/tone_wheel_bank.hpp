@@ -3,6 +3,7 @@
 #include "kelvar_dsp/synthesis/tavlin/tone_wheel_tick.hpp"
 #include "kelvar_dsp/synthesis/tavlin/wheel_variation.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -53,6 +54,9 @@ struct ToneWheelBank {
     // 92..95 stay 0.
     alignas(64) std::array<Lanes, kWheelSlots> batch_output{};
     alignas(64) Lanes batch_leak{};
+    // The batch's crosstalk signals by wheel, one lane per sample, filled
+    // when first asked for.
+    alignas(64) std::array<Lanes, kWheelSlots> crosstalk_lanes{};
     // The batch by sample, filled when first asked for.
     alignas(64) std::array<WheelSignals, kBatch> output_rows{};
     alignas(64) std::array<WheelSignals, kBatch> crosstalk_rows{};
@@ -66,8 +70,11 @@ struct ToneWheelBank {
     float leak = 0.0f;
     // Samples of the batch handed out so far, 0..kBatch.
     int batch_cursor = 0;
+    // Counts the batches computed: the same number, the same batch.
+    std::uint32_t batch_number = 0;
     bool batch_ready = false;
     bool output_rows_ready = false;
+    bool crosstalk_lanes_ready = false;
     bool crosstalk_rows_ready = false;
     // The instruction-set path of the batch kernels.
     WheelKernel kernel = best_wheel_kernel();
@@ -88,6 +95,10 @@ struct ToneWheelBank {
     // This sample's signal per wheel plus its partner's leak: the signals
     // the manuals pick up.
     const WheelSignals& crosstalk_signals();
+    // The same signals for every sample of the batch, by wheel; this
+    // sample's are at batch_lane().
+    const std::array<Lanes, kWheelSlots>& crosstalk_batch();
+    int batch_lane() const { return std::max(batch_cursor, 1) - 1; }
 
     // Frequency of wheel 1..91 at the current tuning, in Hz.
     double wheel_frequency_hz(int wheel) const;

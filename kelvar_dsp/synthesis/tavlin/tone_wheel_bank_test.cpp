@@ -250,6 +250,7 @@ TEST(ToneWheelTick, EveryKernelGivesTheSameBits) {
     for (int batch = 0; batch < 200; ++batch) {
         ToneWheelBank portable = bank;
         compute_wheel_batch_sse2(portable);
+        fill_crosstalk_lanes_sse2(portable);
         fill_crosstalk_rows_sse2(portable);
         for (const WheelKernel kernel : {WheelKernel::Avx2, WheelKernel::Avx512}) {
             if (!cpu_runs(kernel)) {
@@ -258,12 +259,16 @@ TEST(ToneWheelTick, EveryKernelGivesTheSameBits) {
             ToneWheelBank wide = bank;
             wide.kernel = kernel;
             compute_wheel_batch(wide);
+            fill_crosstalk_lanes(wide);
             fill_crosstalk_rows(wide);
             ASSERT_EQ(
                 std::memcmp(&portable.batch_output, &wide.batch_output, sizeof(wide.batch_output)),
                 0)
                 << "batch " << batch;
             ASSERT_EQ(std::memcmp(&portable.batch_leak, &wide.batch_leak, sizeof(wide.batch_leak)),
+                      0);
+            ASSERT_EQ(std::memcmp(&portable.crosstalk_lanes, &wide.crosstalk_lanes,
+                                  sizeof(wide.crosstalk_lanes)),
                       0);
             ASSERT_EQ(std::memcmp(&portable.crosstalk_rows, &wide.crosstalk_rows,
                                   sizeof(wide.crosstalk_rows)),

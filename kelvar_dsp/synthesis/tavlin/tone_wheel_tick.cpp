@@ -22,10 +22,11 @@ struct Sse2 {
     static F set1(float v) { return _mm_set1_ps(v); }
     static I add_i(I a, I b) { return _mm_add_epi32(a, b); }
     static I sub_i(I a, I b) { return _mm_sub_epi32(a, b); }
-    static I xor_i(I a, I b) { return _mm_xor_si128(a, b); }
-    static I greater_i(I a, I b) { return _mm_cmpgt_epi32(a, b); }
-    static I select_i(I mask, I yes, I no) {
-        return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+    // Two's complement absolute value (-2^31 stays): SSE2 has no instruction
+    // for it, so (v XOR sign) - sign.
+    static I abs_i(I v) {
+        const I sign = _mm_srai_epi32(v, 31);
+        return _mm_sub_epi32(_mm_xor_si128(v, sign), sign);
     }
     static F to_float(I v) { return _mm_cvtepi32_ps(v); }
     static F add(F a, F b) { return _mm_add_ps(a, b); }
@@ -52,8 +53,12 @@ void compute_wheel_batch_sse2(ToneWheelBank& bank) {
     compute_batch_lanes<Sse2>(bank);
 }
 
+void fill_crosstalk_lanes_sse2(ToneWheelBank& bank) {
+    fill_crosstalk_lanes_of<Sse2>(bank);
+}
+
 void fill_crosstalk_rows_sse2(ToneWheelBank& bank) {
-    fill_crosstalk_lanes<Sse2>(bank);
+    fill_crosstalk_rows_of<Sse2>(bank);
 }
 
 bool cpu_runs(WheelKernel kernel) {
@@ -92,7 +97,15 @@ void compute_wheel_batch(ToneWheelBank& bank) {
     compute_wheel_batch_sse2(bank);
 }
 
-// The transposes gain nothing from 16 lanes; the AVX-512 path uses AVX2.
+// Neither gains from 16 lanes; the AVX-512 path uses AVX2.
+void fill_crosstalk_lanes(ToneWheelBank& bank) {
+    if (bank.kernel == WheelKernel::Sse2) {
+        fill_crosstalk_lanes_sse2(bank);
+    } else {
+        fill_crosstalk_lanes_avx2(bank);
+    }
+}
+
 void fill_crosstalk_rows(ToneWheelBank& bank) {
     if (bank.kernel == WheelKernel::Sse2) {
         fill_crosstalk_rows_sse2(bank);

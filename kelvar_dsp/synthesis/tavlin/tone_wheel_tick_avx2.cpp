@@ -37,9 +37,7 @@ struct Avx2 {
     static F set1(float v) { return _mm256_set1_ps(v); }
     static I add_i(I a, I b) { return _mm256_add_epi32(a, b); }
     static I sub_i(I a, I b) { return _mm256_sub_epi32(a, b); }
-    static I xor_i(I a, I b) { return _mm256_xor_si256(a, b); }
-    static I greater_i(I a, I b) { return _mm256_cmpgt_epi32(a, b); }
-    static I select_i(I mask, I yes, I no) { return _mm256_blendv_epi8(no, yes, mask); }
+    static I abs_i(I v) { return _mm256_abs_epi32(v); }
     static F to_float(I v) { return _mm256_cvtepi32_ps(v); }
     static F add(F a, F b) { return _mm256_add_ps(a, b); }
     static F sub(F a, F b) { return _mm256_sub_ps(a, b); }
@@ -77,8 +75,12 @@ void compute_wheel_batch_avx2(ToneWheelBank& bank) {
     compute_batch_lanes<Avx2>(bank);
 }
 
+void fill_crosstalk_lanes_avx2(ToneWheelBank& bank) {
+    fill_crosstalk_lanes_of<Avx2>(bank);
+}
+
 void fill_crosstalk_rows_avx2(ToneWheelBank& bank) {
-    fill_crosstalk_lanes<Avx2>(bank);
+    fill_crosstalk_rows_of<Avx2>(bank);
 }
 
 } // namespace kelvar_dsp::synthesis::tavlin

@@ -33,7 +33,6 @@ struct Avx512 {
     static constexpr int kLanes = 16;
     using F = __m512;
     using I = __m512i;
-    using Mask = __mmask16;
     static I load_i(const std::uint32_t* p) { return _mm512_load_si512(p); }
     static F load(const float* p) { return _mm512_load_ps(p); }
     static void store(float* p, F v) { _mm512_store_ps(p, v); }
@@ -41,9 +40,7 @@ struct Avx512 {
     static F set1(float v) { return _mm512_set1_ps(v); }
     static I add_i(I a, I b) { return _mm512_add_epi32(a, b); }
     static I sub_i(I a, I b) { return _mm512_sub_epi32(a, b); }
-    static I xor_i(I a, I b) { return _mm512_xor_si512(a, b); }
-    static Mask greater_i(I a, I b) { return _mm512_cmpgt_epi32_mask(a, b); }
-    static I select_i(Mask mask, I yes, I no) { return _mm512_mask_blend_epi32(mask, no, yes); }
+    static I abs_i(I v) { return _mm512_abs_epi32(v); }
     static F to_float(I v) { return _mm512_cvtepi32_ps(v); }
     static F add(F a, F b) { return _mm512_add_ps(a, b); }
     static F sub(F a, F b) { return _mm512_sub_ps(a, b); }
