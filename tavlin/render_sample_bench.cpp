@@ -24,6 +24,7 @@ std::unique_ptr<OrganPlugin> make_plugin(bool twenty_keys) {
     auto plugin = std::make_unique<OrganPlugin>();
     plugin->initialize(static_cast<float>(kRate_hz));
     plugin->reset();
+    auto& engine = *plugin->engine;
     auto& p = *plugin->params;
     p.vintage.set_value(true);
     if (twenty_keys) {
@@ -38,7 +39,6 @@ std::unique_ptr<OrganPlugin> make_plugin(bool twenty_keys) {
         }
         p.perc_on.set_value(true);
         p.keycomp.set_value(true);
-        auto& engine = *plugin->engine;
         for (const int key : {24, 28, 31, 36, 40, 43, 48, 52}) {
             engine.upper.press_key(key, 1.0f, plugin->travel);
         }
@@ -52,8 +52,27 @@ std::unique_ptr<OrganPlugin> make_plugin(bool twenty_keys) {
     return plugin;
 }
 
+// Runs the engine on the instruction set of the benchmark's "kernel"
+// argument (0 SSE2, 1 AVX2, 2 AVX-512); false when this CPU lacks it.
+bool use_kernel(OrganPlugin& plugin, benchmark::State& state) {
+    const auto kernel = static_cast<kelvar_dsp::synthesis::tavlin::WheelKernel>(state.range(1));
+    if (!kelvar_dsp::synthesis::tavlin::cpu_runs(kernel)) {
+        state.SkipWithError("instruction set not supported by this CPU");
+        return false;
+    }
+    auto& engine = *plugin.engine;
+    engine.wheels.kernel = kernel;
+    engine.upper.kernel = kernel;
+    engine.lower.kernel = kernel;
+    engine.pedal.kernel = kernel;
+    return true;
+}
+
 void BM_RenderSample(benchmark::State& state) {
     auto plugin = make_plugin(state.range(0) != 0);
+    if (!use_kernel(*plugin, state)) {
+        return;
+    }
     auto snapshot = plugin->apply_params();
     for (int i = 0; i < 4800; ++i) {
         render_sample(*plugin, snapshot, 120.0f);
@@ -63,7 +82,7 @@ void BM_RenderSample(benchmark::State& state) {
     }
     report_realtime(state, 1.0);
 }
-BENCHMARK(BM_RenderSample)->ArgName("twenty_keys")->Arg(0)->Arg(1);
+BENCHMARK(BM_RenderSample)->ArgNames({"twenty_keys", "kernel"})->ArgsProduct({{0, 1}, {0, 1, 2}});
 
 // The parameter reads of one render_sample alone: the effect frame, the two
 // modulation slots and the master gain. Settled, the reads of the last sample

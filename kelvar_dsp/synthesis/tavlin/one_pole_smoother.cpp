@@ -1,7 +1,9 @@
 #include "kelvar_dsp/synthesis/tavlin/one_pole_smoother.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace kelvar_dsp::synthesis::tavlin {
 
@@ -40,8 +42,15 @@ OnePoleSmoother::OnePoleSmoother(float sample_rate_hz)
     : coefficient(smoothing_coef_5ms(sample_rate_hz)) {}
 
 void OnePoleSmoother::step(bool pedal_down, bool latched) {
-    pedal = step_toward(pedal, pedal_down ? 1.0f : 0.0f, coefficient);
-    pedal_latch = step_toward(pedal_latch, latched ? 1.0f : 0.0f, coefficient);
+    const float pedal_target = pedal_down ? 1.0f : 0.0f;
+    const float latch_target = latched ? 1.0f : 0.0f;
+    // A value on its target (0 or 1, bit for bit) steps onto it again.
+    if (std::bit_cast<std::uint32_t>(pedal) == std::bit_cast<std::uint32_t>(pedal_target) &&
+        std::bit_cast<std::uint32_t>(pedal_latch) == std::bit_cast<std::uint32_t>(latch_target)) {
+        return;
+    }
+    pedal = step_toward(pedal, pedal_target, coefficient);
+    pedal_latch = step_toward(pedal_latch, latch_target, coefficient);
 }
 
 } // namespace kelvar_dsp::synthesis::tavlin

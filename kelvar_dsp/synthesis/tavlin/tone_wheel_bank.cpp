@@ -101,7 +101,7 @@ void ToneWheelBank::settle_phases() {
 void ToneWheelBank::tick() {
     if (batch_cursor == kBatch) {
         for (int k = 0; k < kWheelSlots; ++k) {
-            batch_phase[k] += lane_increment[k][kBatch - 1];
+            batch_phase[k] += batch_increment[k];
         }
         batch_cursor = 0;
         batch_ready = false;
@@ -214,6 +214,7 @@ void ToneWheelBank::rebuild() {
         for (int i = 0; i < kBatch; ++i) {
             lane_increment[k][i] = static_cast<std::uint32_t>(i + 1) * increment[k];
         }
+        batch_increment[k] = lane_increment[k][kBatch - 1];
     }
     partner_gain = db_to_gain(variation.partner_leak_db);
     leak_gain = db_to_gain(variation.leak_db) / kLeakNormaliser;

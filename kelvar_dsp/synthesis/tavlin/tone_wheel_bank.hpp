@@ -43,6 +43,8 @@ struct ToneWheelBank {
     alignas(64) std::array<std::uint32_t, kWheelSlots> increment{};
     // (i + 1) x increment for lane i: the phases of a batch.
     alignas(64) std::array<std::array<std::uint32_t, kBatch>, kWheelSlots> lane_increment{};
+    // kBatch x increment: from one batch's phases to the next one's.
+    alignas(64) std::array<std::uint32_t, kWheelSlots> batch_increment{};
     alignas(64) std::array<float, kWheelSlots> level{};
     alignas(64) std::array<float, kWheelSlots> second{};
     alignas(64) std::array<float, kWheelSlots> third{};

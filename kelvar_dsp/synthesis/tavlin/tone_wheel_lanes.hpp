@@ -42,9 +42,7 @@ struct WheelLanes {
     F c5 = V::set1(81.340355f);
     F c7 = V::set1(-70.989624f);
     F one = V::set1(1.0f);
-    F two = V::set1(2.0f);
     F three = V::set1(3.0f);
-    F four = V::set1(4.0f);
     F five = V::set1(5.0f);
     F sixteen = V::set1(16.0f);
     F twenty = V::set1(20.0f);
@@ -77,12 +75,15 @@ struct WheelLanes {
             const F s = V::mul(
                 u, V::add(c1, V::mul(u2, V::add(c3, V::mul(u2, V::add(c5, V::mul(u2, c7)))))));
             const F q = V::mul(s, s);
+            // 2q and 4q as sums: doubling is exact, and adds relieve the
+            // multipliers.
+            const F twice_q = V::add(q, q);
             F harmonics = s;
             if constexpr ((kHarmonics & kHasSecond) != 0) {
-                harmonics = V::add(s, V::mul(second, V::sub(one, V::mul(two, q))));
+                harmonics = V::add(s, V::mul(second, V::sub(one, twice_q)));
             }
             if constexpr ((kHarmonics & kHasThird) != 0) {
-                const F h3 = V::mul(V::mul(third, s), V::sub(three, V::mul(four, q)));
+                const F h3 = V::mul(V::mul(third, s), V::sub(three, V::add(twice_q, twice_q)));
                 harmonics = V::add(h3, harmonics);
             }
             if constexpr ((kHarmonics & kHasFifth) != 0) {
