@@ -9,7 +9,9 @@ namespace kelvar_dsp::synthesis::tavlin {
 namespace {
 
 // The float fields lie back to back, from the first upper drawbar to the
-// expression: 22 floats, compared four at a time.
+// expression: 22 floats. The 21 up to the tuning are compared four at a
+// time; the expression alone, as the render has just written it and a wide
+// load over a fresh narrow store would wait for it.
 constexpr std::size_t kFirstFloat = offsetof(EngineSnapshot, upper_drawbars);
 constexpr std::size_t kFloatsEnd = offsetof(EngineSnapshot, expression) + sizeof(float);
 static_assert(offsetof(EngineSnapshot, lower_drawbars) == kFirstFloat + 9 * sizeof(float));
@@ -30,22 +32,23 @@ __m128 floats_at(const EngineSnapshot& s, std::size_t offset) {
 } // namespace
 
 bool snapshots_equal(const EngineSnapshot& a, const EngineSnapshot& b) {
-    // Five loads cover the first 20 floats; the sixth ends at the expression,
-    // overlapping the fifth. The float compare makes NaN unequal to itself
+    // Five loads cover the first 20 floats; the sixth ends at the tuning,
+    // overlapping the fifth. The float compares make NaN unequal to itself
     // and 0 equal to -0, as == does.
+    constexpr std::size_t kTuningEnd = kFloatsEnd - sizeof(float);
     __m128 equal = _mm_cmpeq_ps(floats_at(a, kFirstFloat), floats_at(b, kFirstFloat));
     for (std::size_t offset = kFirstFloat + 16; offset < kFirstFloat + 80; offset += 16) {
         equal = _mm_and_ps(equal, _mm_cmpeq_ps(floats_at(a, offset), floats_at(b, offset)));
     }
     equal = _mm_and_ps(equal,
-                       _mm_cmpeq_ps(floats_at(a, kFloatsEnd - 16), floats_at(b, kFloatsEnd - 16)));
+                       _mm_cmpeq_ps(floats_at(a, kTuningEnd - 16), floats_at(b, kTuningEnd - 16)));
     std::uint32_t flags_a = 0;
     std::uint32_t flags_b = 0;
     std::memcpy(&flags_a, &a, 4);
     std::memcpy(&flags_b, &b, 4);
     const bool flags_equal =
         flags_a == flags_b && a.key_compression == b.key_compression && a.vintage == b.vintage;
-    return flags_equal && _mm_movemask_ps(equal) == 0xF;
+    return flags_equal && a.expression == b.expression && _mm_movemask_ps(equal) == 0xF;
 }
 
 } // namespace kelvar_dsp::synthesis::tavlin

@@ -21,9 +21,10 @@ namespace kelvar_dsp::synthesis::tavlin {
 //
 // A harmonic whose level is 0 adds a signed zero to a sum that is never -0,
 // which changes nothing, so it is left out: runs of wheels with the same
-// harmonics are shaped by a loop without branches, two wheels at a time so
-// that their long dependency chains overlap. A wheel's levels are broadcast
-// once for all the lane groups of the batch.
+// harmonics are shaped by a loop without branches, several wheels at a time
+// and step by step across them, so that their long dependency chains
+// overlap. A wheel's levels are broadcast once for all the lane groups of
+// the batch.
 //
 // Each lane sums its sample's wheels in wheel order for the leakage, as the
 // wheels are shaped: its rounding is part of the sound, so it is never
@@ -57,41 +58,72 @@ struct WheelLanes {
         }
     }
 
-    // Wheel n's signal in every lane group.
-    template <std::uint8_t kHarmonics>
-    [[gnu::always_inline]] void shape(const ToneWheelBank& bank, int n, F (&out)[kGroups]) const {
-        // The phase less a quarter cycle, so that the fold needs no second add.
-        const I start = V::set1_i(bank.batch_phase[n] - kQuarterCycle);
-        const F second = V::set1(bank.second[n]);
-        const F third = V::set1(bank.third[n]);
-        const F fifth = V::set1(bank.fifth[n]);
-        const F level = V::set1(bank.level[n]);
-        for (int g = 0; g < kGroups; ++g) {
-            const I offset =
-                V::add_i(start, V::load_i(bank.lane_increment[n].data() + g * V::kLanes));
-            const I x = V::sub_i(quarter, V::abs_i(offset));
-            const F u = V::mul(V::to_float(x), to_cycles);
-            const F u2 = V::mul(u, u);
-            const F s = V::mul(
-                u, V::add(c1, V::mul(u2, V::add(c3, V::mul(u2, V::add(c5, V::mul(u2, c7)))))));
-            const F q = V::mul(s, s);
-            // 2q and 4q as sums: doubling is exact, and adds relieve the
-            // multipliers.
-            const F twice_q = V::add(q, q);
-            F harmonics = s;
-            if constexpr ((kHarmonics & kHasSecond) != 0) {
-                harmonics = V::add(s, V::mul(second, V::sub(one, twice_q)));
+    // The signals of wheels n .. n + kCount - 1 in every lane group. Each
+    // step is taken for all of their chains before the next, so that the
+    // independent chains stand side by side in the instruction stream.
+    template <std::uint8_t kHarmonics, int kCount>
+    [[gnu::always_inline]] void shape(const ToneWheelBank& bank, int n,
+                                      F (&out)[kCount][kGroups]) const {
+        constexpr int kChains = kCount * kGroups;
+        F u[kChains];
+        for (int c = 0; c < kCount; ++c) {
+            // The phase less a quarter cycle, so that the fold needs no
+            // second add.
+            const I start = V::set1_i(bank.batch_phase[n + c] - kQuarterCycle);
+            for (int g = 0; g < kGroups; ++g) {
+                const I offset =
+                    V::add_i(start, V::load_i(bank.lane_increment[n + c].data() + g * V::kLanes));
+                u[c * kGroups + g] = V::to_float(V::sub_i(quarter, V::abs_i(offset)));
             }
-            if constexpr ((kHarmonics & kHasThird) != 0) {
-                const F h3 = V::mul(V::mul(third, s), V::sub(three, V::add(twice_q, twice_q)));
-                harmonics = V::add(h3, harmonics);
+        }
+        F u2[kChains];
+        F s[kChains];
+        for (int k = 0; k < kChains; ++k) {
+            u[k] = V::mul(u[k], to_cycles);
+        }
+        for (int k = 0; k < kChains; ++k) {
+            u2[k] = V::mul(u[k], u[k]);
+        }
+        for (int k = 0; k < kChains; ++k) {
+            s[k] = V::add(c5, V::mul(u2[k], c7));
+        }
+        for (int k = 0; k < kChains; ++k) {
+            s[k] = V::add(c3, V::mul(u2[k], s[k]));
+        }
+        for (int k = 0; k < kChains; ++k) {
+            s[k] = V::add(c1, V::mul(u2[k], s[k]));
+        }
+        for (int k = 0; k < kChains; ++k) {
+            s[k] = V::mul(u[k], s[k]);
+        }
+        for (int c = 0; c < kCount; ++c) {
+            const F second = V::set1(bank.second[n + c]);
+            const F third = V::set1(bank.third[n + c]);
+            const F fifth = V::set1(bank.fifth[n + c]);
+            const F level = V::set1(bank.level[n + c]);
+            for (int g = 0; g < kGroups; ++g) {
+                const F sine = s[c * kGroups + g];
+                const F q = V::mul(sine, sine);
+                // 2q and 4q as sums: doubling is exact, and adds relieve the
+                // multipliers.
+                const F twice_q = V::add(q, q);
+                F harmonics = sine;
+                if constexpr ((kHarmonics & kHasSecond) != 0) {
+                    harmonics = V::add(sine, V::mul(second, V::sub(one, twice_q)));
+                }
+                if constexpr ((kHarmonics & kHasThird) != 0) {
+                    const F h3 =
+                        V::mul(V::mul(third, sine), V::sub(three, V::add(twice_q, twice_q)));
+                    harmonics = V::add(h3, harmonics);
+                }
+                if constexpr ((kHarmonics & kHasFifth) != 0) {
+                    const F h5 =
+                        V::mul(V::mul(fifth, sine),
+                               V::sub(five, V::mul(q, V::sub(twenty, V::mul(sixteen, q)))));
+                    harmonics = V::add(h5, harmonics);
+                }
+                out[c][g] = V::mul(level, harmonics);
             }
-            if constexpr ((kHarmonics & kHasFifth) != 0) {
-                const F h5 = V::mul(V::mul(fifth, s),
-                                    V::sub(five, V::mul(q, V::sub(twenty, V::mul(sixteen, q)))));
-                harmonics = V::add(h5, harmonics);
-            }
-            out[g] = V::mul(level, harmonics);
         }
     }
 
@@ -102,22 +134,23 @@ struct WheelLanes {
         }
     }
 
-    // Wheels first..last, all with the harmonics kHarmonics, in wheel order.
+    // Wheels first..last, all with the harmonics kHarmonics, in wheel order:
+    // as many at once as make eight vector chains, then one at a time.
     template <std::uint8_t kHarmonics>
     [[gnu::always_inline]] void shape_run(ToneWheelBank& bank, int first, int last) {
+        constexpr int kAtOnce = kGroups >= 8 ? 1 : 8 / kGroups;
         int n = first;
-        for (; n + 1 <= last; n += 2) {
-            F a[kGroups];
-            F b[kGroups];
-            shape<kHarmonics>(bank, n, a);
-            shape<kHarmonics>(bank, n + 1, b);
-            emit(bank, n, a);
-            emit(bank, n + 1, b);
+        for (; n + kAtOnce - 1 <= last; n += kAtOnce) {
+            F signals[kAtOnce][kGroups];
+            shape<kHarmonics, kAtOnce>(bank, n, signals);
+            for (int c = 0; c < kAtOnce; ++c) {
+                emit(bank, n + c, signals[c]);
+            }
         }
-        if (n == last) {
-            F a[kGroups];
-            shape<kHarmonics>(bank, n, a);
-            emit(bank, n, a);
+        for (; n <= last; ++n) {
+            F signals[1][kGroups];
+            shape<kHarmonics, 1>(bank, n, signals);
+            emit(bank, n, signals[0]);
         }
     }
 
