@@ -9,10 +9,18 @@ namespace {
 // Anything above this is no tempo a host means.
 constexpr double kMaxTempoBpm = 1'000'000.0;
 
-void set_value(const std::vector<params::ParamEntry>& entries, std::uint32_t index,
-               float normalized) {
-    if (index < entries.size() && entries[index].handle.parameter != nullptr) {
-        entries[index].handle.parameter->set_normalized_value(normalized);
+void set_value(const std::vector<params::ParamEntry>& entries, const ParameterPoint& point) {
+    if (point.entry_index >= entries.size()) {
+        return;
+    }
+    params::Parameter* parameter = entries[point.entry_index].handle.parameter;
+    if (parameter == nullptr) {
+        return;
+    }
+    if (point.is_modulation) {
+        parameter->set_modulation_offset(point.normalized);
+    } else {
+        parameter->set_normalized_value(point.normalized);
     }
 }
 
@@ -83,7 +91,7 @@ void run_block(PluginInterface& plugin, std::span<HostEvent> events,
     std::uint32_t start = 0;
     do {
         while (next_point < points.size() && points[next_point].offset <= start) {
-            set_value(entries, points[next_point].entry_index, points[next_point].normalized);
+            set_value(entries, points[next_point]);
             ++next_point;
         }
         const std::uint32_t end = next_point < points.size() && points[next_point].offset < length
@@ -109,7 +117,7 @@ void run_block(PluginInterface& plugin, std::span<HostEvent> events,
 
     // Points at or past the end of the block hold from here on.
     for (; next_point < points.size(); ++next_point) {
-        set_value(entries, points[next_point].entry_index, points[next_point].normalized);
+        set_value(entries, points[next_point]);
     }
 }
 

@@ -26,12 +26,14 @@ namespace platform::host {
 // The most output channels the plug-in is given: its one bus is stereo at most.
 inline constexpr std::uint32_t kMaxOutputChannels = 2;
 
-// One value of one plug-in parameter at a sample offset of the block.
+// One value of one plug-in parameter at a sample offset of the block: its base value, or,
+// for host modulation, the normalized offset laid over it.
 struct ParameterPoint {
     std::uint32_t offset = 0;
     // Position of the parameter in the parameter set's entries.
     std::uint32_t entry_index = 0;
     float normalized = 0.0f;
+    bool is_modulation = false;
 };
 
 struct BlockOutput {

@@ -21,6 +21,10 @@ float ContinuousParameter::conform(float plain) const {
     return step_size_ ? range_.snap(plain, *step_size_) : range_.clamp(plain);
 }
 
+float ContinuousParameter::modulated_value() const {
+    return conform(range_.unnormalize(normalized_value()));
+}
+
 void ContinuousParameter::set_value(float plain) {
     const float conformed = conform(plain);
     value_.store(conformed, std::memory_order_relaxed);

@@ -34,8 +34,10 @@ public:
     ParamKind kind() const override { return ParamKind::Float; }
     std::uint32_t step_count() const override { return 0; }
 
-    // The current plain value (the smoother's target).
-    float value() const { return value_.load(std::memory_order_relaxed); }
+    // The current plain value, host modulation included (the smoother's target).
+    float value() const { return modulation_offset() == 0.0f ? base_value() : modulated_value(); }
+    // The plain value the host and the editor set, without host modulation.
+    float base_value() const { return value_.load(std::memory_order_relaxed); }
     float default_value() const { return default_value_; }
     const FloatValueRange& range() const { return range_; }
     std::optional<float> step_size() const { return step_size_; }
@@ -43,7 +45,10 @@ public:
     // Clamped into the range and snapped to the step size; NaN sets the default.
     void set_value(float plain);
 
-    float normalized_value() const override { return normalized_.load(std::memory_order_relaxed); }
+    float normalized_value() const override { return modulated(base_normalized_value()); }
+    float base_normalized_value() const override {
+        return normalized_.load(std::memory_order_relaxed);
+    }
     float default_normalized_value() const override { return range_.normalize(default_value_); }
     void set_normalized_value(float normalized) override;
 
@@ -76,6 +81,7 @@ public:
 
 private:
     float conform(float plain) const;
+    float modulated_value() const;
 
     float default_value_;
     FloatValueRange range_;

@@ -29,7 +29,13 @@ public:
     ParamKind kind() const override { return ParamKind::Integer; }
     std::uint32_t step_count() const override { return range_.step_count(); }
 
-    std::int32_t value() const { return value_.load(std::memory_order_relaxed); }
+    // The current value, host modulation included.
+    std::int32_t value() const {
+        return modulation_offset() == 0.0f ? base_value()
+                                           : range_.unnormalize(modulated(base_normalized_value()));
+    }
+    // The value the host and the editor set, without host modulation.
+    std::int32_t base_value() const { return value_.load(std::memory_order_relaxed); }
     std::int32_t default_value() const { return default_value_; }
     const IntValueRange& range() const { return range_; }
     // Clamped into the range.
@@ -39,6 +45,7 @@ public:
     }
 
     float normalized_value() const override { return range_.normalize(value()); }
+    float base_normalized_value() const override { return range_.normalize(base_value()); }
     float default_normalized_value() const override { return range_.normalize(default_value_); }
     void set_normalized_value(float normalized) override;
 

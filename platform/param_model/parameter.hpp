@@ -40,7 +40,11 @@ public:
     // Discrete steps above the lowest value: 0 for continuous parameters.
     virtual std::uint32_t step_count() const = 0;
 
+    // The value the sound uses: the base value plus any host modulation, clamped to 0..1.
     virtual float normalized_value() const = 0;
+    // The value the host and the editor set, without host modulation: what hosts read back
+    // and store, and what controls paint.
+    virtual float base_normalized_value() const = 0;
     virtual float default_normalized_value() const = 0;
     // Clamped to 0..1; NaN sets the default. Safe on the audio thread.
     virtual void set_normalized_value(float normalized) = 0;
@@ -61,6 +65,16 @@ public:
     // Main thread, at any time: the smoother jumps to the current value at its next step.
     virtual void request_smoother_snap() {}
 
+    // Host modulation (CLAP): a normalized offset laid over the base value until the host
+    // changes it; 0 means none. Clamped to -1..1, NaN counts as 0. Safe on the audio thread.
+    void set_modulation_offset(float offset) {
+        offset = offset == offset ? offset : 0.0f; // NaN is no offset
+        offset = offset < -1.0f ? -1.0f : (offset > 1.0f ? 1.0f : offset);
+        modulation_offset_.store(offset, std::memory_order_relaxed);
+        count_change();
+    }
+    float modulation_offset() const { return modulation_offset_.load(std::memory_order_relaxed); }
+
     // The display text of the current value, unit included.
     std::string display() const { return normalized_to_text(normalized_value(), true); }
 
@@ -73,6 +87,12 @@ public:
     void attach_change_counter(std::atomic<std::uint32_t>* counter) { change_counter_ = counter; }
 
 protected:
+    // `normalized` moved by the modulation offset, clamped to 0..1.
+    float modulated(float normalized) const {
+        const float sum = normalized + modulation_offset();
+        return sum < 0.0f ? 0.0f : (sum > 1.0f ? 1.0f : sum);
+    }
+
     // Every kind calls this after a write, a snap request or a smoother reset.
     void count_change() {
         if (change_counter_ != nullptr) {
@@ -85,6 +105,7 @@ private:
     std::string unit_;
     ParamFlags flags_;
     std::atomic<std::uint32_t>* change_counter_ = nullptr;
+    std::atomic<float> modulation_offset_{0.0f};
 };
 
 } // namespace platform::params

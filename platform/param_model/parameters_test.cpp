@@ -158,3 +158,46 @@ TEST(ParamHandle, KindsAndConversions) {
 
 } // namespace
 } // namespace platform::params
+
+namespace platform::params {
+namespace {
+
+// Host modulation lies over the base value: the sound follows it, while what hosts read
+// back and store stays the base value.
+TEST(HostModulation, OffsetsMoveTheSoundingValueNotTheBase) {
+    ContinuousParameter gain("Gain", 0.0f, FloatValueRange::linear(-12.0f, 12.0f));
+    IntegerParameter split("Split", 40, IntValueRange::linear(36, 44));
+    SwitchParameter on("On", false);
+    ChoiceParameter speed("Speed", 0, {{"stop", "Stop"}, {"slow", "Slow"}, {"fast", "Fast"}});
+
+    gain.set_modulation_offset(0.25f);
+    EXPECT_FLOAT_EQ(gain.value(), 6.0f);
+    EXPECT_FLOAT_EQ(gain.base_value(), 0.0f);
+    EXPECT_FLOAT_EQ(gain.normalized_value(), 0.75f);
+    EXPECT_FLOAT_EQ(gain.base_normalized_value(), 0.5f);
+    gain.reset_smoother(1000.0f);
+    EXPECT_FLOAT_EQ(gain.next_smoothed(), 6.0f) << "the smoother follows the sounding value";
+    gain.set_modulation_offset(5.0f); // clamped to 1, the sum to the top of the range
+    EXPECT_FLOAT_EQ(gain.value(), 12.0f);
+    gain.set_modulation_offset(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(gain.value(), 0.0f) << "NaN is no offset";
+
+    split.set_modulation_offset(-0.5f);
+    EXPECT_EQ(split.value(), 36);
+    EXPECT_EQ(split.base_value(), 40);
+    on.set_modulation_offset(0.6f);
+    EXPECT_TRUE(on.value());
+    EXPECT_FALSE(on.base_value());
+    speed.set_modulation_offset(1.0f);
+    EXPECT_EQ(speed.current_variant().id, "fast");
+    EXPECT_EQ(speed.base_value(), 0);
+
+    std::atomic<std::uint32_t> changes{0};
+    split.attach_change_counter(&changes);
+    split.set_modulation_offset(0.0f);
+    EXPECT_EQ(changes.load(), 1u) << "a new offset counts as a change of the group";
+    EXPECT_EQ(split.value(), 40);
+}
+
+} // namespace
+} // namespace platform::params

@@ -20,7 +20,13 @@ public:
     ParamKind kind() const override { return ParamKind::Boolean; }
     std::uint32_t step_count() const override { return 1; }
 
-    bool value() const { return value_.load(std::memory_order_relaxed); }
+    // The current state, host modulation included: on above 0.5.
+    bool value() const {
+        return modulation_offset() == 0.0f ? base_value()
+                                           : modulated(base_normalized_value()) > 0.5f;
+    }
+    // The state the host and the editor set, without host modulation.
+    bool base_value() const { return value_.load(std::memory_order_relaxed); }
     bool default_value() const { return default_value_; }
     void set_value(bool on) {
         value_.store(on, std::memory_order_relaxed);
@@ -28,6 +34,7 @@ public:
     }
 
     float normalized_value() const override { return value() ? 1.0f : 0.0f; }
+    float base_normalized_value() const override { return base_value() ? 1.0f : 0.0f; }
     float default_normalized_value() const override { return default_value_ ? 1.0f : 0.0f; }
     // On when above 0.5; NaN sets the default.
     void set_normalized_value(float normalized) override;

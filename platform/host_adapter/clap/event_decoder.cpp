@@ -134,6 +134,22 @@ void EventDecoder::add(const abi::EventHeader& header, std::uint32_t last_sample
         push(event);
         return;
     }
+    case abi::kEventParamMod: {
+        if (header.size < sizeof(abi::EventParamMod)) {
+            return;
+        }
+        const auto& mod = reinterpret_cast<const abi::EventParamMod&>(header);
+        // Parameters are modulatable as a whole, not per note: a host's per-note
+        // modulation has nothing to act on.
+        if (mod.note_id != -1 || mod.key != -1 || mod.channel != -1) {
+            return;
+        }
+        event.kind = DecodedEvent::Kind::ParamMod;
+        event.param_id = mod.param_id;
+        event.param_value = mod.amount;
+        push(event);
+        return;
+    }
     case abi::kEventParamGestureBegin:
     case abi::kEventParamGestureEnd: {
         if (header.size < sizeof(abi::EventParamGesture)) {
@@ -147,7 +163,7 @@ void EventDecoder::add(const abi::EventHeader& header, std::uint32_t last_sample
         return;
     }
     default:
-        return; // note end and expressions, modulation, transport, sysex: not used
+        return; // note end and expressions, transport, sysex: not used
     }
 }
 

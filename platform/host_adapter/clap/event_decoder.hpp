@@ -20,13 +20,13 @@
 namespace platform::host::clap {
 
 struct DecodedEvent {
-    enum class Kind : std::uint8_t { Host, ParamValue, GestureBegin, GestureEnd };
+    enum class Kind : std::uint8_t { Host, ParamValue, ParamMod, GestureBegin, GestureEnd };
 
     Kind kind = Kind::Host;
     std::uint32_t time = 0;
     HostEvent host{};         // Kind::Host
     abi::Id param_id = 0;     // parameter events
-    double param_value = 0.0; // Kind::ParamValue
+    double param_value = 0.0; // Kind::ParamValue; the amount for Kind::ParamMod
 };
 
 class EventDecoder {

@@ -76,7 +76,8 @@ double ParamTable::to_host_value(std::uint32_t index, float normalized) const {
 }
 
 double ParamTable::host_value(std::uint32_t index) const {
-    return to_host_value(index, parameter(index).normalized_value());
+    // Hosts read back the value they set; their modulation is theirs to show.
+    return to_host_value(index, parameter(index).base_normalized_value());
 }
 
 std::optional<float> ParamTable::to_normalized(std::uint32_t index, double host_value) const {
@@ -84,6 +85,13 @@ std::optional<float> ParamTable::to_normalized(std::uint32_t index, double host_
         return std::nullopt;
     }
     return static_cast<float>(std::clamp(host_value / rows_[index].scale, 0.0, 1.0));
+}
+
+std::optional<float> ParamTable::to_normalized_offset(std::uint32_t index, double amount) const {
+    if (!std::isfinite(amount)) {
+        return std::nullopt;
+    }
+    return static_cast<float>(std::clamp(amount / rows_[index].scale, -1.0, 1.0));
 }
 
 void ParamTable::set_from_host(std::uint32_t index, double host_value) const {

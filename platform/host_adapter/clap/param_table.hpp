@@ -42,6 +42,10 @@ public:
     // The normalized value of a host value, or nothing when it is not finite.
     std::optional<float> to_normalized(std::uint32_t index, double host_value) const;
 
+    // A host modulation amount (in host value units) as a normalized offset, clamped to
+    // -1..1, or nothing when it is not finite.
+    std::optional<float> to_normalized_offset(std::uint32_t index, double amount) const;
+
     // Sets a parameter from a host value; non-finite values are ignored.
     void set_from_host(std::uint32_t index, double host_value) const;
 

@@ -222,16 +222,20 @@ std::int32_t PluginInstance::process(const abi::Process* process) {
 std::span<const ParameterPoint> PluginInstance::parameter_points() {
     std::size_t count = 0;
     for (const DecodedEvent& event : decoder_.events()) {
-        if (event.kind != DecodedEvent::Kind::ParamValue || count == points_.size()) {
+        const bool is_value = event.kind == DecodedEvent::Kind::ParamValue;
+        const bool is_modulation = event.kind == DecodedEvent::Kind::ParamMod;
+        if ((!is_value && !is_modulation) || count == points_.size()) {
             continue;
         }
         const std::optional<std::uint32_t> index = table_.index_of(event.param_id);
         if (!index) {
             continue;
         }
-        if (const std::optional<float> normalized =
-                table_.to_normalized(*index, event.param_value)) {
-            points_[count++] = ParameterPoint{event.time, *index, *normalized};
+        const std::optional<float> normalized =
+            is_value ? table_.to_normalized(*index, event.param_value)
+                     : table_.to_normalized_offset(*index, event.param_value);
+        if (normalized) {
+            points_[count++] = ParameterPoint{event.time, *index, *normalized, is_modulation};
         }
     }
     return {points_.data(), count};
@@ -239,11 +243,17 @@ std::span<const ParameterPoint> PluginInstance::parameter_points() {
 
 void PluginInstance::apply_parameter_values() {
     for (const DecodedEvent& event : decoder_.events()) {
-        if (event.kind != DecodedEvent::Kind::ParamValue) {
+        const std::optional<std::uint32_t> index = table_.index_of(event.param_id);
+        if (!index) {
             continue;
         }
-        if (const std::optional<std::uint32_t> index = table_.index_of(event.param_id)) {
+        if (event.kind == DecodedEvent::Kind::ParamValue) {
             table_.set_from_host(*index, event.param_value);
+        } else if (event.kind == DecodedEvent::Kind::ParamMod) {
+            if (const std::optional<float> offset =
+                    table_.to_normalized_offset(*index, event.param_value)) {
+                table_.parameter(*index).set_modulation_offset(*offset);
+            }
         }
     }
 }

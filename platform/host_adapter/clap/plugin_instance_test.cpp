@@ -341,6 +341,40 @@ TEST_F(ClapInstance, ProcessSplitsAtValueChangesAndPassesEventsInOrder) {
     EXPECT_EQ(constant_mask, 2u) << "the silent right channel is marked constant";
 }
 
+// Host modulation moves what the plug-in plays from its own sample on, while the host
+// reads back, and the state stores, the value it set; per-note modulation has no target.
+TEST_F(ClapInstance, ModulationMovesThePlayedValueNotTheHostValue) {
+    ASSERT_TRUE(plugin->activate(plugin, 48000.0, 1, 512));
+    struct ModEvents {
+        std::vector<abi::EventParamMod> mods;
+        std::vector<const abi::EventHeader*> order;
+        abi::InputEvents list{this,
+                              [](const abi::InputEvents* l) {
+                                  return static_cast<std::uint32_t>(
+                                      static_cast<ModEvents*>(l->ctx)->order.size());
+                              },
+                              [](const abi::InputEvents* l, std::uint32_t i) {
+                                  return static_cast<ModEvents*>(l->ctx)->order[i];
+                              }};
+    } events;
+    const abi::EventHeader header{sizeof(abi::EventParamMod), 8, 0, abi::kEventParamMod, 0};
+    events.mods.push_back({header, host_number("gain"), nullptr, -1, -1, -1, -1, 0.25});
+    events.mods.push_back({header, host_number("split"), nullptr, 7, -1, -1, 60, 1.0});
+    events.order = {&events.mods[0].header, &events.mods[1].header};
+
+    EXPECT_EQ(run(32, &events.list), abi::kProcessContinue);
+    EXPECT_FLOAT_EQ(fake->params->gain.value(), 6.0f);
+    EXPECT_EQ(fake->params->split.value(), 48) << "per-note modulation is ignored";
+    using Part = std::pair<std::uint32_t, bool>;
+    EXPECT_EQ(fake->parts, (std::vector<Part>{{8, false}, {24, false}}))
+        << "the offset takes effect at its own sample";
+
+    const auto* params = extension<abi::PluginParams>(abi::kExtParams);
+    double value = -1.0;
+    ASSERT_TRUE(params->get_value(plugin, host_number("gain"), &value));
+    EXPECT_DOUBLE_EQ(value, 0.5);
+}
+
 TEST_F(ClapInstance, ProcessSurvivesMissingBuffersAndBadTransport) {
     ASSERT_TRUE(plugin->activate(plugin, 44100.0, 1, 8192));
     EXPECT_EQ(plugin->process(plugin, nullptr), abi::kProcessError);

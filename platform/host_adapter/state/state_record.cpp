@@ -57,18 +57,20 @@ double compact_float(float value) {
     return static_cast<float>(shortest) == value ? shortest : static_cast<double>(value);
 }
 
+// The saved value is the one the host and the editor set: host modulation is the host's
+// to replay, not part of the instance's state.
 Json tagged_value(const params::ParamHandle& handle) {
     if (const params::ChoiceParameter* choice = handle.as_choice()) {
-        return Json{{"string", choice->current_variant().id}};
+        return Json{{"string", choice->variant(choice->base_value()).id}};
     }
     if (const params::IntegerParameter* integer = handle.as_integer()) {
-        return Json{{"i32", integer->value()}};
+        return Json{{"i32", integer->base_value()}};
     }
     if (const params::SwitchParameter* toggle = handle.as_switch()) {
-        return Json{{"bool", toggle->value()}};
+        return Json{{"bool", toggle->base_value()}};
     }
     if (const params::ContinuousParameter* continuous = handle.as_float()) {
-        return Json{{"f32", compact_float(continuous->value())}};
+        return Json{{"f32", compact_float(continuous->base_value())}};
     }
     return nullptr;
 }
