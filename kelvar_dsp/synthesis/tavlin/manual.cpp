@@ -225,11 +225,18 @@ void KeyboardManual<Geometry>::step_contacts(float time_step_s) {
                 coef_cache = {time_step_s, contact.smoothing_s,
                               -std::expm1(-time_step_s / glide_s)};
             }
+            const float level_before = contact.level;
             const bool settled = contact.advance(time_step_s, coef_cache.coefficient);
             if (settled) {
                 contact.active = 0;
             }
-            refresh_cells_of(c);
+            // A cell is the sum of its contacts' current levels, summed again
+            // whenever one of them moves: a contact still waiting for its
+            // switch point leaves every cell as it is.
+            if (std::bit_cast<std::uint32_t>(contact.level) !=
+                std::bit_cast<std::uint32_t>(level_before)) {
+                refresh_cells_of(c);
+            }
             if (settled) {
                 active_contacts[j] = active_contacts[active_count - 1];
                 --active_count;

@@ -33,7 +33,9 @@ inline constexpr std::uint8_t kHasFifth = 4;
 // wheels in wheel order). A settings change discards the samples computed
 // ahead and continues from the exact current phases.
 struct ToneWheelBank {
-    static constexpr int kBatch = 16;
+    // Long enough to spread each wheel's set-up over many samples and to give
+    // every instruction set several independent lane groups per wheel.
+    static constexpr int kBatch = 32;
     using Lanes = std::array<float, kBatch>;
 
     // Phases at the start of the computed batch (a full cycle is 2^32); the
