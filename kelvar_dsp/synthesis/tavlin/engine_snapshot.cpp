@@ -51,4 +51,19 @@ bool snapshots_equal(const EngineSnapshot& a, const EngineSnapshot& b) {
     return flags_equal && a.expression == b.expression && _mm_movemask_ps(equal) == 0xF;
 }
 
+bool same_registration(const EngineSnapshot& a, const EngineSnapshot& b) {
+    // The flags and the 20 drawbars come first, up to the tuning: the same
+    // bits, and no drawbar that is not a number (which never counts as the
+    // same).
+    constexpr std::size_t kTuning = offsetof(EngineSnapshot, tuning_hz);
+    if (std::memcmp(&a, &b, kTuning) != 0) {
+        return false;
+    }
+    __m128 numbers = _mm_cmpeq_ps(floats_at(a, kFirstFloat), floats_at(a, kFirstFloat));
+    for (std::size_t offset = kFirstFloat + 16; offset < kTuning; offset += 16) {
+        numbers = _mm_and_ps(numbers, _mm_cmpeq_ps(floats_at(a, offset), floats_at(a, offset)));
+    }
+    return _mm_movemask_ps(numbers) == 0xF;
+}
+
 } // namespace kelvar_dsp::synthesis::tavlin

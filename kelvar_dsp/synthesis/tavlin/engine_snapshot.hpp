@@ -36,4 +36,8 @@ struct EngineSnapshot {
 // equals anything and always counts as a change.
 bool snapshots_equal(const EngineSnapshot& a, const EngineSnapshot& b);
 
+// The percussion flags and the drawbar positions hold the same bits, and no
+// drawbar position is NaN.
+bool same_registration(const EngineSnapshot& a, const EngineSnapshot& b);
+
 } // namespace kelvar_dsp::synthesis::tavlin

@@ -86,6 +86,32 @@ void OrganEngine::apply_snapshot(const EngineSnapshot& s) {
     if (!unseen && snapshots_equal(s, cached)) {
         return;
     }
+    // A step whose inputs hold the same bits as at the last recompute gives
+    // the same values again: while only the expression moves, the drawbar
+    // gains stay as they are.
+    if (unseen || !same_registration(s, cached)) {
+        recompute_registration(s);
+    }
+    if (unseen || std::bit_cast<std::uint32_t>(s.expression) !=
+                      std::bit_cast<std::uint32_t>(cached.expression)) {
+        if (std::isnan(s.expression)) {
+            expression_gain = 1.0f;
+        } else {
+            const float e = std::clamp(s.expression, 0.0f, 1.0f);
+            expression_gain = std::pow(10.0f, (1.0f - e) * kExpressionRange_db / 20.0f);
+        }
+    }
+
+    if (unseen || !(s.tuning_hz == cached.tuning_hz)) {
+        wheels.set_tuning(s.tuning_hz);
+    }
+    if (unseen || s.vintage != cached.vintage) {
+        wheels.set_variation(s.vintage != 0 ? vintage_on_variation() : vintage_off_variation());
+    }
+    cached = s;
+}
+
+void OrganEngine::recompute_registration(const EngineSnapshot& s) {
     gains_settled = false;
     for (int k = 0; k < 9; ++k) {
         upper_gain_target[k] = drawbar_gain(s.upper_drawbars[k]);
@@ -112,21 +138,6 @@ void OrganEngine::apply_snapshot(const EngineSnapshot& s) {
             drawbar_level_target = kPercussionDrawbarLevel;
         }
     }
-
-    if (std::isnan(s.expression)) {
-        expression_gain = 1.0f;
-    } else {
-        const float e = std::clamp(s.expression, 0.0f, 1.0f);
-        expression_gain = std::pow(10.0f, (1.0f - e) * kExpressionRange_db / 20.0f);
-    }
-
-    if (unseen || !(s.tuning_hz == cached.tuning_hz)) {
-        wheels.set_tuning(s.tuning_hz);
-    }
-    if (unseen || s.vintage != cached.vintage) {
-        wheels.set_variation(s.vintage != 0 ? vintage_on_variation() : vintage_off_variation());
-    }
-    cached = s;
 }
 
 float OrganEngine::mix_buses(const Manual::Buses& u, const Manual::Buses& l,

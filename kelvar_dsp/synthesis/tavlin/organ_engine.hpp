@@ -52,6 +52,9 @@ struct OrganEngine {
     // Compares the block's settings with the cached copy and recomputes the
     // targets (and the wheels on a tuning or vintage change) when any differ.
     void apply_snapshot(const EngineSnapshot& snapshot);
+    // The drawbar gain targets and the drawbar and percussion levels of the
+    // snapshot's registration.
+    void recompute_registration(const EngineSnapshot& snapshot);
     // Mixes the manuals' buses into the organ sample.
     float mix_buses(const Manual::Buses& upper_buses, const Manual::Buses& lower_buses,
                     const PedalManual::Buses& pedal_buses);

@@ -86,6 +86,24 @@ void BM_OrganTwentyKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_OrganTwentyKeys)->ArgName("kernel")->DenseRange(0, 2);
 
+// The chord held while the expression moves every sample, as under a
+// swell pedal.
+void BM_OrganTwentyKeysSwell(benchmark::State& state) {
+    OrganEngine engine(kRate_hz);
+    EngineSnapshot s = full_registration();
+    play_chord(engine, true, 1.0f);
+    for (int i = 0; i < 4800; ++i) {
+        engine.render_organ_sample(s);
+    }
+    int sample = 0;
+    for (auto _ : state) {
+        s.expression = 0.5f + 0.5f * static_cast<float>(sample++ % 4800) / 4800.0f;
+        benchmark::DoNotOptimize(engine.render_organ_sample(s));
+    }
+    report_realtime(state);
+}
+BENCHMARK(BM_OrganTwentyKeysSwell);
+
 // The chord struck and released every 50 ms, so that contacts keep moving.
 void BM_OrganTwentyKeysPlayed(benchmark::State& state) {
     OrganEngine engine(kRate_hz);

@@ -10,9 +10,14 @@ namespace {
 const KeyTravelSettings kStandardTravel{};
 
 // The organ sample the way the voice is specified, without the engine's
-// shortcuts: every glide stepped, every manual summed from this sample's
-// wheel signals, silent manuals included.
-float plain_organ_sample(OrganEngine& engine, const EngineSnapshot& s) {
+// shortcuts: when a setting changed, every setting recomputed (as for a
+// first snapshot, the wheels rebuilt and their batch dropped too); every
+// glide stepped; every manual summed from this sample's wheel signals,
+// silent manuals included.
+float plain_organ_sample(OrganEngine& engine, const EngineSnapshot& s, bool changed) {
+    if (changed) {
+        engine.cached.percussion_on = kSnapshotUnseen;
+    }
     engine.apply_snapshot(s);
     engine.gains_settled = false;
     engine.wheels.tick();
@@ -29,8 +34,10 @@ float plain_organ_sample(OrganEngine& engine, const EngineSnapshot& s) {
 struct Performance {
     EngineSnapshot settings;
 
-    void before_sample(int i, OrganEngine& engine) {
+    // Returns true when it changed a setting.
+    bool before_sample(int i, OrganEngine& engine) {
         KeyboardManual<ManualGeometry>& upper = engine.upper;
+        const EngineSnapshot before = settings;
         switch (i) {
         case 100:
             settings.upper_drawbars = {8, 8, 8, 0, 0, 0, 0, 0, 0};
@@ -81,6 +88,7 @@ struct Performance {
         } else if (i >= 8400 && i < 8800) {
             settings.expression = 0.6f + 0.001f * static_cast<float>(i - 8400);
         }
+        return !snapshots_equal(before, settings);
     }
 };
 
@@ -102,10 +110,10 @@ TEST(OrganEngineShortcuts, EverySampleEqualsThePlainVoiceBitForBit) {
         int settled = 0;
         for (int i = 0; i < 20000; ++i) {
             performance.before_sample(i, engine);
-            plain_performance.before_sample(i, plain);
+            const bool changed = plain_performance.before_sample(i, plain);
             settled += engine.gains_settled ? 1 : 0;
             const float a = engine.render_organ_sample(performance.settings);
-            const float b = plain_organ_sample(plain, plain_performance.settings);
+            const float b = plain_organ_sample(plain, plain_performance.settings, changed);
             ASSERT_EQ(std::bit_cast<std::uint32_t>(a), std::bit_cast<std::uint32_t>(b))
                 << "sample " << i << " kernel " << static_cast<int>(kernel);
         }
