@@ -139,7 +139,7 @@ TEST(RenderModulation, FlippedLatchDrivesTheChorusMixFromItsMinimum) {
 
 // Two plug-ins get the same parameter, controller and tempo traffic: `kept`
 // renders as it ships, reusing its parameter reads while nothing moves;
-// `stepped` has both change counters moved before every sample, so that it
+// `stepped` has every change counter moved before every sample, so that it
 // steps every smoother and modulates the frame afresh each time. They must
 // agree on every sample, bit for bit, through writes, snaps, resets, ramps
 // and settled stretches.
@@ -204,7 +204,9 @@ TEST(RenderParameterReads, ReusingSettledReadsChangesNothing) {
             tempo_bpm = 40.0f + 200.0f * value;
         }
 
-        stepped.params().fx.changes.fetch_add(1);
+        for (auto& changes : stepped.params().fx.changes) {
+            changes.fetch_add(1);
+        }
         stepped.params().mod.changes.fetch_add(1);
         const auto a = render_sample(*kept.plugin, kept.snapshot, tempo_bpm);
         const auto b = render_sample(*stepped.plugin, stepped.snapshot, tempo_bpm);

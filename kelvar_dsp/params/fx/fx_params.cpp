@@ -27,9 +27,20 @@ FxParams::FxParams(const EffectSettings& settings, const EffectOrder& default_or
                     &flanger.mix,     &delay.time,     &delay.fb,      &delay.mix,
                     &reverb.size,     &reverb.damp,    &reverb.mix,    &eq.lgain,
                     &eq.mfreq,        &eq.mgain,       &eq.hgain} {
-    for (const ParamEntry& entry : param_map()) {
-        entry.handle.parameter->attach_change_counter(&changes);
-    }
+    const auto count_into = [](const std::vector<ParamEntry>& entries,
+                               std::atomic<std::uint32_t>& counter) {
+        for (const ParamEntry& entry : entries) {
+            entry.handle.parameter->attach_change_counter(&counter);
+        }
+    };
+    count_into(filter.param_map(), changes[static_cast<int>(EffectKind::Filter)]);
+    count_into(distortion.param_map(), changes[static_cast<int>(EffectKind::Distortion)]);
+    count_into(chorus.param_map(), changes[static_cast<int>(EffectKind::Chorus)]);
+    count_into(flanger.param_map(), changes[static_cast<int>(EffectKind::Flanger)]);
+    count_into(delay.param_map(), changes[static_cast<int>(EffectKind::Delay)]);
+    count_into(reverb.param_map(), changes[static_cast<int>(EffectKind::Reverb)]);
+    count_into(eq.param_map(), changes[static_cast<int>(EffectKind::Eq)]);
+    count_into(rotary.param_map(), changes[static_cast<int>(EffectKind::Rotary)]);
 }
 
 std::vector<ParamEntry> FxParams::param_map() const {

@@ -58,9 +58,11 @@ public:
     // Pad k belongs to effect kind k.
     std::array<FxPadParams, 8> pads;
     std::shared_ptr<FxDisplayValues> display;
-    // Counts the writes to every parameter above (values, smoother snaps and resets), so
-    // that the render steps the smoothers again only after something changed.
-    std::atomic<std::uint32_t> changes{0};
+    // Per effect kind, counts the writes to the parameters of its group (values, smoother
+    // snaps and resets), so that the render steps a group's smoothers again only after
+    // something of it changed. The rack order and the pads are not read per sample and
+    // count nowhere.
+    std::array<std::atomic<std::uint32_t>, effects::kEffectKindCount> changes{};
 
     // `settings` gives the preset-stored defaults; `default_order` the rack order as eight
     // effect kinds.

@@ -50,11 +50,17 @@ std::uint8_t sync_code(std::int32_t value) {
     return value >= 0 && value <= 255 ? static_cast<std::uint8_t>(value) : 0;
 }
 
-} // namespace
-
-bool read_effect_frame(params::fx::FxParams& fx, EffectFrameValues& frame) {
+bool read_filter(params::fx::FilterParams& filter, EffectFrameValues& frame) {
     bool ramping = false;
-    auto& dist = fx.distortion;
+    frame.fxfilter_cutoff = step(filter.cutoff, ramping);
+    frame.fxfilter_res = step(filter.res, ramping);
+    frame.fxfilter_mix = step(filter.mix, ramping);
+    frame.fxfilter_mode = code_below(filter.mode.value(), 4);
+    return ramping;
+}
+
+bool read_distortion(params::fx::DistParams& dist, EffectFrameValues& frame) {
+    bool ramping = false;
     frame.dist_drive = step(dist.drive, ramping);
     frame.dist_tone = step(dist.tone, ramping);
     frame.dist_mix = step(dist.mix, ramping);
@@ -63,8 +69,12 @@ bool read_effect_frame(params::fx::FxParams& fx, EffectFrameValues& frame) {
     frame.dist_presence = step(dist.pres, ramping);
     frame.dist_xover = step(dist.xover, ramping);
     frame.dist_keep = step(dist.keep, ramping);
+    frame.dist_shape = code_below(dist.shape.value(), 3);
+    return ramping;
+}
 
-    auto& chorus = fx.chorus;
+bool read_chorus(params::fx::ChorusParams& chorus, EffectFrameValues& frame) {
+    bool ramping = false;
     frame.chorus_rate = step(chorus.rate, ramping);
     frame.chorus_depth = step(chorus.depth, ramping);
     frame.chorus_delay = step(chorus.delay, ramping);
@@ -73,21 +83,13 @@ bool read_effect_frame(params::fx::FxParams& fx, EffectFrameValues& frame) {
     frame.chorus_phase = step(chorus.phase, ramping);
     frame.chorus_tone = step(chorus.tone, ramping);
     frame.chorus_drift = step(chorus.drift, ramping);
+    frame.chorus_voices = static_cast<std::uint8_t>(chorus.voices.value() & 0xFF);
+    frame.chorus_shape = code_below(chorus.shape.value(), 2);
+    return ramping;
+}
 
-    auto& delay = fx.delay;
-    frame.delay_time = step(delay.time, ramping);
-    frame.delay_feedback = step(delay.fb, ramping);
-    frame.delay_mix = step(delay.mix, ramping);
-    frame.delay_low_cut = step(delay.lcut, ramping);
-    frame.delay_high_cut = step(delay.hcut, ramping);
-
-    auto& reverb = fx.reverb;
-    frame.reverb_size = step(reverb.size, ramping);
-    frame.reverb_damp = step(reverb.damp, ramping);
-    frame.reverb_width = step(reverb.width, ramping);
-    frame.reverb_mix = step(reverb.mix, ramping);
-
-    auto& flanger = fx.flanger;
+bool read_flanger(params::fx::FlangerParams& flanger, EffectFrameValues& frame) {
+    bool ramping = false;
     frame.flanger_rate = step(flanger.rate, ramping);
     frame.flanger_depth = step(flanger.depth, ramping);
     frame.flanger_delay = step(flanger.delay, ramping);
@@ -95,13 +97,33 @@ bool read_effect_frame(params::fx::FxParams& fx, EffectFrameValues& frame) {
     frame.flanger_mix = step(flanger.mix, ramping);
     frame.flanger_phase = step(flanger.phase, ramping);
     frame.flanger_damp = step(flanger.damp, ramping);
+    frame.flanger_shape = code_below(flanger.shape.value(), 2);
+    return ramping;
+}
 
-    auto& filter = fx.filter;
-    frame.fxfilter_cutoff = step(filter.cutoff, ramping);
-    frame.fxfilter_res = step(filter.res, ramping);
-    frame.fxfilter_mix = step(filter.mix, ramping);
+bool read_delay(params::fx::DelayParams& delay, EffectFrameValues& frame) {
+    bool ramping = false;
+    frame.delay_time = step(delay.time, ramping);
+    frame.delay_feedback = step(delay.fb, ramping);
+    frame.delay_mix = step(delay.mix, ramping);
+    frame.delay_low_cut = step(delay.lcut, ramping);
+    frame.delay_high_cut = step(delay.hcut, ramping);
+    frame.delay_type = code_below(delay.type.value(), 4);
+    return ramping;
+}
 
-    auto& eq = fx.eq;
+bool read_reverb(params::fx::ReverbParams& reverb, EffectFrameValues& frame) {
+    bool ramping = false;
+    frame.reverb_size = step(reverb.size, ramping);
+    frame.reverb_damp = step(reverb.damp, ramping);
+    frame.reverb_width = step(reverb.width, ramping);
+    frame.reverb_mix = step(reverb.mix, ramping);
+    frame.reverb_type = code_below(reverb.type.value(), 3);
+    return ramping;
+}
+
+bool read_eq(params::fx::EqParams& eq, EffectFrameValues& frame) {
+    bool ramping = false;
     frame.eq_low_cut = step(eq.lcut, ramping);
     frame.eq_low_freq = step(eq.lfreq, ramping);
     frame.eq_low_gain = step(eq.lgain, ramping);
@@ -112,24 +134,52 @@ bool read_effect_frame(params::fx::FxParams& fx, EffectFrameValues& frame) {
     frame.eq_high_gain = step(eq.hgain, ramping);
     frame.eq_high_cut = step(eq.hcut, ramping);
     frame.eq_mix = step(eq.mix, ramping);
+    return ramping;
+}
 
-    auto& rotary = fx.rotary;
+bool read_rotary(params::fx::RotaryParams& rotary, EffectFrameValues& frame) {
+    bool ramping = false;
     frame.rotary_distance = step(rotary.dist, ramping);
     frame.rotary_spread = step(rotary.spread, ramping);
     frame.rotary_balance = step(rotary.bal, ramping);
     frame.rotary_mix = step(rotary.mix, ramping);
-
     // Slow 1, Fast 2, anything else Stop.
     const std::int32_t speed = rotary.speed.value();
     frame.rotary_speed = (speed == 1 || speed == 2) ? static_cast<std::uint8_t>(speed) : 0;
     frame.rotary_brake = rotary.brake.value() ? 1 : 0;
-    frame.chorus_voices = static_cast<std::uint8_t>(chorus.voices.value() & 0xFF);
-    frame.fxfilter_mode = code_below(filter.mode.value(), 4);
-    frame.delay_type = code_below(delay.type.value(), 4);
-    frame.dist_shape = code_below(dist.shape.value(), 3);
-    frame.reverb_type = code_below(reverb.type.value(), 3);
-    frame.chorus_shape = code_below(chorus.shape.value(), 2);
-    frame.flanger_shape = code_below(flanger.shape.value(), 2);
+    return ramping;
+}
+
+} // namespace
+
+bool read_effect_group(params::fx::FxParams& fx, effects::EffectKind kind,
+                       EffectFrameValues& frame) {
+    switch (kind) {
+    case effects::EffectKind::Filter:
+        return read_filter(fx.filter, frame);
+    case effects::EffectKind::Distortion:
+        return read_distortion(fx.distortion, frame);
+    case effects::EffectKind::Chorus:
+        return read_chorus(fx.chorus, frame);
+    case effects::EffectKind::Flanger:
+        return read_flanger(fx.flanger, frame);
+    case effects::EffectKind::Delay:
+        return read_delay(fx.delay, frame);
+    case effects::EffectKind::Reverb:
+        return read_reverb(fx.reverb, frame);
+    case effects::EffectKind::Eq:
+        return read_eq(fx.eq, frame);
+    case effects::EffectKind::Rotary:
+        return read_rotary(fx.rotary, frame);
+    }
+    return false;
+}
+
+bool read_effect_frame(params::fx::FxParams& fx, EffectFrameValues& frame) {
+    bool ramping = false;
+    for (int kind = 0; kind < effects::kEffectKindCount; ++kind) {
+        ramping = read_effect_group(fx, static_cast<effects::EffectKind>(kind), frame) || ramping;
+    }
     return ramping;
 }
 

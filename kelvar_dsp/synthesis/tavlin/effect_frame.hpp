@@ -12,10 +12,15 @@ class FxParams;
 
 namespace kelvar_dsp::synthesis::tavlin {
 
-// Fills the frame from the effect parameters: every float parameter's
-// smoother steps exactly once, the enumerated, integer and switch values
-// are read and mapped to the effects' codes. Returns true when a smoother
-// is still ramping, so that the next step would move it again.
+// Fills the frame fields of one effect from its parameters: every float
+// parameter's smoother steps exactly once, the enumerated, integer and
+// switch values are read and mapped to the effect's codes. Returns true
+// when a smoother is still ramping, so that the next step would move it
+// again.
+bool read_effect_group(params::fx::FxParams& fx, effects::EffectKind kind,
+                       effects::EffectFrameValues& frame);
+
+// The same for all eight effects: the whole frame.
 bool read_effect_frame(params::fx::FxParams& fx, effects::EffectFrameValues& frame);
 
 // Chorus and flanger rates and the delay time locked to the tempo where

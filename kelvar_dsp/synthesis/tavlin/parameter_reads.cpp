@@ -12,19 +12,41 @@ namespace kelvar_dsp::synthesis::tavlin {
 static_assert(std::tuple_size_v<decltype(params::matrix::ModMatrixParams::slots)> == kModSlotCount);
 
 bool EffectFrameReads::update(params::fx::FxParams& fx, float tempo) {
-    // Read before the values: a write that lands during the read moves the
-    // counter past what is stored here, so the next sample reads again.
-    const std::uint32_t changes = fx.changes.load(std::memory_order_acquire);
     // Bits, not ==: the same bits give the same synced values, NaN included.
-    const bool same_tempo =
-        std::bit_cast<std::uint32_t>(tempo) == std::bit_cast<std::uint32_t>(tempo_bpm);
-    if (!stale && changes == changes_seen && same_tempo) {
+    const bool new_tempo =
+        std::bit_cast<std::uint32_t>(tempo) != std::bit_cast<std::uint32_t>(tempo_bpm);
+    // Read before the values: a write that lands during a read moves its
+    // counter past what is kept here, so the next sample reads again.
+    std::array<std::uint32_t, effects::kEffectKindCount> changes;
+    std::uint32_t moved = 0;
+    for (int k = 0; k < effects::kEffectKindCount; ++k) {
+        changes[k] = fx.changes[k].load(std::memory_order_acquire);
+        moved |= changes[k] ^ changes_seen[k];
+    }
+    if (!any_stale && !new_tempo && moved == 0) {
         return false;
     }
-    changes_seen = changes;
     tempo_bpm = tempo;
-    stale = read_effect_frame(fx, frame);
-    apply_tempo_sync(fx, tempo, frame);
+    bool synced_read = false;
+    any_stale = false;
+    for (int k = 0; k < effects::kEffectKindCount; ++k) {
+        const auto kind = static_cast<effects::EffectKind>(k);
+        // Chorus, flanger and delay lock to the tempo.
+        const bool synced = kind == effects::EffectKind::Chorus ||
+                            kind == effects::EffectKind::Flanger ||
+                            kind == effects::EffectKind::Delay;
+        if (stale[k] || changes[k] != changes_seen[k] || (synced && new_tempo)) {
+            changes_seen[k] = changes[k];
+            stale[k] = read_effect_group(fx, kind, frame);
+            synced_read = synced_read || synced;
+        }
+        any_stale = any_stale || stale[k];
+    }
+    // Syncing a field that was not read again gives it its synced value
+    // again: its division, range and tempo are the same.
+    if (synced_read) {
+        apply_tempo_sync(fx, tempo, frame);
+    }
     return true;
 }
 

@@ -25,15 +25,21 @@ inline constexpr int kModSlotCount = 2;
 // choice read the same, so the last result stands.
 
 // The effect frame as the parameters give it: smoothed and tempo synced,
-// before modulation.
+// before modulation. Each effect's group of parameters is read on its own:
+// automating one effect steps only that effect's smoothers.
 struct EffectFrameReads {
     effects::EffectFrameValues frame{};
-    std::uint32_t changes_seen = 0;
+    // Per effect kind: the change count at its last read, and whether
+    // nothing was read yet or a smoother was still ramping then.
+    std::array<std::uint32_t, effects::kEffectKindCount> changes_seen{};
+    std::array<bool, effects::kEffectKindCount> stale{true, true, true, true,
+                                                      true, true, true, true};
+    // Some group is stale.
+    bool any_stale = true;
     float tempo_bpm = 0.0f;
-    // Nothing read yet, or a smoother was still ramping at the last read.
-    bool stale = true;
 
-    // Returns true when it read the parameters again.
+    // Returns true when it read any group again (or synced the frame to a
+    // new tempo).
     bool update(params::fx::FxParams& fx, float tempo_bpm);
 };
 
