@@ -15,13 +15,9 @@ bool EffectFrameReads::update(params::fx::FxParams& fx, float tempo) {
     // Bits, not ==: the same bits give the same synced values, NaN included.
     const bool new_tempo =
         std::bit_cast<std::uint32_t>(tempo) != std::bit_cast<std::uint32_t>(tempo_bpm);
-    // Read before the values: a write that lands during a read moves its
-    // counter past what is kept here, so the next sample reads again.
-    std::array<std::uint32_t, effects::kEffectKindCount> changes;
     std::uint32_t moved = 0;
     for (int k = 0; k < effects::kEffectKindCount; ++k) {
-        changes[k] = fx.changes[k].load(std::memory_order_acquire);
-        moved |= changes[k] ^ changes_seen[k];
+        moved |= fx.changes[k].load(std::memory_order_relaxed) ^ changes_seen[k];
     }
     if (!any_stale && !new_tempo && moved == 0) {
         return false;
@@ -35,8 +31,12 @@ bool EffectFrameReads::update(params::fx::FxParams& fx, float tempo) {
         const bool synced = kind == effects::EffectKind::Chorus ||
                             kind == effects::EffectKind::Flanger ||
                             kind == effects::EffectKind::Delay;
-        if (stale[k] || changes[k] != changes_seen[k] || (synced && new_tempo)) {
-            changes_seen[k] = changes[k];
+        // Loaded again, before the values: a write that lands during the
+        // read moves the counter past what is kept here, so the next sample
+        // reads again.
+        const std::uint32_t changes = fx.changes[k].load(std::memory_order_acquire);
+        if (stale[k] || changes != changes_seen[k] || (synced && new_tempo)) {
+            changes_seen[k] = changes;
             stale[k] = read_effect_group(fx, kind, frame);
             synced_read = synced_read || synced;
         }
