@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kelvar_dsp/synthesis/tavlin/bus_batch_sums.hpp"
+#include "kelvar_dsp/synthesis/tavlin/bus_sums.hpp"
 
 #include <bit>
 #include <cstdint>
@@ -19,7 +20,8 @@ sum_bus_batch(const float* cells, const std::array<std::uint64_t, 2>* live, int 
     using F = typename V::F;
     constexpr int kGroups = ToneWheelBank::kBatch / V::kLanes;
     // Slot classes: the lanes of the per-sample sums, one per slot of a chunk.
-    constexpr int kClasses = 16;
+    constexpr int kClasses = kBusChunk;
+    static_assert(kClasses == 16 && kBusChunks == 6, "the masks below cut 16-slot chunks");
     // Slot j of each chunk within a word of live bits: chunks 0..3 in the
     // first word, 4 and 5 in the second.
     constexpr std::uint64_t kFirstOfChunks = 0x0001000100010001u;

@@ -4,6 +4,7 @@
 // target pragma; its attribute pragma gives every function defined in the
 // region the same target.
 #include "kelvar_dsp/synthesis/tavlin/bus_batch_sums.hpp"
+#include "kelvar_dsp/synthesis/tavlin/bus_sums.hpp"
 
 #include <array>
 #include <bit>
