@@ -9,7 +9,7 @@ namespace {
 
 const KeyTravelSettings kStandardTravel{};
 
-// The organ sample the way the voice is specified, without the engine's
+// The organ sample computed plainly, without the engine's
 // shortcuts: when a setting changed, every setting recomputed (as for a
 // first snapshot, the wheels rebuilt and their batch dropped too); every
 // glide stepped; every manual summed from this sample's wheel signals,
