@@ -85,6 +85,9 @@ struct EffectFrameValues {
     std::uint8_t reverb_type = 0;
     std::uint8_t chorus_shape = 0;
     std::uint8_t flanger_shape = 0;
+
+    // Field by field: the padding at the end holds no value.
+    friend bool operator==(const EffectFrameValues&, const EffectFrameValues&) = default;
 };
 
 struct StereoSample {

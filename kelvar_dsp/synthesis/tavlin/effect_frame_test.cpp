@@ -3,7 +3,6 @@
 #include "kelvar_dsp/synthesis/tavlin/effect_frame.hpp"
 
 #include <cmath>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -127,7 +126,7 @@ TEST(EffectFrame, OffsetsMoveDestinationsWithinTheirRanges) {
     EXPECT_FLOAT_EQ(down.fxfilter_cutoff, 20.0f);
     // Only the destination with an offset moves.
     down.fxfilter_cutoff = frame.fxfilter_cutoff;
-    EXPECT_EQ(std::memcmp(&down, &frame, sizeof(frame)), 0);
+    EXPECT_TRUE(down == frame);
 
     // A synced rate below the knob's range, then modulated, stays a number.
     fx.chorus.sync.set_value(1);
