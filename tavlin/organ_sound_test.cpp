@@ -1,6 +1,7 @@
 // The organ heard through the plug-in's process call: pitch and level of a
 // plain tone, a stored reference rendering, and a long randomised run.
 
+#include "platform/host_adapter/testing_allocation_counter.hpp"
 #include "platform/param_model/parameter_set.hpp"
 #include "tavlin/organ_plugin.hpp"
 #include "tavlin/render_sample.hpp"
@@ -14,66 +15,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
-#include <new>
 #include <vector>
-
-// Counts every allocation made while `counting` is set, to prove that
-// processing allocates nothing.
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void* counted_allocation(std::size_t size, std::size_t alignment) {
-    if (counting.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    const std::size_t bytes = size == 0 ? 1 : size;
-    void* p = alignment <= alignof(std::max_align_t)
-                  ? std::malloc(bytes)
-                  : std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment);
-    if (p == nullptr) {
-        throw std::bad_alloc();
-    }
-    return p;
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    return counted_allocation(size, 0);
-}
-void* operator new[](std::size_t size) {
-    return counted_allocation(size, 0);
-}
-void* operator new(std::size_t size, std::align_val_t a) {
-    return counted_allocation(size, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t size, std::align_val_t a) {
-    return counted_allocation(size, static_cast<std::size_t>(a));
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace tavlin {
 namespace {
@@ -330,6 +272,7 @@ TEST(OrganSound, LongRandomRunStaysFiniteAndAllocatesNothing) {
     float right[kBlock];
     float* channels[] = {left, right};
     int blocks = 0;
+    long allocations = 0;
     for (int block = 0; block < 800; ++block) {
         if (block % 8 == 0) {
             for (int n = 0; n < 3; ++n) {
@@ -374,9 +317,9 @@ TEST(OrganSound, LongRandomRunStaysFiniteAndAllocatesNothing) {
         context.tempo_bpm = 40.0 + random.below(200);
         context.events = events;
         context.latency_samples = &player.latency;
-        counting = true;
+        const long before = platform::host::testing::allocation_count.load();
         player.plugin->process(audio, context);
-        counting = false;
+        allocations += platform::host::testing::allocation_count.load() - before;
         for (std::uint32_t i = 0; i < kBlock; ++i) {
             ASSERT_TRUE(std::isfinite(left[i]) && std::isfinite(right[i]))
                 << "block " << block << " sample " << i;
@@ -386,7 +329,7 @@ TEST(OrganSound, LongRandomRunStaysFiniteAndAllocatesNothing) {
         ++blocks;
     }
     EXPECT_EQ(blocks, 800);
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(allocations, 0);
 }
 
 } // namespace

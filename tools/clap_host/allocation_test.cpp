@@ -4,100 +4,21 @@
 // parameter changes and editor-free hosts' usual traffic.
 
 #include "platform/host_adapter/host_number.hpp"
+#include "platform/host_adapter/testing_allocation_counter.hpp"
 #include "tools/clap_host/testing_block.hpp"
 
-#include <atomic>
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <new>
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-void* counted_allocation(std::size_t size, std::size_t alignment) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t bytes = size == 0 ? 1 : size;
-    void* p = alignment <= alignof(std::max_align_t)
-                  ? std::malloc(bytes)
-                  : std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment);
-    if (p == nullptr) {
-        throw std::bad_alloc();
-    }
-    return p;
-}
-
-} // namespace
-
-// Every form of the global allocation functions, so that no allocation slips
-// past the count and every release matches its allocation.
-#define TAVLIN_VISIBLE __attribute__((visibility("default")))
-TAVLIN_VISIBLE void* operator new(std::size_t size) {
-    return counted_allocation(size, 0);
-}
-TAVLIN_VISIBLE void* operator new[](std::size_t size) {
-    return counted_allocation(size, 0);
-}
-TAVLIN_VISIBLE void* operator new(std::size_t size, std::align_val_t alignment) {
-    return counted_allocation(size, static_cast<std::size_t>(alignment));
-}
-TAVLIN_VISIBLE void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return counted_allocation(size, static_cast<std::size_t>(alignment));
-}
-TAVLIN_VISIBLE void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return counted_allocation(size, 0);
-    } catch (...) {
-        return nullptr;
-    }
-}
-TAVLIN_VISIBLE void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return counted_allocation(size, 0);
-    } catch (...) {
-        return nullptr;
-    }
-}
-TAVLIN_VISIBLE void operator delete(void* p) noexcept {
-    std::free(p);
-}
-TAVLIN_VISIBLE void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-TAVLIN_VISIBLE void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-TAVLIN_VISIBLE void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-TAVLIN_VISIBLE void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-TAVLIN_VISIBLE void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-TAVLIN_VISIBLE void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-TAVLIN_VISIBLE void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-TAVLIN_VISIBLE void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-TAVLIN_VISIBLE void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-#undef TAVLIN_VISIBLE
 
 namespace tools::clap_host {
 namespace {
 
+using platform::host::testing::allocation_count;
+
 TEST(Allocations, CountingReachesThePlugin) {
-    const long before = g_allocations.load();
+    const long before = allocation_count.load();
     TestHost host;
     HostedPlugin plugin(built_plugin(), host);
-    EXPECT_GT(g_allocations.load(), before) << "creation allocates, so the counter sees it";
+    EXPECT_GT(allocation_count.load(), before) << "creation allocates, so the counter sees it";
 }
 
 TEST(Allocations, ProcessAllocatesNothing) {
@@ -125,9 +46,9 @@ TEST(Allocations, ProcessAllocatesNothing) {
         block.in.add(param_value_event(0, drive, (b % 10) / 10.0));
         block.in.add(param_value_event(0, drawbar, b % 9));
         block.in.add(param_value_event(0, dist_on, b % 100 < 50 ? 1.0 : 0.0));
-        const long before = g_allocations.load();
+        const long before = allocation_count.load();
         plugin.process(block.process);
-        allocations += g_allocations.load() - before;
+        allocations += allocation_count.load() - before;
         plugin.run_main_thread_callback();
     }
     EXPECT_EQ(allocations, 0);
