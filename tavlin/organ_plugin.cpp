@@ -1,9 +1,8 @@
 #include "tavlin/organ_plugin.hpp"
 
-#include "kelvar_dsp/note_event.hpp"
+#include "kelvar_dsp/synthesis/tavlin/tempo_sync.hpp"
 #include "tavlin/render_sample.hpp"
 
-#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -17,28 +16,21 @@ using platform::host::BlockContext;
 using platform::host::HostEvent;
 using platform::host::ProcessResult;
 
-// Tempo sync falls back to this when the host gives no usable tempo.
-constexpr float kDefaultTempoBpm = 120.0f;
-// Time constant of the expression smoothing.
-constexpr float kExpressionTime_s = 0.005f;
-
-float expression_coefficient(float sample_rate) {
-    return 1.0f - std::exp(-1.0f / (kExpressionTime_s * sample_rate));
-}
-
 // A rate that no coefficient can be computed from counts as the default rate.
 float usable_sample_rate(float sample_rate) {
     return std::isfinite(sample_rate) && sample_rate > 0.0f ? sample_rate
                                                             : OrganPlugin::kDefaultSampleRate;
 }
 
+// Tempo sync falls back to its default tempo when the host gives no usable
+// one.
 float block_tempo(const BlockContext& context) {
     if (!context.tempo_bpm) {
-        return kDefaultTempoBpm;
+        return dsp::kDefaultTempo_bpm;
     }
     const double tempo = *context.tempo_bpm;
     if (!std::isfinite(tempo) || tempo <= 0.0 || tempo > FLT_MAX) {
-        return kDefaultTempoBpm;
+        return dsp::kDefaultTempo_bpm;
     }
     return static_cast<float>(tempo);
 }
@@ -56,9 +48,9 @@ OrganPlugin::OrganPlugin()
       note_state(std::make_shared<kelvar_dsp::SharedNoteState>()),
       scope(std::make_shared<kelvar_dsp::OscBuffer>()),
       rotary_values(std::make_shared<kelvar_dsp::SharedValues>(kRotaryValues)),
-      source_values(std::make_shared<kelvar_dsp::SharedValues>(kModSources)),
-      offset_values(std::make_shared<kelvar_dsp::SharedValues>(kModDestinations)),
-      expression_coef(expression_coefficient(kDefaultSampleRate)) {
+      source_values(std::make_shared<kelvar_dsp::SharedValues>(dsp::kModSourceCount)),
+      offset_values(std::make_shared<kelvar_dsp::SharedValues>(dsp::kModOffsetCount)),
+      expression_coef(dsp::smoothing_coef_5ms(kDefaultSampleRate)) {
     controller.pedal_hold = 0;
     engine = std::make_unique<dsp::OrganEngine>(kDefaultSampleRate);
     chain = std::make_unique<kelvar_dsp::effects::EffectChain>(kDefaultSampleRate);
@@ -77,7 +69,7 @@ bool OrganPlugin::initialize(float requested_rate) {
     const float rate = usable_sample_rate(requested_rate);
     limiter_on = 0;
     sample_rate = rate;
-    expression_coef = expression_coefficient(rate);
+    expression_coef = dsp::smoothing_coef_5ms(rate);
     engine = std::make_unique<dsp::OrganEngine>(rate);
     chain = std::make_unique<kelvar_dsp::effects::EffectChain>(rate);
     dsp::smoothing_coef_5ms(rate, pedal_sources.coefficient);

@@ -16,6 +16,7 @@
 #include "kelvar_dsp/synthesis/tavlin/controller_state.hpp"
 #include "kelvar_dsp/synthesis/tavlin/engine_snapshot.hpp"
 #include "kelvar_dsp/synthesis/tavlin/key_travel_settings.hpp"
+#include "kelvar_dsp/synthesis/tavlin/modulation.hpp"
 #include "kelvar_dsp/synthesis/tavlin/one_pole_smoother.hpp"
 #include "kelvar_dsp/synthesis/tavlin/organ_engine.hpp"
 #include "kelvar_dsp/synthesis/tavlin/parameter_reads.hpp"
@@ -36,8 +37,6 @@ class OrganPlugin final : public platform::host::PluginInterface {
 public:
     // Every rate-dependent part is built for this rate until a host names one.
     static constexpr float kDefaultSampleRate = 44100.0f;
-    static constexpr std::size_t kModSources = 13;
-    static constexpr std::size_t kModDestinations = 64;
     static constexpr std::size_t kRotaryValues = 3;
 
     OrganPlugin();
@@ -71,7 +70,7 @@ public:
     std::shared_ptr<kelvar_dsp::SharedValues> source_values;
     std::shared_ptr<kelvar_dsp::SharedValues> offset_values;
     // Modulation offset per destination, written by the per-sample render.
-    std::array<float, kModDestinations> mod_offsets{};
+    kelvar_dsp::synthesis::tavlin::ModOffsets mod_offsets{};
     // The render's parameter reads, kept while nothing moves, and the effect
     // frame the rack got at the last sample (after modulation).
     kelvar_dsp::synthesis::tavlin::EffectFrameReads frame_reads;
@@ -80,7 +79,7 @@ public:
     float sample_rate = kDefaultSampleRate;
     kelvar_dsp::synthesis::tavlin::KeyTravelSettings travel{};
     kelvar_dsp::synthesis::tavlin::OnePoleSmoother pedal_sources{kDefaultSampleRate};
-    std::array<float, kModSources> source_values_now{};
+    kelvar_dsp::synthesis::tavlin::ModSourceValues source_values_now{};
     // CC 11 smoothed over 5 ms, once per sample.
     float expression = 1.0f;
     float expression_coef = 0.0f;
