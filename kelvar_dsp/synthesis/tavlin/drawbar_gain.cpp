@@ -1,5 +1,7 @@
 #include "kelvar_dsp/synthesis/tavlin/drawbar_gain.hpp"
 
+#include "kelvar_dsp/synthesis/tavlin/decibels.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -30,7 +32,7 @@ float drawbar_gain(float position) {
         return t * kFirstPositionGain;
     }
     const float db = (1.0f - t) * kDrawbarDb[j] + t * kDrawbarDb[j + 1];
-    return std::pow(10.0f, db / 20.0f);
+    return db_to_gain(db);
 }
 
 } // namespace kelvar_dsp::synthesis::tavlin

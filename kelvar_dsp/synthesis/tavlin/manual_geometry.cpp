@@ -1,6 +1,8 @@
 #include "kelvar_dsp/synthesis/tavlin/manual_geometry.hpp"
 
-#include <cmath>
+#include "kelvar_dsp/synthesis/tavlin/decibels.hpp"
+
+#include <array>
 
 namespace kelvar_dsp::synthesis::tavlin {
 
@@ -32,7 +34,7 @@ constexpr std::array<std::array<TrimRun, 6>, ManualGeometry::kBuses> kTrimRuns =
 float ManualGeometry::trim(int key, int bus) {
     for (const TrimRun& run : kTrimRuns[bus]) {
         if (key <= run.last_key) {
-            return std::pow(10.0f, run.gain_db / 20.0f);
+            return db_to_gain(run.gain_db);
         }
     }
     return 1.0f;

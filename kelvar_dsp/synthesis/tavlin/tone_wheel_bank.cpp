@@ -1,5 +1,6 @@
 #include "kelvar_dsp/synthesis/tavlin/tone_wheel_bank.hpp"
 
+#include "kelvar_dsp/synthesis/tavlin/decibels.hpp"
 #include "kelvar_dsp/synthesis/tavlin/split_mix64.hpp"
 #include "kelvar_dsp/synthesis/tavlin/tone_wheel_tick.hpp"
 
@@ -32,10 +33,6 @@ constexpr float kLeakNormaliser = 9.539392f;
 constexpr int kPartnerOffset = 48;
 constexpr int kFirstUnpairedWheel = 44;
 constexpr int kLastUnpairedWheel = 48;
-
-float db_to_gain(float db) {
-    return std::pow(10.0f, db / 20.0f);
-}
 
 struct HarmonicLevels {
     float second;
