@@ -118,13 +118,6 @@ void ControllerState::reset() {
     latch = 0;
 }
 
-bool ControllerState::is_held(std::uint8_t slot, int note) const {
-    if (slot >= kRoutingSlots || !is_note(note)) {
-        return false;
-    }
-    return ((held[slot][note / 64] >> (note % 64)) & 1) != 0;
-}
-
 void ControllerState::set_held(std::uint8_t slot, int note, bool on) {
     // Note numbers outside 0..127 have no place in the mask.
     if (!is_note(note)) {

@@ -85,8 +85,6 @@ public:
     // else release them.
     NoteAction release_or_hold(std::uint8_t first, std::uint8_t last, std::uint8_t slot);
 
-    bool is_held(std::uint8_t slot, int note) const;
-
 private:
     NoteAction handle_control_change(std::uint8_t controller, float value);
     NoteAction handle_sustain_pedal(bool down);

@@ -29,10 +29,6 @@ bool is_synced(int division) {
 
 } // namespace
 
-float sync_division_beats(std::uint8_t division) {
-    return is_synced(division) ? kDivisionBeats[division] : 0.0f;
-}
-
 std::optional<float> tempo_synced_rate(std::uint8_t division, float tempo_bpm) {
     if (!is_synced(division)) {
         return std::nullopt;

@@ -12,10 +12,6 @@ namespace kelvar_dsp::synthesis::tavlin {
 // Tempo used when the host gives none, or one that is not a number.
 inline constexpr float kDefaultTempo_bpm = 120.0f;
 
-// Length in beats of a sync division 1..12 (4/1 .. 1/32); 0 for division 0
-// (free rate in Hz) and any value outside the table.
-float sync_division_beats(std::uint8_t division);
-
 // The rate in Hz of an LFO locked to `division` at `tempo_bpm`, or nothing
 // for division 0 (and values outside 1..12). The tempo is clamped to
 // 1..999 BPM; one that is not finite counts as 120. The rate may lie

@@ -27,7 +27,6 @@ public:
     std::int32_t count() const;
     bool fill_info(std::int32_t index, abi::ParameterInfo& info) const;
 
-    abi::ParamID number_of(std::size_t entry_index) const { return numbers_[entry_index]; }
     // The plug-in parameter a host number stands for. Any thread: no allocation.
     std::optional<std::size_t> entry_of(abi::ParamID id) const;
 
