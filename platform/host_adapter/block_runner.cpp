@@ -70,6 +70,13 @@ std::uint64_t silent_channels(const BlockOutput& output) {
     return silent;
 }
 
+void apply_parameter_points(std::span<const ParameterPoint> points,
+                            const std::vector<params::ParamEntry>& entries) {
+    for (const ParameterPoint& point : points) {
+        set_value(entries, point);
+    }
+}
+
 std::optional<double> usable_tempo(double tempo_bpm) {
     if (!std::isfinite(tempo_bpm) || tempo_bpm <= 0.0 || tempo_bpm > kMaxTempoBpm) {
         return std::nullopt;
@@ -116,9 +123,7 @@ void run_block(PluginInterface& plugin, std::span<HostEvent> events,
     } while (start < length);
 
     // Points at or past the end of the block hold from here on.
-    for (; next_point < points.size(); ++next_point) {
-        set_value(entries, points[next_point]);
-    }
+    apply_parameter_points(points.subspan(next_point), entries);
 }
 
 } // namespace platform::host

@@ -54,6 +54,11 @@ std::uint64_t silent_channels(const BlockOutput& output);
 // The tempo the plug-in is told: a host's tempo when it is one a host can mean.
 std::optional<double> usable_tempo(double tempo_bpm);
 
+// Sets every point's value at once, in order: the points at or past a block's
+// end, and a flush, which has no samples. Allocates nothing.
+void apply_parameter_points(std::span<const ParameterPoint> points,
+                            const std::vector<params::ParamEntry>& entries);
+
 // Audio thread; allocates nothing. `events` are in time order and their times
 // are rewritten to each part's start; `points` are in offset order and index
 // `entries`.

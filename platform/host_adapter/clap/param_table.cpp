@@ -94,12 +94,6 @@ std::optional<float> ParamTable::to_normalized_offset(std::uint32_t index, doubl
     return static_cast<float>(std::clamp(amount / rows_[index].scale, -1.0, 1.0));
 }
 
-void ParamTable::set_from_host(std::uint32_t index, double host_value) const {
-    if (const std::optional<float> normalized = to_normalized(index, host_value)) {
-        parameter(index).set_normalized_value(*normalized);
-    }
-}
-
 void copy_text(const std::string& text, char* buffer, std::size_t capacity) {
     if (buffer == nullptr || capacity == 0) {
         return;

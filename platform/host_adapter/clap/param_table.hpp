@@ -46,9 +46,6 @@ public:
     // -1..1, or nothing when it is not finite.
     std::optional<float> to_normalized_offset(std::uint32_t index, double amount) const;
 
-    // Sets a parameter from a host value; non-finite values are ignored.
-    void set_from_host(std::uint32_t index, double host_value) const;
-
 private:
     struct Row {
         abi::Id number = 0;

@@ -241,23 +241,6 @@ std::span<const ParameterPoint> PluginInstance::parameter_points() {
     return {points_.data(), count};
 }
 
-void PluginInstance::apply_parameter_values() {
-    for (const DecodedEvent& event : decoder_.events()) {
-        const std::optional<std::uint32_t> index = table_.index_of(event.param_id);
-        if (!index) {
-            continue;
-        }
-        if (event.kind == DecodedEvent::Kind::ParamValue) {
-            table_.set_from_host(*index, event.param_value);
-        } else if (event.kind == DecodedEvent::Kind::ParamMod) {
-            if (const std::optional<float> offset =
-                    table_.to_normalized_offset(*index, event.param_value)) {
-                table_.parameter(*index).set_modulation_offset(*offset);
-            }
-        }
-    }
-}
-
 void PluginInstance::check_latency() {
     const std::uint32_t latency_now = latency_cell_.load(std::memory_order_relaxed);
     if (latency_now == reported_latency_.load(std::memory_order_relaxed)) {
@@ -332,7 +315,7 @@ bool PluginInstance::param_text_to_value(abi::Id number, const char* text, doubl
 
 void PluginInstance::params_flush(const abi::InputEvents* in, const abi::OutputEvents* out) {
     decoder_.decode(in, 0);
-    apply_parameter_values();
+    apply_parameter_points(parameter_points(), table_.entries());
     hand_over_gestures(gestures_, table_, out);
 }
 

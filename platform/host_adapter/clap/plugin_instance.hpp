@@ -69,10 +69,8 @@ public:
     const std::shared_ptr<Editor>& editor() const { return editor_; }
 
 private:
-    // The decoded parameter values as points of the block (the audio thread's).
+    // The decoded parameter values as points of the block (or of a flush).
     std::span<const ParameterPoint> parameter_points();
-    // Every decoded parameter value set at once (a flush has no samples).
-    void apply_parameter_values();
     void check_latency();
 
     abi::Plugin record_{};
