@@ -3,6 +3,7 @@
 #include "kelvar_dsp/synthesis/tavlin/effect_frame.hpp"
 #include "kelvar_dsp/synthesis/tavlin/parameter_reads.hpp"
 
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -76,12 +77,13 @@ TEST(EffectFrameReads, KeptFrameIsTheFrameAFreshReadGives) {
     EXPECT_EQ(reads.frame.rotary_speed, 2);
     EXPECT_EQ(reads.frame.chorus_rate, 2.0f);
 
-    // Padding included, as the fresh frame starts as a byte copy.
-    effects::EffectFrameValues fresh;
-    std::memcpy(&fresh, &reads.frame, sizeof(fresh));
+    // Every field bit for bit; the padding after the last one holds no value.
+    effects::EffectFrameValues fresh = reads.frame;
     read_effect_frame(fx, fresh);
     apply_tempo_sync(fx, kTempo_bpm, fresh);
-    EXPECT_EQ(std::memcmp(&fresh, &reads.frame, sizeof(fresh)), 0);
+    constexpr std::size_t kFields =
+        offsetof(effects::EffectFrameValues, flanger_shape) + sizeof(fresh.flanger_shape);
+    EXPECT_EQ(std::memcmp(&fresh, &reads.frame, kFields), 0);
     reads.update(fx, 60.0f);
     EXPECT_EQ(reads.frame.chorus_rate, 1.0f);
 }
