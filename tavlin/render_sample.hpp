@@ -7,7 +7,8 @@ namespace tavlin {
 
 class OrganPlugin;
 
-// Output samples are clamped to this magnitude (about 12 dB above full scale).
+// Output samples are clamped to this magnitude (about 12 dB above full scale);
+// one that is not finite becomes 0.
 inline constexpr float kOutputLimit = 4.0f;
 // The linear "Gain" parameter's scale onto the output.
 inline constexpr float kMasterGainScale = 8.035f;
