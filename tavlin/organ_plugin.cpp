@@ -92,7 +92,7 @@ std::shared_ptr<platform::host::Editor> OrganPlugin::editor() {
 
 dsp::EngineSnapshot OrganPlugin::apply_params() {
     const params::OrganParams& p = *params;
-    travel = dsp::KeyTravelSettings{p.click.value(), 0.0005f, 0.004f};
+    travel.click = p.click.value();
     routing.split = p.split.value();
     routing.lower_split = p.lsplit.value();
     routing.channels = ChannelRouting::from_parameters(p.lower_ch.value(), p.pedal_ch.value());
