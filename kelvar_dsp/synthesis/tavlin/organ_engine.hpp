@@ -49,8 +49,9 @@ struct OrganEngine {
 
     explicit OrganEngine(float sample_rate_hz);
 
-    // Compares the block's settings with the cached copy and recomputes the
-    // targets (and the wheels on a tuning or vintage change) when any differ.
+    // Compares the sample's settings with the cached copy and recomputes what
+    // changed: the registration's targets, the expression gain, the wheels on
+    // a tuning or vintage change.
     void apply_snapshot(const EngineSnapshot& snapshot);
     // The drawbar gain targets and the drawbar and percussion levels of the
     // snapshot's registration.
