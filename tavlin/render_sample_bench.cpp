@@ -60,11 +60,7 @@ bool use_kernel(OrganPlugin& plugin, benchmark::State& state) {
         state.SkipWithError("instruction set not supported by this CPU");
         return false;
     }
-    auto& engine = *plugin.engine;
-    engine.wheels.kernel = kernel;
-    engine.upper.kernel = kernel;
-    engine.lower.kernel = kernel;
-    engine.pedal.kernel = kernel;
+    plugin.engine->set_kernel(kernel);
     return true;
 }
 

@@ -214,6 +214,13 @@ float OrganEngine::render_organ_sample(const EngineSnapshot& snapshot) {
     return mix_buses(upper_buses, lower_buses, pedal_buses);
 }
 
+void OrganEngine::set_kernel(WheelKernel kernel) {
+    wheels.kernel = kernel;
+    upper.kernel = kernel;
+    lower.kernel = kernel;
+    pedal.kernel = kernel;
+}
+
 void OrganEngine::reset() {
     upper.reset();
     lower.reset();

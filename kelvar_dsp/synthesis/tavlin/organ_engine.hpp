@@ -4,6 +4,7 @@
 #include "kelvar_dsp/synthesis/tavlin/manual.hpp"
 #include "kelvar_dsp/synthesis/tavlin/percussion_envelope.hpp"
 #include "kelvar_dsp/synthesis/tavlin/tone_wheel_bank.hpp"
+#include "kelvar_dsp/synthesis/tavlin/tone_wheel_tick.hpp"
 
 #include <array>
 
@@ -79,6 +80,10 @@ struct OrganEngine {
     // Everything of the mix after the bus sums: percussion, pedal low-pass,
     // key compression, leakage and expression.
     float mix_organ(const BusMix& mix);
+
+    // Runs the wheels and the manuals' bus sums on this instruction set, one
+    // the CPU runs (cpu_runs); every instruction set gives the same samples.
+    void set_kernel(WheelKernel kernel);
 
     // Returns the manuals to rest and clears the percussion, pedal low-pass
     // and key-compression state; the wheels, the cached settings and the

@@ -33,10 +33,7 @@ bool use_kernel(OrganEngine& engine, benchmark::State& state) {
         state.SkipWithError("instruction set not supported by this CPU");
         return false;
     }
-    engine.wheels.kernel = kernel;
-    engine.upper.kernel = kernel;
-    engine.lower.kernel = kernel;
-    engine.pedal.kernel = kernel;
+    engine.set_kernel(kernel);
     return true;
 }
 

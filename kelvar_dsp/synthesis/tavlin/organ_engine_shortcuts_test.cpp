@@ -99,12 +99,8 @@ TEST(OrganEngineShortcuts, EverySampleEqualsThePlainVoiceBitForBit) {
         }
         OrganEngine engine(48000.0f);
         OrganEngine plain(48000.0f);
-        for (OrganEngine* e : {&engine, &plain}) {
-            e->wheels.kernel = kernel;
-            e->upper.kernel = kernel;
-            e->lower.kernel = kernel;
-            e->pedal.kernel = kernel;
-        }
+        engine.set_kernel(kernel);
+        plain.set_kernel(kernel);
         Performance performance;
         Performance plain_performance;
         int settled = 0;
