@@ -40,7 +40,7 @@ std::uint64_t ComputerKeyboard::key_down(char32_t character) {
     KeySlot& key = keys_[*slot];
     key.pressed = true;
     key.note = static_cast<std::uint8_t>(octave_ * 12 + *slot + 12);
-    return pack_note_event(kNoteOn, key.note, velocity_);
+    return pack_note_event(kNoteOn, key.note, kVelocity);
 }
 
 std::uint64_t ComputerKeyboard::key_up(char32_t character) {

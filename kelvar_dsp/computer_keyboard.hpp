@@ -38,7 +38,6 @@ private:
     };
 
     std::array<KeySlot, kPlayingKeys> keys_{};
-    float velocity_ = kVelocity;
     std::uint8_t octave_ = kStartOctave;
 };
 
