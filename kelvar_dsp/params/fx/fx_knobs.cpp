@@ -13,51 +13,48 @@ ContinuousParameter* mutable_param(const ContinuousParameter& parameter) {
     return const_cast<ContinuousParameter*>(&parameter);
 }
 
-FxKnob knob(std::string_view label, const ContinuousParameter& parameter,
-            std::uint8_t destination = no_destination) {
-    return FxKnob{label, mutable_param(parameter), destination};
-}
-
 } // namespace
 
 std::vector<FxKnob> FxParams::knobs(EffectKind kind) const {
+    // A knob's modulation index is its parameter's place in the destination table, so the
+    // two can never disagree.
+    const auto knob = [this](std::string_view label, const ContinuousParameter& parameter) {
+        const auto found = std::find(destinations_.begin(), destinations_.end(), &parameter);
+        const auto destination = found == destinations_.end()
+                                     ? no_destination
+                                     : static_cast<std::uint8_t>(found - destinations_.begin());
+        return FxKnob{label, mutable_param(parameter), destination};
+    };
     switch (kind) {
     case EffectKind::Filter:
-        return {knob("Cutoff", filter.cutoff, 0), knob("Resonance", filter.res, 1),
-                knob("Mix", filter.mix, 2)};
+        return {knob("Cutoff", filter.cutoff), knob("Resonance", filter.res),
+                knob("Mix", filter.mix)};
     case EffectKind::Distortion:
-        return {knob("Drive", distortion.drive, 3),  knob("Tone", distortion.tone, 4),
-                knob("Mix", distortion.mix, 5),      knob("Bias", distortion.bias),
+        return {knob("Drive", distortion.drive),     knob("Tone", distortion.tone),
+                knob("Mix", distortion.mix),         knob("Bias", distortion.bias),
                 knob("Low cut", distortion.lcut),    knob("Presence", distortion.pres),
                 knob("Crossover", distortion.xover), knob("Low keep", distortion.keep)};
     case EffectKind::Chorus:
-        return {knob("Rate", chorus.rate, 6),  knob("Depth", chorus.depth, 7),
-                knob("Time", chorus.delay),    knob("Mix", chorus.mix, 8),
+        return {knob("Rate", chorus.rate),     knob("Depth", chorus.depth),
+                knob("Time", chorus.delay),    knob("Mix", chorus.mix),
                 knob("Spread", chorus.spread), knob("Phase", chorus.phase),
                 knob("Tone", chorus.tone),     knob("Drift", chorus.drift)};
     case EffectKind::Flanger:
-        return {knob("Time", flanger.delay),   knob("Feedback", flanger.fb, 11),
-                knob("Rate", flanger.rate, 9), knob("Depth", flanger.depth, 10),
-                knob("Mix", flanger.mix, 12),  knob("Phase", flanger.phase),
+        return {knob("Time", flanger.delay), knob("Feedback", flanger.fb),
+                knob("Rate", flanger.rate),  knob("Depth", flanger.depth),
+                knob("Mix", flanger.mix),    knob("Phase", flanger.phase),
                 knob("Damp", flanger.damp)};
     case EffectKind::Delay:
-        return {knob("Time", delay.time, 13), knob("Feedback", delay.fb, 14),
-                knob("Low cut", delay.lcut), knob("High cut", delay.hcut),
-                knob("Mix", delay.mix, 15)};
+        return {knob("Time", delay.time), knob("Feedback", delay.fb), knob("Low cut", delay.lcut),
+                knob("High cut", delay.hcut), knob("Mix", delay.mix)};
     case EffectKind::Reverb:
-        return {knob("Size", reverb.size, 16), knob("Damping", reverb.damp, 17),
+        return {knob("Size", reverb.size), knob("Damping", reverb.damp),
                 knob("Width", reverb.width), knob("Pre-delay", reverb.pre),
-                knob("Mix", reverb.mix, 18)};
+                knob("Mix", reverb.mix)};
     case EffectKind::Eq:
-        return {knob("Mid freq", eq.mfreq, 20),
-                knob("Mid gain", eq.mgain, 21),
-                knob("Low", eq.lfreq),
-                knob("Low gain", eq.lgain, 19),
-                knob("Q", eq.mq),
-                knob("High", eq.hfreq),
-                knob("High gain", eq.hgain, 22),
-                knob("Low cut", eq.lcut),
-                knob("High cut", eq.hcut),
+        return {knob("Mid freq", eq.mfreq),  knob("Mid gain", eq.mgain), knob("Low", eq.lfreq),
+                knob("Low gain", eq.lgain),  knob("Q", eq.mq),           knob("High", eq.hfreq),
+                knob("High gain", eq.hgain), knob("Low cut", eq.lcut),   knob("High cut", eq.hcut),
                 knob("Mix", eq.mix)};
     case EffectKind::Rotary:
         return {knob("Spread", rotary.spread), knob("Distance", rotary.dist),
