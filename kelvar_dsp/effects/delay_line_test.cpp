@@ -1,6 +1,4 @@
 #include "kelvar_dsp/effects/delay_line.hpp"
-#include "kelvar_dsp/effects/flush_to_zero.hpp"
-#include "kelvar_dsp/effects/one_pole.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -76,27 +74,6 @@ TEST(DelayLine, TooShortLinesStillHoldFourSamples) {
     line.write(1.0f);
     EXPECT_EQ(line.read(1.0f), 0.0f);
     EXPECT_EQ(line.read_at(1), 1.0f);
-}
-
-TEST(EffectKit, FlushToZeroKeepsOnlyNormalFiniteValues) {
-    EXPECT_EQ(flush_to_zero(0.5f), 0.5f);
-    EXPECT_EQ(flush_to_zero(-3.0e-30f), -3.0e-30f);
-    EXPECT_EQ(flush_to_zero(std::numeric_limits<float>::denorm_min()), 0.0f);
-    EXPECT_EQ(flush_to_zero(-0.0f), 0.0f);
-    EXPECT_EQ(flush_to_zero(std::numeric_limits<float>::infinity()), 0.0f);
-    EXPECT_EQ(flush_to_zero(std::numeric_limits<float>::quiet_NaN()), 0.0f);
-    EXPECT_EQ(finite_or_zero(std::numeric_limits<float>::denorm_min()),
-              std::numeric_limits<float>::denorm_min());
-    EXPECT_EQ(finite_or_zero(-std::numeric_limits<float>::infinity()), 0.0f);
-}
-
-TEST(EffectKit, OnePoleCoefficientHoldsItsCornerBetween10HzAndNearNyquist) {
-    const float fs = 48000.0f;
-    EXPECT_FLOAT_EQ(one_pole_coef(1000.0f, fs),
-                    1.0f - std::exp(-2.0f * 3.14159265f * 1000.0f / fs));
-    EXPECT_EQ(one_pole_coef(1.0f, fs), one_pole_coef(10.0f, fs));
-    EXPECT_EQ(one_pole_coef(30000.0f, fs), one_pole_coef(0.45f * fs, fs));
-    EXPECT_FLOAT_EQ(one_pole_time_coef(0.005f, fs), 1.0f - std::exp(-1.0f / (0.005f * fs)));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "kelvar_dsp/synthesis/tavlin/drawbar_gain.hpp"
 
-#include "kelvar_dsp/synthesis/tavlin/decibels.hpp"
+#include "kelvar_dsp/dsp/decibels.hpp"
 
 #include <algorithm>
 #include <array>
@@ -32,7 +32,7 @@ float drawbar_gain(float position) {
         return t * kFirstPositionGain;
     }
     const float db = (1.0f - t) * kDrawbarDb[j] + t * kDrawbarDb[j + 1];
-    return db_to_gain(db);
+    return dsp::db_to_gain(db);
 }
 
 } // namespace kelvar_dsp::synthesis::tavlin

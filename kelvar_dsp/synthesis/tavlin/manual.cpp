@@ -1,7 +1,7 @@
 #include "kelvar_dsp/synthesis/tavlin/manual.hpp"
 
 #include "kelvar_dsp/synthesis/tavlin/bus_sums.hpp"
-#include "kelvar_dsp/synthesis/tavlin/split_mix64.hpp"
+#include "kelvar_dsp/dsp/split_mix64.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -58,8 +58,8 @@ KeyboardManual<Geometry>::KeyboardManual(std::uint64_t seed) {
             KeyContact& contact = contacts[c];
             contact.trim = Geometry::trim(key, bus);
             const std::uint64_t draw =
-                split_mix64_next((static_cast<std::uint64_t>(c + 1) * kContactSpread) ^ seed);
-            contact.position = std::min(1.0f, static_cast<float>(split_mix64_unit(draw)));
+                dsp::split_mix64_next((static_cast<std::uint64_t>(c + 1) * kContactSpread) ^ seed);
+            contact.position = std::min(1.0f, static_cast<float>(dsp::split_mix64_unit(draw)));
             const int wheel = contact_wheel(key, Geometry::kBusOffsets[bus], Geometry::kWheelBase);
             taps[c].taps[0] =
                 ContactTap{1.0f, static_cast<std::uint8_t>(wheel), static_cast<std::uint8_t>(bus)};
@@ -100,7 +100,7 @@ KeyboardManual<Geometry>::KeyboardManual(std::uint64_t seed) {
         ++run.count;
     }
 
-    const auto upper_bits = static_cast<std::uint32_t>(split_mix64_next(seed) >> 32);
+    const auto upper_bits = static_cast<std::uint32_t>(dsp::split_mix64_next(seed) >> 32);
     rng = upper_bits != 0 ? upper_bits : kFallbackRngState;
 }
 

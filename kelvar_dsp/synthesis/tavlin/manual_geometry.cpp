@@ -1,6 +1,6 @@
 #include "kelvar_dsp/synthesis/tavlin/manual_geometry.hpp"
 
-#include "kelvar_dsp/synthesis/tavlin/decibels.hpp"
+#include "kelvar_dsp/dsp/decibels.hpp"
 
 #include <array>
 
@@ -34,7 +34,7 @@ constexpr std::array<std::array<TrimRun, 6>, ManualGeometry::kBuses> kTrimRuns =
 float ManualGeometry::trim(int key, int bus) {
     for (const TrimRun& run : kTrimRuns[bus]) {
         if (key <= run.last_key) {
-            return db_to_gain(run.gain_db);
+            return dsp::db_to_gain(run.gain_db);
         }
     }
     return 1.0f;

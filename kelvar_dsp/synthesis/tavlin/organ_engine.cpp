@@ -1,6 +1,6 @@
 #include "kelvar_dsp/synthesis/tavlin/organ_engine.hpp"
 
-#include "kelvar_dsp/synthesis/tavlin/decibels.hpp"
+#include "kelvar_dsp/dsp/decibels.hpp"
 #include "kelvar_dsp/synthesis/tavlin/drawbar_gain.hpp"
 
 #include <algorithm>
@@ -78,7 +78,7 @@ OrganEngine::OrganEngine(float sample_rate_hz)
     coef_10ms = time_coefficient(kDrawbarSmoothing_s, sample_rate);
     coef_5ms = time_coefficient(kCompressionSmoothing_s, sample_rate);
     for (std::size_t n = 0; n < key_compression_gains.size(); ++n) {
-        key_compression_gains[n] = db_to_gain(kKeyCompressionDb[n]);
+        key_compression_gains[n] = dsp::db_to_gain(kKeyCompressionDb[n]);
     }
 }
 
@@ -99,7 +99,7 @@ void OrganEngine::apply_snapshot(const EngineSnapshot& s) {
             expression_gain = 1.0f;
         } else {
             const float e = std::clamp(s.expression, 0.0f, 1.0f);
-            expression_gain = db_to_gain((1.0f - e) * kExpressionRange_db);
+            expression_gain = dsp::db_to_gain((1.0f - e) * kExpressionRange_db);
         }
     }
 

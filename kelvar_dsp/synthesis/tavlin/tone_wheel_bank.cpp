@@ -1,7 +1,7 @@
 #include "kelvar_dsp/synthesis/tavlin/tone_wheel_bank.hpp"
 
-#include "kelvar_dsp/synthesis/tavlin/decibels.hpp"
-#include "kelvar_dsp/synthesis/tavlin/split_mix64.hpp"
+#include "kelvar_dsp/dsp/decibels.hpp"
+#include "kelvar_dsp/dsp/split_mix64.hpp"
 #include "kelvar_dsp/synthesis/tavlin/tone_wheel_tick.hpp"
 
 #include <algorithm>
@@ -42,15 +42,15 @@ struct HarmonicLevels {
 
 HarmonicLevels harmonic_levels_of(int wheel) {
     if (wheel <= 12) {
-        return {0.0f, db_to_gain(-12.0f), 0.07943282f};
+        return {0.0f, dsp::db_to_gain(-12.0f), 0.07943282f};
     }
     if (wheel <= 43) {
-        return {0.01f, db_to_gain(-38.0f), 0.0f};
+        return {0.01f, dsp::db_to_gain(-38.0f), 0.0f};
     }
     if (wheel <= 48) {
-        return {db_to_gain(-50.0f), db_to_gain(-50.0f), 0.0f};
+        return {dsp::db_to_gain(-50.0f), dsp::db_to_gain(-50.0f), 0.0f};
     }
-    return {db_to_gain(-60.0f), db_to_gain(-60.0f), 0.0f};
+    return {dsp::db_to_gain(-60.0f), dsp::db_to_gain(-60.0f), 0.0f};
 }
 
 } // namespace
@@ -73,7 +73,7 @@ ToneWheelBank::ToneWheelBank(const WheelVariation& variation_in, float sample_ra
 void ToneWheelBank::draw_start_phases() {
     for (int k = 0; k < kWheelSlots; ++k) {
         const std::uint64_t draw =
-            split_mix64_next(variation.seed ^ static_cast<std::uint64_t>(k + 1));
+            dsp::split_mix64_next(variation.seed ^ static_cast<std::uint64_t>(k + 1));
         batch_phase[k] = static_cast<std::uint32_t>(draw >> 32);
     }
     batch_cursor = 0;
@@ -194,9 +194,9 @@ void ToneWheelBank::rebuild() {
         increment[n] = static_cast<std::uint32_t>(step);
 
         const std::uint64_t draw =
-            split_mix64_next(level_seed ^ static_cast<std::uint64_t>(n - 1 + 1001));
-        const float r = static_cast<float>(split_mix64_unit(draw));
-        level[n] = db_to_gain((2.0f * r - 1.0f) * variation.level_spread_db);
+            dsp::split_mix64_next(level_seed ^ static_cast<std::uint64_t>(n - 1 + 1001));
+        const float r = static_cast<float>(dsp::split_mix64_unit(draw));
+        level[n] = dsp::db_to_gain((2.0f * r - 1.0f) * variation.level_spread_db);
 
         const HarmonicLevels h = harmonic_levels_of(n);
         const bool harmonics = variation.harmonics;
@@ -213,8 +213,8 @@ void ToneWheelBank::rebuild() {
         }
         batch_increment[k] = lane_increment[k][kBatch - 1];
     }
-    partner_gain = db_to_gain(variation.partner_leak_db);
-    leak_gain = db_to_gain(variation.leak_db) / kLeakNormaliser;
+    partner_gain = dsp::db_to_gain(variation.partner_leak_db);
+    leak_gain = dsp::db_to_gain(variation.leak_db) / kLeakNormaliser;
 }
 
 float wheel_sine(float u) {

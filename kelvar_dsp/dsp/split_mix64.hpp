@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace kelvar_dsp::synthesis::tavlin {
+namespace kelvar_dsp::dsp {
 
 inline constexpr std::uint64_t kSplitMix64Increment = 0x9E3779B97F4A7C15ull;
 
@@ -23,4 +23,4 @@ constexpr double split_mix64_unit(std::uint64_t draw) {
     return static_cast<double>(draw >> 11) * 0x1.0p-53;
 }
 
-} // namespace kelvar_dsp::synthesis::tavlin
+} // namespace kelvar_dsp::dsp

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace kelvar_dsp::effects {
+namespace kelvar_dsp::dsp {
 
 // Every delay-line write and filter-state update of the effects passes
 // through here: a normal finite value stays, zero, subnormal, infinite and
@@ -17,4 +17,4 @@ inline float finite_or_zero(float x) {
     return std::isfinite(x) ? x : 0.0f;
 }
 
-} // namespace kelvar_dsp::effects
+} // namespace kelvar_dsp::dsp
