@@ -24,6 +24,23 @@ inline float lfo_sine(double x) {
     return static_cast<float>(std::sin(2.0 * std::numbers::pi * x));
 }
 
+// sin and cos of 2 pi x, for sweeps read at fixed offsets from one phase.
+struct LfoAngle {
+    double sine = 0.0;
+    double cosine = 1.0;
+};
+
+inline LfoAngle lfo_angle(double x) {
+    const double angle = 2.0 * std::numbers::pi * x;
+    return {std::sin(angle), std::cos(angle)};
+}
+
+// sin(2 pi (x + offset)) from the angles of x and of the offset, by the
+// angle-sum identity: one sine and cosine of the phase serve every voice.
+inline float lfo_sine_shifted(const LfoAngle& at, const LfoAngle& offset) {
+    return static_cast<float>(at.sine * offset.cosine + at.cosine * offset.sine);
+}
+
 // The triangle in phase with the sine: 0, 1, 0, -1 at the quarters.
 inline float lfo_triangle(double x) {
     const double f = x - std::floor(x);

@@ -23,6 +23,17 @@ TEST(Lfo, TriangleRunsInPhaseWithTheSine) {
     }
 }
 
+TEST(Lfo, ShiftedSinesAddTheirAngles) {
+    for (const double phase : {0.0, 0.1, 0.37, 0.999}) {
+        for (const double offset : {0.0, 0.25, 0.5, 1.5, 0.123}) {
+            EXPECT_NEAR(lfo_sine_shifted(lfo_angle(phase), lfo_angle(offset)),
+                        lfo_sine(phase + offset), 1e-7f)
+                << phase << " + " << offset;
+        }
+        EXPECT_EQ(lfo_sine_shifted(lfo_angle(phase), lfo_angle(0.0)), lfo_sine(phase)) << phase;
+    }
+}
+
 TEST(Lfo, PhaseWrapsAndStandsStillForRatesThatAreNotFinite) {
     EXPECT_DOUBLE_EQ(advance_lfo_phase(0.75, 24000.0f, 48000.0f), 0.25);
     EXPECT_DOUBLE_EQ(advance_lfo_phase(0.25, -12000.0f, 48000.0f), 0.0);

@@ -4,7 +4,6 @@
 #include "kelvar_dsp/dsp/one_pole.hpp"
 #include "kelvar_dsp/dsp/safe_clamp.hpp"
 #include "kelvar_dsp/dsp/sample_rate.hpp"
-#include "kelvar_dsp/effects/lfo.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -35,17 +34,6 @@ std::uint32_t drift_interval(float sample_rate_hz) {
 // One step of `duration_s` at the rate, never more than a whole step.
 float fade_step(float duration_s, float sample_rate_hz) {
     return 1.0f / std::max(duration_s * sample_rate_hz, 1.0f);
-}
-
-// Sine at morph 0, triangle at 1, a blend between.
-float morphed_lfo(double x, float morph) {
-    if (morph <= 0.0f) {
-        return lfo_sine(x);
-    }
-    if (morph >= 1.0f) {
-        return lfo_triangle(x);
-    }
-    return (1.0f - morph) * lfo_sine(x) + morph * lfo_triangle(x);
 }
 
 } // namespace
@@ -98,21 +86,46 @@ StereoSample Chorus::render_voices(const DelayLine& line_left, const DelayLine& 
     const float left_base = context.base_delay + context.drift_left;
     const float right_base = context.base_delay + context.drift_right;
     if (voice_count == 1) {
-        const float sweep = morphed_lfo(context.phase, context.shape_morph) * context.depth;
+        const float sweep = context.sweep[0] * context.depth;
         return {line_left.read(left_base + sweep), line_right.read(right_base + sweep)};
     }
     StereoSample sum;
     const int count = std::min<int>(voice_count, kChorusMaxVoices);
     for (int i = 0; i < count; ++i) {
-        const float sweep =
-            morphed_lfo(context.phase + i * context.phase_step, context.shape_morph) *
-            context.depth;
+        const float sweep = context.sweep[i] * context.depth;
         const float y =
             (i % 2 == 0) ? line_left.read(left_base + sweep) : line_right.read(right_base + sweep);
         sum.left += gains[i].left * y;
         sum.right += gains[i].right * y;
     }
     return sum;
+}
+
+// Sine at morph 0, triangle at 1, (1 - m) sine + m triangle between. The
+// sines of all voices come from one sine and cosine of the phase and the
+// cached angles of the voice offsets.
+std::array<float, kChorusMaxVoices> Chorus::sweep_voices(int count, float phase_step) {
+    std::array<float, kChorusMaxVoices> sweep{};
+    const float morph = shape_morph_;
+    if (morph < 1.0f) {
+        if (phase_step != voice_offsets_step_) {
+            voice_offsets_step_ = phase_step;
+            for (int i = 0; i < kChorusMaxVoices; ++i) {
+                voice_offsets_[i] = lfo_angle(i * static_cast<double>(phase_step));
+            }
+        }
+        const LfoAngle at = lfo_angle(phase_);
+        for (int i = 0; i < count; ++i) {
+            sweep[i] = lfo_sine_shifted(at, voice_offsets_[i]);
+        }
+    }
+    if (morph > 0.0f) {
+        for (int i = 0; i < count; ++i) {
+            const float triangle = lfo_triangle(phase_ + i * static_cast<double>(phase_step));
+            sweep[i] = morph >= 1.0f ? triangle : (1.0f - morph) * sweep[i] + morph * triangle;
+        }
+    }
+    return sweep;
 }
 
 StereoSample Chorus::process(const ChorusSettings& settings, float left, float right) {
@@ -178,18 +191,19 @@ StereoSample Chorus::process(const ChorusSettings& settings, float left, float r
         pan_gains_ = voice_pan_gains(voices_current_, spread);
     }
 
+    const bool fading = voice_fade_ < 1.0f;
     const VoiceContext context{
         .base_delay = base_delay,
         .drift_left = drift_left,
         .drift_right = drift_right,
-        .shape_morph = shape_morph_,
-        .phase = phase_,
-        .phase_step = dsp::finite_or_zero(settings.phase_deg) / 360.0f,
         .depth = depth,
+        .sweep =
+            sweep_voices(std::max(voices_current_, fading ? voices_previous_ : std::uint8_t{0}),
+                         dsp::finite_or_zero(settings.phase_deg) / 360.0f),
     };
     StereoSample wet = render_voices(line_left_, line_right_, voices_current_, pan_gains_, context);
 
-    if (voice_fade_ < 1.0f) {
+    if (fading) {
         voice_fade_ = std::min(voice_fade_ + step_10ms_, 1.0f);
         const StereoSample old = render_voices(line_left_, line_right_, voices_previous_,
                                                voice_pan_gains(voices_previous_, spread), context);

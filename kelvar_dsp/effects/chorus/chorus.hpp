@@ -4,8 +4,11 @@
 #include "kelvar_dsp/effects/chorus/voice_pan.hpp"
 #include "kelvar_dsp/effects/delay_line.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
+#include "kelvar_dsp/effects/lfo.hpp"
 
+#include <array>
 #include <cstdint>
+#include <limits>
 
 namespace kelvar_dsp::effects {
 
@@ -33,16 +36,15 @@ ChorusSettings chorus_settings(const EffectFrameValues& frame);
 // of the line.
 class Chorus {
 public:
-    // What the voices of one sample read with. Delays and depth in samples,
-    // phases in cycles.
+    // What the voices of one sample read with, delays and depth in samples.
+    // Voice i reads at base + drift of its line + sweep[i] x depth, sweep[i]
+    // being the sweep (-1..1) at phase + i x phase step.
     struct VoiceContext {
         float base_delay = 0.0f;
         float drift_left = 0.0f;
         float drift_right = 0.0f;
-        float shape_morph = 0.0f; // 0 sine .. 1 triangle
-        double phase = 0.0;
-        double phase_step = 0.0; // between neighbouring voices
         float depth = 0.0f;
+        std::array<float, kChorusMaxVoices> sweep{};
     };
 
     explicit Chorus(float sample_rate_hz);
@@ -56,7 +58,7 @@ public:
 
     // The wet sum of `voice_count` voices: one voice reads both lines at the
     // same sweep and ignores the gains; two to four voices read their line
-    // at phase + index x phase step and are panned by `gains`.
+    // (even voices the left, odd the right) and are panned by `gains`.
     static StereoSample render_voices(const DelayLine& line_left, const DelayLine& line_right,
                                       std::uint8_t voice_count, const VoicePanGains& gains,
                                       const VoiceContext& context);
@@ -64,6 +66,9 @@ public:
     float sample_rate() const { return sample_rate_; }
 
 private:
+    // The sweep of the first `count` voices at the current phase, morph and
+    // phase step (cycles between neighbouring voices).
+    std::array<float, kChorusMaxVoices> sweep_voices(int count, float phase_step);
     void apply_tone(float tone_hz, StereoSample& wet);
 
     float sample_rate_;
@@ -88,6 +93,10 @@ private:
     bool tone_primed_ = false;
     std::uint8_t voices_current_ = 0;
     std::uint8_t voices_previous_ = 0;
+    // sin and cos of 2 pi i x phase step for voice i, and the step they
+    // belong to.
+    std::array<LfoAngle, kChorusMaxVoices> voice_offsets_{};
+    float voice_offsets_step_ = std::numeric_limits<float>::quiet_NaN();
 };
 
 } // namespace kelvar_dsp::effects

@@ -24,10 +24,6 @@ std::size_t line_length(float sample_rate_hz) {
     return delay_line_length(std::floor(kLongestDelay_s * sample_rate_hz)) + kLineGuardSamples;
 }
 
-float flanger_lfo(double x, std::uint8_t shape) {
-    return shape == 1 ? lfo_triangle(x) : lfo_sine(x);
-}
-
 } // namespace
 
 FlangerSettings flanger_settings(const EffectFrameValues& frame) {
@@ -59,10 +55,24 @@ StereoSample Flanger::process(const FlangerSettings& settings, float left, float
     const float fs = sample_rate_;
     const StereoSample dry{dsp::finite_or_zero(left), dsp::finite_or_zero(right)};
 
+    // Triangle for shape 1, else sine; the right side runs ahead by the
+    // phase offset.
     phase_ = advance_lfo_phase(phase_, settings.rate_hz, fs);
-    const float sweep_left = flanger_lfo(phase_, settings.shape);
-    const float sweep_right =
-        flanger_lfo(phase_ + dsp::finite_or_zero(settings.phase_deg) / 360.0f, settings.shape);
+    const float offset = dsp::finite_or_zero(settings.phase_deg) / 360.0f;
+    float sweep_left;
+    float sweep_right;
+    if (settings.shape == 1) {
+        sweep_left = lfo_triangle(phase_);
+        sweep_right = lfo_triangle(phase_ + offset);
+    } else {
+        if (offset != offset_cached_) {
+            offset_cached_ = offset;
+            offset_angle_ = lfo_angle(offset);
+        }
+        const LfoAngle at = lfo_angle(phase_);
+        sweep_left = static_cast<float>(at.sine);
+        sweep_right = lfo_sine_shifted(at, offset_angle_);
+    }
 
     // Delays in samples, at least one. A NaN delay or depth gives a NaN
     // here, which the line's read takes as one sample.

@@ -2,8 +2,10 @@
 
 #include "kelvar_dsp/effects/delay_line.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
+#include "kelvar_dsp/effects/lfo.hpp"
 
 #include <cstdint>
+#include <limits>
 
 namespace kelvar_dsp::effects {
 
@@ -44,6 +46,10 @@ private:
     StereoSample damp_state_;
     float damp_cutoff_cached_hz_ = 20000.0f;
     float damp_coefficient_ = 1.0f;
+    // sin and cos of 2 pi x the right side's offset, and the offset in
+    // cycles they belong to.
+    LfoAngle offset_angle_;
+    float offset_cached_ = std::numeric_limits<float>::quiet_NaN();
 };
 
 } // namespace kelvar_dsp::effects
