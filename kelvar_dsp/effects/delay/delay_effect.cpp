@@ -12,7 +12,6 @@ namespace kelvar_dsp::effects {
 
 namespace {
 
-constexpr float kShortestTime_s = 0.001f;
 constexpr std::size_t kLineGuardSamples = 4;
 constexpr std::uint32_t kBbdNoiseSeedLeft = 0x1234abcdu;
 constexpr std::uint32_t kBbdNoiseSeedRight = 0x9e3779b9u;
@@ -29,10 +28,6 @@ constexpr float kWowDepth_s = 0.0015f;
 constexpr float kFlutterDepth_s = 0.00015f;
 constexpr float kFullExcursionTime_s = 0.0033f;
 constexpr float kTapeDrive = 1.2f;
-
-float usable_max_time(float max_time_s) {
-    return std::isfinite(max_time_s) ? std::max(max_time_s, kShortestTime_s) : kShortestTime_s;
-}
 
 // The plain lines also hold the largest tape excursion.
 std::size_t plain_line_length(float max_time_s, float sample_rate_hz) {
@@ -71,15 +66,13 @@ DelaySettings delay_settings(const EffectFrameValues& frame) {
 }
 
 DelayEffect::DelayEffect(float sample_rate_hz, float max_time_s)
-    : plain_left_(
-          plain_line_length(usable_max_time(max_time_s), dsp::usable_sample_rate(sample_rate_hz))),
-      plain_right_(
-          plain_line_length(usable_max_time(max_time_s), dsp::usable_sample_rate(sample_rate_hz))),
-      bbd_left_(sample_rate_hz, max_time_s, kBbdNoiseSeedLeft),
-      bbd_right_(sample_rate_hz, max_time_s, kBbdNoiseSeedRight),
-      sample_rate_(dsp::usable_sample_rate(sample_rate_hz)),
-      max_time_s_(usable_max_time(max_time_s)), glide_step_s_(kGlideRate / sample_rate_),
-      bbd_step_(1.0f / (kBbdFade_s * sample_rate_)),
+    : sample_rate_(dsp::usable_sample_rate(sample_rate_hz)),
+      max_time_s_(usable_max_delay_time(max_time_s)),
+      plain_left_(plain_line_length(max_time_s_, sample_rate_)),
+      plain_right_(plain_line_length(max_time_s_, sample_rate_)),
+      bbd_left_(sample_rate_, max_time_s_, kBbdNoiseSeedLeft),
+      bbd_right_(sample_rate_, max_time_s_, kBbdNoiseSeedRight),
+      glide_step_s_(kGlideRate / sample_rate_), bbd_step_(1.0f / (kBbdFade_s * sample_rate_)),
       tape_step_(1.0f / (kTapeFade_s * sample_rate_)),
       ping_pong_step_(1.0f / (kPingPongFade_s * sample_rate_)) {}
 
@@ -103,9 +96,10 @@ StereoSample DelayEffect::process(const DelaySettings& settings, float left, flo
     const bool bbd_selected = type == DelayType::Bbd;
 
     // A time that is not finite keeps the current one.
-    const float target_s = std::isfinite(settings.time_s)
-                               ? std::min(std::max(settings.time_s, kShortestTime_s), max_time_s_)
-                               : time_s_;
+    const float target_s =
+        std::isfinite(settings.time_s)
+            ? std::min(std::max(settings.time_s, kShortestDelayTime_s), max_time_s_)
+            : time_s_;
     if (first_) {
         first_ = false;
         time_s_ = target_s;

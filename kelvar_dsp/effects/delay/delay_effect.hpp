@@ -53,6 +53,8 @@ public:
 private:
     StereoSample run_plain_lines(const StereoSample& input, float feedback);
 
+    float sample_rate_;
+    float max_time_s_;
     DelayLine plain_left_;
     DelayLine plain_right_;
     ModulatedDelayLine bbd_left_;
@@ -62,8 +64,6 @@ private:
     float low_cut_cached_hz_ = std::numeric_limits<float>::quiet_NaN();
     float high_cut_cached_hz_ = std::numeric_limits<float>::quiet_NaN();
     FeedbackFilterCoefs cut_coefs_;
-    float sample_rate_;
-    float max_time_s_;
     float time_s_ = 0.3f;
     float tape_gain_ = 0.0f;
     float ping_pong_gain_ = 0.0f;

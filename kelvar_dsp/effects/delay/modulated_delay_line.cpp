@@ -13,7 +13,6 @@ namespace kelvar_dsp::effects {
 
 namespace {
 
-constexpr float kShortestTime_s = 0.001f;
 constexpr std::size_t kLineGuardSamples = 4;
 constexpr float kDcBlocker_hz = 38.0f;
 constexpr float kLargestFeedback = 0.95f;
@@ -31,10 +30,6 @@ constexpr float kFullAgeTime_s = 1.5f;
 // Saturation of the write: tanh(1.5 x) / 1.5.
 constexpr float kDrive = 1.5f;
 
-float usable_max_time(float max_time_s) {
-    return std::isfinite(max_time_s) ? std::max(max_time_s, kShortestTime_s) : kShortestTime_s;
-}
-
 std::size_t line_length(float max_time_s, float sample_rate_hz) {
     return delay_line_length(std::ceil(static_cast<double>(max_time_s) * sample_rate_hz)) +
            kLineGuardSamples;
@@ -42,11 +37,15 @@ std::size_t line_length(float max_time_s, float sample_rate_hz) {
 
 } // namespace
 
+float usable_max_delay_time(float max_time_s) {
+    return std::isfinite(max_time_s) ? std::max(max_time_s, kShortestDelayTime_s)
+                                     : kShortestDelayTime_s;
+}
+
 ModulatedDelayLine::ModulatedDelayLine(float sample_rate_hz, float max_time_s,
                                        std::uint32_t noise_seed)
-    : line_(line_length(usable_max_time(max_time_s), dsp::usable_sample_rate(sample_rate_hz))),
-      sample_rate_(dsp::usable_sample_rate(sample_rate_hz)),
-      max_time_s_(usable_max_time(max_time_s)),
+    : sample_rate_(dsp::usable_sample_rate(sample_rate_hz)),
+      max_time_s_(usable_max_delay_time(max_time_s)), line_(line_length(max_time_s_, sample_rate_)),
       dc_coefficient_(std::exp(-2.0f * std::numbers::pi_v<float> * kDcBlocker_hz / sample_rate_)),
       noise_{noise_seed} {}
 
@@ -80,8 +79,9 @@ void ModulatedDelayLine::set_time(float time_s) {
 
 float ModulatedDelayLine::process(float x, float time_s, float feedback, FeedbackFilterCoefs loop) {
     const float fs = sample_rate_;
-    const float t = std::isfinite(time_s) ? std::min(std::max(time_s, kShortestTime_s), max_time_s_)
-                                          : kShortestTime_s;
+    const float t = std::isfinite(time_s)
+                        ? std::min(std::max(time_s, kShortestDelayTime_s), max_time_s_)
+                        : kShortestDelayTime_s;
     if (t != time_cached_s_) {
         set_time(t);
     }

@@ -9,6 +9,13 @@
 
 namespace kelvar_dsp::effects {
 
+// The shortest delay time of the delay effect's lines.
+inline constexpr float kShortestDelayTime_s = 0.001f;
+
+// The longest time a delay line is built for: at least the shortest time,
+// and the shortest for a value that is not finite.
+float usable_max_delay_time(float max_time_s);
+
 // One channel of a bucket-brigade delay: the clock slows as the delay grows,
 // so longer delays sound darker (lowpasses tied to the clock) and carry
 // more clock noise and whine; a DC blocker on the output, the user's loop
@@ -29,6 +36,8 @@ public:
 private:
     void set_time(float time_s);
 
+    float sample_rate_;
+    float max_time_s_;
     DelayLine line_;
     FeedbackFilter loop_filter_;
     float dc_previous_input_ = 0.0f;
@@ -38,8 +47,6 @@ private:
     float output_coefficient_2_ = 1.0f;
     float feedback_coefficient_ = 1.0f;
     float input_coefficient_ = 1.0f;
-    float sample_rate_;
-    float max_time_s_;
     float input_state_ = 0.0f;
     float output_state_1_ = 0.0f;
     float output_state_2_ = 0.0f;
