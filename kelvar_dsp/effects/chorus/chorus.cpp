@@ -3,7 +3,7 @@
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/dsp/one_pole.hpp"
 #include "kelvar_dsp/dsp/safe_clamp.hpp"
-#include "kelvar_dsp/dsp/sample_rate.hpp"
+#include "kelvar_dsp/effects/effect_rate.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +54,7 @@ ChorusSettings chorus_settings(const EffectFrameValues& frame) {
 }
 
 Chorus::Chorus(float sample_rate_hz)
-    : sample_rate_(dsp::usable_sample_rate(sample_rate_hz)), line_left_(line_length(sample_rate_)),
+    : sample_rate_(effect_sample_rate(sample_rate_hz)), line_left_(line_length(sample_rate_)),
       line_right_(line_length(sample_rate_)), drift_left_(kDriftSeedLeft),
       drift_right_(kDriftSeedRight), drift_interval_(drift_interval(sample_rate_)),
       drift_coefficient_(1.0f - std::exp(-2.0f / (kDriftSmoothing_s * sample_rate_))),

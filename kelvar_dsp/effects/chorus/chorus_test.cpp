@@ -354,10 +354,12 @@ TEST(Chorus, InputsThatAreNotFiniteCountAsSilence) {
     }
 }
 
-TEST(ModulatedEffects, RatesThatAreNotFiniteAndPositiveBuildFor44100Hz) {
+TEST(Chorus, RatesThatAreNotFiniteAndPositiveBuildFor44100Hz) {
     for (const float rate : {kNaN, 0.0f, -48000.0f, kInfinity}) {
         EXPECT_EQ(Chorus(rate).sample_rate(), 44100.0f) << rate;
     }
+    // An absurd rate neither overflows a line length nor exhausts memory.
+    EXPECT_EQ(Chorus(1.0e30f).sample_rate(), 768000.0f);
 }
 
 } // namespace

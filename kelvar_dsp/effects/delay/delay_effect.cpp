@@ -2,7 +2,7 @@
 
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/dsp/safe_clamp.hpp"
-#include "kelvar_dsp/dsp/sample_rate.hpp"
+#include "kelvar_dsp/effects/effect_rate.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +66,7 @@ DelaySettings delay_settings(const EffectFrameValues& frame) {
 }
 
 DelayEffect::DelayEffect(float sample_rate_hz, float max_time_s)
-    : sample_rate_(dsp::usable_sample_rate(sample_rate_hz)),
+    : sample_rate_(effect_sample_rate(sample_rate_hz)),
       max_time_s_(usable_max_delay_time(max_time_s)),
       plain_left_(plain_line_length(max_time_s_, sample_rate_)),
       plain_right_(plain_line_length(max_time_s_, sample_rate_)),

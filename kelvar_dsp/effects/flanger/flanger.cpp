@@ -3,7 +3,7 @@
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/dsp/one_pole.hpp"
 #include "kelvar_dsp/dsp/safe_clamp.hpp"
-#include "kelvar_dsp/dsp/sample_rate.hpp"
+#include "kelvar_dsp/effects/effect_rate.hpp"
 #include "kelvar_dsp/effects/lfo.hpp"
 
 #include <algorithm>
@@ -40,7 +40,7 @@ FlangerSettings flanger_settings(const EffectFrameValues& frame) {
 }
 
 Flanger::Flanger(float sample_rate_hz)
-    : sample_rate_(dsp::usable_sample_rate(sample_rate_hz)), line_left_(line_length(sample_rate_)),
+    : sample_rate_(effect_sample_rate(sample_rate_hz)), line_left_(line_length(sample_rate_)),
       line_right_(line_length(sample_rate_)) {}
 
 void Flanger::clear() {
