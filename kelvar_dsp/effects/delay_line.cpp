@@ -10,13 +10,14 @@ constexpr std::size_t kMinimumLength = 4;
 }
 
 DelayLine::DelayLine(std::size_t length_samples)
-    : storage_(std::max(length_samples, kMinimumLength), 0.0f) {}
+    : storage_(std::max(length_samples, kMinimumLength), 0.0f),
+      longest_read_(static_cast<float>(storage_.size() - 3)) {}
 
 float DelayLine::read(float delay_samples) const {
     const std::size_t length = storage_.size();
-    const float longest = static_cast<float>(length - 3);
     // Clamped before the integer conversion: NaN and out-of-range delays never reach it.
-    const float d = std::isnan(delay_samples) ? 1.0f : std::clamp(delay_samples, 1.0f, longest);
+    const float d =
+        std::isnan(delay_samples) ? 1.0f : std::clamp(delay_samples, 1.0f, longest_read_);
     // d >= 1, so truncation is floor, and the whole part of a float is
     // itself a float: i and t are exactly floor(d) and d - floor(d).
     const auto i = static_cast<std::size_t>(d);

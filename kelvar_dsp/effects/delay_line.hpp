@@ -52,6 +52,8 @@ public:
 private:
     std::vector<float> storage_;
     std::size_t write_position_ = 0;
+    // length - 3 as a float: the longest delay the four-point read reaches.
+    float longest_read_;
 };
 
 } // namespace kelvar_dsp::effects

@@ -107,7 +107,9 @@ StereoSample Chorus::render_voices(const DelayLine& line_left, const DelayLine& 
 std::array<float, kChorusMaxVoices> Chorus::sweep_voices(int count, float phase_step) {
     std::array<float, kChorusMaxVoices> sweep{};
     const float morph = shape_morph_;
-    if (morph < 1.0f) {
+    if (morph < 1.0f && count == 1) {
+        sweep[0] = lfo_sine(phase_);
+    } else if (morph < 1.0f) {
         if (phase_step != voice_offsets_step_) {
             voice_offsets_step_ = phase_step;
             for (int i = 0; i < kChorusMaxVoices; ++i) {
