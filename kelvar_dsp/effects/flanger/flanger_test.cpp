@@ -128,6 +128,27 @@ TEST(Flanger, AGrowingLoopIsHeldAtThirtyTwo) {
     EXPECT_LT(largest, 32.0f * 1.3f);
 }
 
+TEST(Flanger, SettingsComeFromTheFlangerFieldsOfTheFrame) {
+    EffectFrameValues frame;
+    frame.flanger_rate = 1.0f;
+    frame.flanger_depth = 2.0f;
+    frame.flanger_delay = 3.0f;
+    frame.flanger_feedback = -0.4f;
+    frame.flanger_mix = 0.6f;
+    frame.flanger_phase = 90.0f;
+    frame.flanger_damp = 4000.0f;
+    frame.flanger_shape = 1;
+    const FlangerSettings settings = flanger_settings(frame);
+    EXPECT_EQ(settings.rate_hz, 1.0f);
+    EXPECT_EQ(settings.depth_ms, 2.0f);
+    EXPECT_EQ(settings.delay_ms, 3.0f);
+    EXPECT_EQ(settings.feedback, -0.4f);
+    EXPECT_EQ(settings.mix, 0.6f);
+    EXPECT_EQ(settings.phase_deg, 90.0f);
+    EXPECT_EQ(settings.damp_hz, 4000.0f);
+    EXPECT_EQ(settings.shape, 1);
+}
+
 TEST(Flanger, ClearStartsOverFromSilence) {
     FlangerSettings settings = plain_sweep();
     settings.feedback = 0.7f;
