@@ -385,6 +385,17 @@ TEST(Chorus, RatesThatAreNotFiniteAndPositiveBuildFor44100Hz) {
     }
     // An absurd rate neither overflows a line length nor exhausts memory.
     EXPECT_EQ(Chorus(1.0e30f).sample_rate(), 768000.0f);
+    // Rates far below any host's, where the corner bounds cross, still play.
+    for (const float rate : {1.0f, 1.0e-30f}) {
+        Chorus chorus(rate);
+        ChorusSettings settings = full_wet();
+        settings.drift = 1.0f;
+        settings.tone_hz = 1000.0f;
+        for (int n = 0; n < 100; ++n) {
+            const StereoSample out = chorus.process(settings, tones(n).left, tones(n).right);
+            ASSERT_TRUE(std::isfinite(out.left) && std::isfinite(out.right)) << rate << " " << n;
+        }
+    }
 }
 
 } // namespace

@@ -310,6 +310,21 @@ TEST(DelayEffect, HostileSettingsKeepTheOutputFiniteAndRecover) {
         EXPECT_EQ(DelayEffect(rate, kMaxTime_s).sample_rate(), 44100.0f) << rate;
     }
     EXPECT_EQ(DelayEffect(44100.0f, kNaN).max_time_s(), 0.001f);
+    // Rates far below any host's, where the corner and clock bounds cross,
+    // still play.
+    for (const float rate : {1.0f, 1.0e-30f}) {
+        for (const DelayType type : {DelayType::Tape, DelayType::Bbd}) {
+            DelayEffect delay(rate, kMaxTime_s);
+            DelaySettings settings = echoes_only(type, 0.3f, 0.9f);
+            settings.low_cut_hz = 200.0f;
+            settings.high_cut_hz = 3000.0f;
+            for (int n = 0; n < 100; ++n) {
+                const StereoSample out = delay.process(settings, n % 7 == 0 ? 1.0f : 0.0f, 0.5f);
+                ASSERT_TRUE(std::isfinite(out.left) && std::isfinite(out.right))
+                    << rate << " " << n;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -221,6 +221,13 @@ TEST(Flanger, HostileSettingsKeepTheOutputFiniteAndRecover) {
     for (const float rate : {kNaN, 0.0f, -1.0f, kInfinity}) {
         EXPECT_EQ(Flanger(rate).sample_rate(), 44100.0f) << rate;
     }
+    for (const float rate : {1.0f, 1.0e-30f}) {
+        Flanger flanger(rate);
+        for (int n = 0; n < 100; ++n) {
+            const StereoSample out = flanger.process(sane, tone(n), tone(n));
+            ASSERT_TRUE(std::isfinite(out.left) && std::isfinite(out.right)) << rate << " " << n;
+        }
+    }
 }
 
 } // namespace
