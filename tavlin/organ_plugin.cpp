@@ -3,8 +3,11 @@
 #include "kelvar_dsp/synthesis/tavlin/tempo_sync.hpp"
 #include "tavlin/render_sample.hpp"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace tavlin {
 
@@ -54,6 +57,7 @@ OrganPlugin::OrganPlugin()
     controller.pedal_hold = 0;
     engine = std::make_unique<dsp::OrganEngine>(kDefaultSampleRate);
     chain = std::make_unique<kelvar_dsp::effects::EffectChain>(kDefaultSampleRate);
+    limiter = std::make_unique<kelvar_dsp::effects::limiter::OutputLimiter>(kDefaultSampleRate);
     routing.clear();
     routing.split = params->split.value();
     routing.lower_split = params->lsplit.value();
@@ -72,6 +76,7 @@ bool OrganPlugin::initialize(float requested_rate) {
     expression_coef = dsp::smoothing_coef_5ms(rate);
     engine = std::make_unique<dsp::OrganEngine>(rate);
     chain = std::make_unique<kelvar_dsp::effects::EffectChain>(rate);
+    limiter = std::make_unique<kelvar_dsp::effects::limiter::OutputLimiter>(rate);
     dsp::smoothing_coef_5ms(rate, pedal_sources.coefficient);
     routing.clear();
     return true;
@@ -81,6 +86,7 @@ void OrganPlugin::reset() {
     engine->reset();
     chain->reset();
     routing.clear_with_mask(*note_state);
+    limiter->reset();
     controller.reset();
     pedal_sources.pedal = 0.0f;
     pedal_sources.pedal_latch = 0.0f;
@@ -132,13 +138,20 @@ ProcessResult OrganPlugin::process(AudioBlock& block, BlockContext& context) {
     dsp::EngineSnapshot snapshot = apply_params();
     drain_editor_notes();
     const float tempo = block_tempo(context);
-    std::uint32_t latency = chain->latency();
     if (context.latency_samples != nullptr) {
-        context.latency_samples->exchange(latency, std::memory_order_relaxed);
+        context.latency_samples->exchange(latency_samples(), std::memory_order_relaxed);
     }
     play_block(block, context, snapshot, tempo);
     publish_for_editor();
     return ProcessResult::KeepAlive;
+}
+
+// The rack's latency, and the limiter's look-ahead while it is on.
+std::uint32_t OrganPlugin::latency_samples() const {
+    const std::uint64_t latency =
+        chain->latency() + (limiter_on == 1 ? limiter->window_samples() - 1 : 0);
+    return static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(latency, std::numeric_limits<std::uint32_t>::max()));
 }
 
 void OrganPlugin::play_block(AudioBlock& block, BlockContext& context,
@@ -164,7 +177,10 @@ void OrganPlugin::play_block(AudioBlock& block, BlockContext& context,
             ++next;
         }
         // Always finite: the render finishes every sample for the host.
-        const kelvar_dsp::effects::StereoSample out = render_sample(*this, snapshot, tempo_bpm);
+        kelvar_dsp::effects::StereoSample out = render_sample(*this, snapshot, tempo_bpm);
+        if (limiter_on == 1) {
+            out = limiter->process(out.left, out.right);
+        }
         if (channels >= 1) {
             block.channels[0][i] = out.left;
         }
