@@ -108,9 +108,7 @@ void Equalizer::follow_settings(const EqSettings& settings) {
         // Fields a kind does not use are 0 in both, so the whole band
         // compares as the kind's own fields.
         if (!(band.key == wanted[i])) {
-            const BiquadCoefficients<double> c = Biquad::design_matched(wanted[i], design_rate_hz_);
-            band.left.coefficients = c;
-            band.right.coefficients = c;
+            band.sections.set_coefficients(Biquad::design_matched(wanted[i], design_rate_hz_));
             band.key = wanted[i];
         }
     }
@@ -123,8 +121,8 @@ StereoSample Equalizer::process(StereoSample input, const EqSettings& settings) 
         std::isfinite(settings.mix) ? std::min(std::max(settings.mix, 0.0f), 1.0f) : 0.0f;
     follow_settings(settings);
 
-    double left = dry_left;
-    double right = dry_right;
+    // Lane 0 left, lane 1 right.
+    __m128d x = _mm_set_pd(dry_right, dry_left);
     for (BandState& band : bands_) {
         if (band.key.kind == EqBandKind::Off) {
             continue;
@@ -135,9 +133,12 @@ StereoSample Equalizer::process(StereoSample input, const EqSettings& settings) 
             band = BandState{};
             continue;
         }
-        left += (band.left.process(left) - left) * band.level;
-        right += (band.right.process(right) - right) * band.level;
+        // x = x + (y - x) level
+        const __m128d y = band.sections.process(x);
+        x = _mm_add_pd(x, _mm_mul_pd(_mm_sub_pd(y, x), _mm_set1_pd(band.level)));
     }
+    const double left = _mm_cvtsd_f64(x);
+    const double right = _mm_cvtsd_f64(_mm_unpackhi_pd(x, x));
     const auto mixed = [mix](double dry, double wet) {
         const auto d = static_cast<float>(dry);
         return d + (static_cast<float>(wet) - d) * mix;

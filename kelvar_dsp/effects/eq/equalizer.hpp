@@ -2,6 +2,7 @@
 
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
 #include "kelvar_dsp/effects/eq/biquad.hpp"
+#include "kelvar_dsp/effects/eq/stereo_biquad.hpp"
 
 #include <array>
 
@@ -55,9 +56,9 @@ public:
 
 private:
     struct BandState {
-        EqBand key;   // the design the coefficients came from; Off while the band is off
-        Biquad left;  // the same coefficients on both channels,
-        Biquad right; // separate states
+        EqBand key; // the design the coefficients came from; Off while the band is off
+        // Left and right sections: the same coefficients, separate states.
+        StereoBiquad sections;
         double level = 0.0;
         bool fading_out = false;
     };
