@@ -142,8 +142,16 @@ StereoSample EffectChain::process(float left, float right, const EffectFrameValu
             fed = {left * w, right * w};
         }
         const StereoSample y = process_slot(kind, frame, fed);
-        left += (y.left - left) * value;
-        right += (y.right - right) * value;
+        // L + (yL - L) x value. At full wet that is the effect's output
+        // itself, taken as it is: the formula would only add its own
+        // rounding, and every step saved shortens the rack's serial path.
+        if (value == 1.0f) {
+            left = y.left;
+            right = y.right;
+        } else {
+            left += (y.left - left) * value;
+            right += (y.right - right) * value;
+        }
     }
     return {left, right};
 }

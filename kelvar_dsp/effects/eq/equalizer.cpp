@@ -133,15 +133,20 @@ StereoSample Equalizer::process(StereoSample input, const EqSettings& settings) 
             band = BandState{};
             continue;
         }
-        // x = x + (y - x) level
+        // x = x + (y - x) level; at full level y itself (the formula would
+        // only add its own rounding to it).
         const __m128d y = band.sections.process(x);
-        x = _mm_add_pd(x, _mm_mul_pd(_mm_sub_pd(y, x), _mm_set1_pd(band.level)));
+        x = band.level == 1.0
+                ? y
+                : _mm_add_pd(x, _mm_mul_pd(_mm_sub_pd(y, x), _mm_set1_pd(band.level)));
     }
     const double left = _mm_cvtsd_f64(x);
     const double right = _mm_cvtsd_f64(_mm_unpackhi_pd(x, x));
     const auto mixed = [mix](double dry, double wet) {
         const auto d = static_cast<float>(dry);
-        return d + (static_cast<float>(wet) - d) * mix;
+        const auto w = static_cast<float>(wet);
+        // dry + (wet - dry) x mix, the wet signal itself at full mix.
+        return mix == 1.0f ? w : d + (w - d) * mix;
     };
     return {mixed(dry_left, left), mixed(dry_right, right)};
 }

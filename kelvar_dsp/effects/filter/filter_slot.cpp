@@ -18,6 +18,10 @@ StereoSample FilterSlot::process(StereoSample input, const FilterSettings& setti
         left_.process(left, settings.cutoff_hz, settings.resonance, sample_rate_hz_);
     const float wet_right =
         right_.process(right, settings.cutoff_hz, settings.resonance, sample_rate_hz_);
+    // Fully wet: the filtered signal itself, without the formula's rounding.
+    if (settings.mix == 1.0f) {
+        return {wet_left, wet_right};
+    }
     return {left + (wet_left - left) * settings.mix, right + (wet_right - right) * settings.mix};
 }
 
