@@ -1,5 +1,6 @@
 #include "tavlin/organ_plugin.hpp"
 
+#include "kelvar_dsp/dsp/sample_rate.hpp"
 #include "kelvar_dsp/synthesis/tavlin/tempo_sync.hpp"
 #include "tavlin/render_sample.hpp"
 
@@ -18,12 +19,6 @@ using platform::host::AudioBlock;
 using platform::host::BlockContext;
 using platform::host::HostEvent;
 using platform::host::ProcessResult;
-
-// A rate that no coefficient can be computed from counts as the default rate.
-float usable_sample_rate(float sample_rate) {
-    return std::isfinite(sample_rate) && sample_rate > 0.0f ? sample_rate
-                                                            : OrganPlugin::kDefaultSampleRate;
-}
 
 // Tempo sync falls back to its default tempo when the host gives no usable
 // one.
@@ -70,7 +65,8 @@ std::shared_ptr<platform::params::ParameterSet> OrganPlugin::parameter_set() {
 }
 
 bool OrganPlugin::initialize(float requested_rate) {
-    const float rate = usable_sample_rate(requested_rate);
+    // A rate that no coefficient can be computed from counts as the default rate.
+    const float rate = kelvar_dsp::dsp::usable_sample_rate(requested_rate);
     limiter_on = 0;
     sample_rate = rate;
     expression_coef = dsp::smoothing_coef_5ms(rate);

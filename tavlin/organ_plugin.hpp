@@ -9,6 +9,7 @@
 // process on the audio thread; reset on either, never during a process call.
 // Only process touches the engine, the rack, the controller and the routing.
 
+#include "kelvar_dsp/dsp/sample_rate.hpp"
 #include "kelvar_dsp/effects/chain.hpp"
 #include "kelvar_dsp/effects/limiter/output_limiter.hpp"
 #include "kelvar_dsp/osc_buffer.hpp"
@@ -37,7 +38,7 @@ namespace tavlin {
 class OrganPlugin final : public platform::host::PluginInterface {
 public:
     // Every rate-dependent part is built for this rate until a host names one.
-    static constexpr float kDefaultSampleRate = 44100.0f;
+    static constexpr float kDefaultSampleRate = kelvar_dsp::dsp::kDefaultSampleRate_hz;
     static constexpr std::size_t kRotaryValues = 3;
 
     OrganPlugin();

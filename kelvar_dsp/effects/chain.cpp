@@ -1,5 +1,7 @@
 #include "kelvar_dsp/effects/chain.hpp"
 
+#include "kelvar_dsp/dsp/sample_rate.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,13 +9,7 @@ namespace kelvar_dsp::effects {
 
 namespace {
 
-constexpr float kFallbackRate_hz = 44100.0f;
 constexpr float kRampTime_s = 0.01f;
-
-float usable_rate(float sample_rate_hz) {
-    return std::isfinite(sample_rate_hz) && sample_rate_hz > 0.0f ? sample_rate_hz
-                                                                  : kFallbackRate_hz;
-}
 
 // The mix that decides whether a slot runs at all.
 float slot_mix(EffectKind kind, const EffectFrameValues& frame) {
@@ -41,8 +37,8 @@ float slot_mix(EffectKind kind, const EffectFrameValues& frame) {
 } // namespace
 
 EffectChain::EffectChain(float sample_rate_hz)
-    : sample_rate(usable_rate(sample_rate_hz)), ramp_step(1.0f / (kRampTime_s * sample_rate)),
-      equalizer(sample_rate), filter(sample_rate) {}
+    : sample_rate(dsp::usable_sample_rate(sample_rate_hz)),
+      ramp_step(1.0f / (kRampTime_s * sample_rate)), equalizer(sample_rate), filter(sample_rate) {}
 
 void EffectChain::reset() {
     for (int k = 0; k < kEffectKindCount; ++k) {

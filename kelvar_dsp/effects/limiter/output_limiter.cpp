@@ -1,5 +1,7 @@
 #include "kelvar_dsp/effects/limiter/output_limiter.hpp"
 
+#include "kelvar_dsp/dsp/sample_rate.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,15 +11,9 @@ namespace {
 
 constexpr double kWindow_s = 0.005;
 constexpr double kRelease_s = 0.05;
-constexpr double kFallbackRate_hz = 44100.0;
-// No window grows past this many samples (5 ms at 3.3 GHz), so that the
+// No window grows past this many samples (5 ms at about 3.4 GHz), so that the
 // conversion to a count stays defined for any finite rate.
 constexpr double kLongestWindow = 16777216.0;
-
-double usable_rate(float sample_rate_hz) {
-    return std::isfinite(sample_rate_hz) && sample_rate_hz > 0.0f ? sample_rate_hz
-                                                                  : kFallbackRate_hz;
-}
 
 // N = round(0.005 fs), halves away from zero, at least 1.
 std::size_t window_for(double rate_hz) {
@@ -28,9 +24,10 @@ std::size_t window_for(double rate_hz) {
 } // namespace
 
 OutputLimiter::OutputLimiter(float sample_rate_hz)
-    : window_(window_for(usable_rate(sample_rate_hz))),
-      release_(std::exp(-1.0 / (usable_rate(sample_rate_hz) * kRelease_s))), queue_(window_),
-      gain_ring_(window_, 1.0), ring_sum_(static_cast<double>(window_)), delay_ring_(window_) {}
+    : window_(window_for(dsp::usable_sample_rate(sample_rate_hz))),
+      release_(std::exp(-1.0 / (dsp::usable_sample_rate(sample_rate_hz) * kRelease_s))),
+      queue_(window_), gain_ring_(window_, 1.0), ring_sum_(static_cast<double>(window_)),
+      delay_ring_(window_) {}
 
 void OutputLimiter::reset() {
     queue_head_ = 0;
