@@ -1,8 +1,11 @@
 #pragma once
 
+#include "kelvar_dsp/effects/chorus/chorus.hpp"
+#include "kelvar_dsp/effects/delay/delay_effect.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
 #include "kelvar_dsp/effects/eq/equalizer.hpp"
 #include "kelvar_dsp/effects/filter/filter_slot.hpp"
+#include "kelvar_dsp/effects/flanger/flanger.hpp"
 
 #include <array>
 #include <cstdint>
@@ -12,6 +15,8 @@ namespace kelvar_dsp::effects {
 
 // Latency of the distortion slot's oversampling, in samples.
 inline constexpr std::uint32_t kDistortionLatency = 31;
+// The longest delay the delay slot's lines hold.
+inline constexpr float kDelayMaxTime_s = 2.5f;
 
 // The rack of eight effect slots after the organ. It owns one instance of
 // every effect, keeps the switches and the order the parameters hand it once
@@ -30,9 +35,11 @@ struct EffectChain {
     float sample_rate;
     float ramp_step;
 
-    // One member per effect. Chorus, flanger, delay, reverb, rotary speaker
-    // and distortion join here; until they do, their slots pass the signal
-    // through.
+    // One member per effect. Reverb, rotary speaker and distortion join
+    // here; until they do, their slots pass the signal through.
+    Chorus chorus;
+    Flanger flanger;
+    DelayEffect delay;
     eq::Equalizer equalizer;
     filter::FilterSlot filter;
 

@@ -3,7 +3,7 @@
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/dsp/one_pole.hpp"
 #include "kelvar_dsp/dsp/safe_clamp.hpp"
-#include "kelvar_dsp/effects/effect_rate.hpp"
+#include "kelvar_dsp/dsp/sample_rate.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +38,7 @@ float fade_step(float duration_s, float sample_rate_hz) {
 
 } // namespace
 
-ChorusSettings chorus_settings(const EffectFrameValues& frame) {
+ChorusSettings ChorusSettings::from_frame(const EffectFrameValues& frame) {
     return {
         .rate_hz = frame.chorus_rate,
         .depth_ms = frame.chorus_depth,
@@ -54,7 +54,7 @@ ChorusSettings chorus_settings(const EffectFrameValues& frame) {
 }
 
 Chorus::Chorus(float sample_rate_hz)
-    : sample_rate_(effect_sample_rate(sample_rate_hz)), line_left_(line_length(sample_rate_)),
+    : sample_rate_(dsp::usable_sample_rate(sample_rate_hz)), line_left_(line_length(sample_rate_)),
       line_right_(line_length(sample_rate_)), drift_left_(kDriftSeedLeft),
       drift_right_(kDriftSeedRight), drift_interval_(drift_interval(sample_rate_)),
       drift_coefficient_(1.0f - std::exp(-2.0f / (kDriftSmoothing_s * sample_rate_))),
@@ -130,9 +130,9 @@ std::array<float, kChorusMaxVoices> Chorus::sweep_voices(int count, float phase_
     return sweep;
 }
 
-StereoSample Chorus::process(const ChorusSettings& settings, float left, float right) {
+StereoSample Chorus::process(StereoSample input, const ChorusSettings& settings) {
     const float fs = sample_rate_;
-    const StereoSample dry{dsp::finite_or_zero(left), dsp::finite_or_zero(right)};
+    const StereoSample dry{dsp::finite_or_zero(input.left), dsp::finite_or_zero(input.right)};
 
     // The line input rises from silence over 10 ms after construction or
     // clear, so a restart never writes a step into the lines.

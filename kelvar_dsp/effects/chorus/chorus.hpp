@@ -24,9 +24,9 @@ struct ChorusSettings {
     float drift = 0.0f;       // 0..1, random wander of up to 1.6 ms
     std::uint8_t voices = 2;  // 1..4; 0 plays as 1, above 4 as 4
     std::uint8_t shape = 0;   // 0 sine, any other value triangle
-};
 
-ChorusSettings chorus_settings(const EffectFrameValues& frame);
+    static ChorusSettings from_frame(const EffectFrameValues& frame);
+};
 
 // One to four voices reading two short delay lines at swept delays: even
 // voices read the left line, odd voices the right, each panned with
@@ -53,8 +53,9 @@ public:
     // recomputed before their next use. The line input fades in again.
     void clear();
 
-    // One stereo sample, already mixed dry/wet.
-    StereoSample process(const ChorusSettings& settings, float left, float right);
+    // One stereo sample, already mixed dry/wet. Inputs that are not finite
+    // count as silence.
+    StereoSample process(StereoSample input, const ChorusSettings& settings);
 
     // The wet sum of `voice_count` voices: one voice reads both lines at the
     // same sweep and ignores the gains; two to four voices read their line

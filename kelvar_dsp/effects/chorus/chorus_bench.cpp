@@ -26,7 +26,7 @@ void BM_Chorus(benchmark::State& state) {
     float input = 0.25f;
     for (auto _ : state) {
         input = -input;
-        const StereoSample out = chorus.process(settings, input, input);
+        const StereoSample out = chorus.process({input, input}, settings);
         benchmark::DoNotOptimize(out);
     }
     report_realtime(state);

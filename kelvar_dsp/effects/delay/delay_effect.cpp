@@ -2,7 +2,7 @@
 
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/dsp/safe_clamp.hpp"
-#include "kelvar_dsp/effects/effect_rate.hpp"
+#include "kelvar_dsp/dsp/sample_rate.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +54,7 @@ float cycle_cosine(float phase) {
 
 } // namespace
 
-DelaySettings delay_settings(const EffectFrameValues& frame) {
+DelaySettings DelaySettings::from_frame(const EffectFrameValues& frame) {
     return {
         .time_s = frame.delay_time,
         .feedback = frame.delay_feedback,
@@ -66,7 +66,7 @@ DelaySettings delay_settings(const EffectFrameValues& frame) {
 }
 
 DelayEffect::DelayEffect(float sample_rate_hz, float max_time_s)
-    : sample_rate_(effect_sample_rate(sample_rate_hz)),
+    : sample_rate_(dsp::usable_sample_rate(sample_rate_hz)),
       max_time_s_(usable_max_delay_time(max_time_s)),
       plain_left_(plain_line_length(max_time_s_, sample_rate_)),
       plain_right_(plain_line_length(max_time_s_, sample_rate_)),
@@ -90,8 +90,8 @@ void DelayEffect::clear() {
     first_ = true;
 }
 
-StereoSample DelayEffect::process(const DelaySettings& settings, float left, float right) {
-    const StereoSample dry{dsp::finite_or_zero(left), dsp::finite_or_zero(right)};
+StereoSample DelayEffect::process(StereoSample input, const DelaySettings& settings) {
+    const StereoSample dry{dsp::finite_or_zero(input.left), dsp::finite_or_zero(input.right)};
     const DelayType type = settings.type;
     const bool bbd_selected = type == DelayType::Bbd;
 

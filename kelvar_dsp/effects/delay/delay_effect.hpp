@@ -25,9 +25,9 @@ struct DelaySettings {
     float low_cut_hz = 20.0f;            // loop highpass; 20 and below: off
     float high_cut_hz = 20000.0f;        // loop lowpass; 20000 and above: off
     DelayType type = DelayType::Digital; // unknown codes play as Digital
-};
 
-DelaySettings delay_settings(const EffectFrameValues& frame);
+    static DelaySettings from_frame(const EffectFrameValues& frame);
+};
 
 // The stereo delay. Digital, Ping-Pong and Tape share a pair of plain lines
 // (Ping-Pong changes how they are fed, Tape adds wow, flutter and soft
@@ -44,8 +44,9 @@ public:
     // otherwise keep their values.
     void clear();
 
-    // One stereo sample, already mixed dry/wet.
-    StereoSample process(const DelaySettings& settings, float left, float right);
+    // One stereo sample, already mixed dry/wet. Inputs that are not finite
+    // count as silence.
+    StereoSample process(StereoSample input, const DelaySettings& settings);
 
     float sample_rate() const { return sample_rate_; }
     float max_time_s() const { return max_time_s_; }

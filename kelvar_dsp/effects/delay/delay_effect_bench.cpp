@@ -22,7 +22,7 @@ void BM_Delay(benchmark::State& state) {
     float input = 0.25f;
     for (auto _ : state) {
         input = -input;
-        const StereoSample out = delay.process(settings, input, input);
+        const StereoSample out = delay.process({input, input}, settings);
         benchmark::DoNotOptimize(out);
     }
     report_realtime(state);

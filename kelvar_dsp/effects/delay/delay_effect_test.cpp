@@ -28,8 +28,8 @@ std::vector<StereoSample> impulse_response(DelayEffect& delay, const DelaySettin
     std::vector<StereoSample> out;
     out.reserve(count);
     for (int n = 0; n < count; ++n) {
-        out.push_back(n == 0 ? delay.process(settings, impulse.left, impulse.right)
-                             : delay.process(settings, 0.0f, 0.0f));
+        out.push_back(n == 0 ? delay.process(impulse, settings)
+                             : delay.process({0.0f, 0.0f}, settings));
     }
     return out;
 }
@@ -60,7 +60,7 @@ TEST(DelayEffect, SettingsComeFromTheDelayFieldsOfTheFrame) {
     frame.delay_low_cut = 150.0f;
     frame.delay_high_cut = 9000.0f;
     frame.delay_type = 2;
-    const DelaySettings settings = delay_settings(frame);
+    const DelaySettings settings = DelaySettings::from_frame(frame);
     EXPECT_EQ(settings.time_s, 0.7f);
     EXPECT_EQ(settings.feedback, 0.2f);
     EXPECT_EQ(settings.mix, 0.3f);
@@ -163,7 +163,7 @@ TEST(DelayEffect, TapeWowAndFlutterShrinkBelowThreePointThreeMilliseconds) {
     const DelaySettings settings = echoes_only(DelayType::Tape, kTime_s, 0.0f);
     const double size = kTime_s / 0.0033;
     for (int n = 0; n < 20000; ++n) {
-        const StereoSample out = delay.process(settings, n * kStep, n * kStep);
+        const StereoSample out = delay.process({n * kStep, n * kStep}, settings);
         if (n < 500) {
             continue;
         }
@@ -183,7 +183,7 @@ std::vector<StereoSample> burst_through(DelayEffect& delay, DelayType first, Del
     for (int n = 0; n < count; ++n) {
         const DelayType type = n >= away_from && n < back_at ? away : first;
         const float in = n < 441 ? 0.5f : 0.0f;
-        out.push_back(delay.process(echoes_only(type, 1.0f, 0.0f), in, in));
+        out.push_back(delay.process({in, in}, echoes_only(type, 1.0f, 0.0f)));
     }
     return out;
 }
@@ -218,7 +218,7 @@ TEST(DelayEffect, SwitchingToBbdFadesTheOldEchoesWithinTwentyMilliseconds) {
     for (int n = 0; n < 30000; ++n) {
         const DelayType type = n < 10000 ? DelayType::Digital : DelayType::Bbd;
         const float in = n < 441 ? 0.5f : 0.0f;
-        out.push_back(delay.process(echoes_only(type, 0.5f, 0.0f), in, in));
+        out.push_back(delay.process({in, in}, echoes_only(type, 0.5f, 0.0f)));
     }
     // The plain echo would arrive at 22050; the new lines are silent but for
     // their noise.
@@ -238,7 +238,7 @@ TEST(DelayEffect, TapeAndBbdStayBoundedAtFullFeedbackForAMinute) {
             const auto in = static_cast<float>(0.7 * std::sin(2.0 * std::numbers::pi * 110.0 * t) +
                                                0.3 * std::sin(2.0 * std::numbers::pi * 1234.5 * t));
             settings.time_s = (n / 441000) % 2 == 0 ? 0.05f : 0.0012f;
-            const StereoSample out = delay.process(settings, in, -in);
+            const StereoSample out = delay.process({in, -in}, settings);
             largest = std::max({largest, std::abs(out.left), std::abs(out.right)});
             ASSERT_TRUE(std::isfinite(out.left) && std::isfinite(out.right)) << n;
         }
@@ -290,8 +290,8 @@ TEST(DelayEffect, HostileSettingsKeepTheOutputFiniteAndRecover) {
                 const auto in =
                     static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 330.0 * n / kRate));
                 const StereoSample out =
-                    delay.process(n >= 2000 && n < 4000 ? hostile : sane, in, in);
-                const StereoSample expected = reference.process(sane, in, in);
+                    delay.process({in, in}, n >= 2000 && n < 4000 ? hostile : sane);
+                const StereoSample expected = reference.process({in, in}, sane);
                 ASSERT_TRUE(std::isfinite(out.left) && std::isfinite(out.right))
                     << int(type) << " " << c.name << " at " << n;
                 ASSERT_LE(std::max(std::abs(out.left), std::abs(out.right)), 4.0f)
@@ -319,7 +319,7 @@ TEST(DelayEffect, HostileSettingsKeepTheOutputFiniteAndRecover) {
             settings.low_cut_hz = 200.0f;
             settings.high_cut_hz = 3000.0f;
             for (int n = 0; n < 100; ++n) {
-                const StereoSample out = delay.process(settings, n % 7 == 0 ? 1.0f : 0.0f, 0.5f);
+                const StereoSample out = delay.process({n % 7 == 0 ? 1.0f : 0.0f, 0.5f}, settings);
                 ASSERT_TRUE(std::isfinite(out.left) && std::isfinite(out.right))
                     << rate << " " << n;
             }

@@ -1,7 +1,7 @@
 #include "kelvar_dsp/effects/delay/feedback_filter.hpp"
 
 #include "kelvar_dsp/dsp/one_pole.hpp"
-#include "kelvar_dsp/effects/effect_rate.hpp"
+#include "kelvar_dsp/dsp/sample_rate.hpp"
 
 #include <complex>
 #include <numbers>
@@ -32,7 +32,7 @@ std::complex<double> one_pole_lowpass(float coefficient, std::complex<double> z_
 
 FeedbackFilterCoefs feedback_filter_coefs(float low_cut_hz, float high_cut_hz,
                                           float sample_rate_hz) {
-    const float fs = effect_sample_rate(sample_rate_hz);
+    const float fs = dsp::usable_sample_rate(sample_rate_hz);
     FeedbackFilterCoefs coefs;
     if (low_cut_hz > kLowCutOff_hz) {
         coefs.low_cut = dsp::one_pole_coef(low_cut_hz, fs);
@@ -45,14 +45,14 @@ FeedbackFilterCoefs feedback_filter_coefs(float low_cut_hz, float high_cut_hz,
 
 float feedback_filter_response(FeedbackFilterCoefs coefs, float frequency_hz,
                                float sample_rate_hz) {
-    const auto z_inverse = unit_delay(frequency_hz, effect_sample_rate(sample_rate_hz));
+    const auto z_inverse = unit_delay(frequency_hz, dsp::usable_sample_rate(sample_rate_hz));
     const auto response = one_pole_lowpass(coefs.high_cut, z_inverse) *
                           (1.0 - one_pole_lowpass(coefs.low_cut, z_inverse));
     return static_cast<float>(std::abs(response));
 }
 
 float one_pole_lowpass_response(float cutoff_hz, float frequency_hz, float sample_rate_hz) {
-    const float fs = effect_sample_rate(sample_rate_hz);
+    const float fs = dsp::usable_sample_rate(sample_rate_hz);
     return static_cast<float>(std::abs(
         one_pole_lowpass(dsp::one_pole_coef(cutoff_hz, fs), unit_delay(frequency_hz, fs))));
 }

@@ -3,7 +3,7 @@
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/dsp/one_pole.hpp"
 #include "kelvar_dsp/dsp/safe_clamp.hpp"
-#include "kelvar_dsp/effects/effect_rate.hpp"
+#include "kelvar_dsp/dsp/sample_rate.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +44,7 @@ float usable_max_delay_time(float max_time_s) {
 
 ModulatedDelayLine::ModulatedDelayLine(float sample_rate_hz, float max_time_s,
                                        std::uint32_t noise_seed)
-    : sample_rate_(effect_sample_rate(sample_rate_hz)),
+    : sample_rate_(dsp::usable_sample_rate(sample_rate_hz)),
       max_time_s_(usable_max_delay_time(max_time_s)), line_(line_length(max_time_s_, sample_rate_)),
       dc_coefficient_(std::exp(-2.0f * std::numbers::pi_v<float> * kDcBlocker_hz / sample_rate_)),
       noise_{noise_seed} {}

@@ -3,7 +3,7 @@
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/dsp/one_pole.hpp"
 #include "kelvar_dsp/dsp/safe_clamp.hpp"
-#include "kelvar_dsp/effects/effect_rate.hpp"
+#include "kelvar_dsp/dsp/sample_rate.hpp"
 #include "kelvar_dsp/effects/lfo.hpp"
 
 #include <algorithm>
@@ -26,7 +26,7 @@ std::size_t line_length(float sample_rate_hz) {
 
 } // namespace
 
-FlangerSettings flanger_settings(const EffectFrameValues& frame) {
+FlangerSettings FlangerSettings::from_frame(const EffectFrameValues& frame) {
     return {
         .rate_hz = frame.flanger_rate,
         .depth_ms = frame.flanger_depth,
@@ -40,7 +40,7 @@ FlangerSettings flanger_settings(const EffectFrameValues& frame) {
 }
 
 Flanger::Flanger(float sample_rate_hz)
-    : sample_rate_(effect_sample_rate(sample_rate_hz)), line_left_(line_length(sample_rate_)),
+    : sample_rate_(dsp::usable_sample_rate(sample_rate_hz)), line_left_(line_length(sample_rate_)),
       line_right_(line_length(sample_rate_)) {}
 
 void Flanger::clear() {
@@ -51,9 +51,9 @@ void Flanger::clear() {
     damp_cutoff_cached_hz_ = kDampOff_hz;
 }
 
-StereoSample Flanger::process(const FlangerSettings& settings, float left, float right) {
+StereoSample Flanger::process(StereoSample input, const FlangerSettings& settings) {
     const float fs = sample_rate_;
-    const StereoSample dry{dsp::finite_or_zero(left), dsp::finite_or_zero(right)};
+    const StereoSample dry{dsp::finite_or_zero(input.left), dsp::finite_or_zero(input.right)};
 
     // Triangle for shape 1, else sine; the right side runs ahead by the
     // phase offset.

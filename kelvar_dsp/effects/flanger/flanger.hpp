@@ -19,9 +19,9 @@ struct FlangerSettings {
     float phase_deg = 180.0f; // right sweep ahead of the left
     float damp_hz = 20000.0f; // loop lowpass corner; 20000 and above: off
     std::uint8_t shape = 0;   // 1 triangle, any other value sine
-};
 
-FlangerSettings flanger_settings(const EffectFrameValues& frame);
+    static FlangerSettings from_frame(const EffectFrameValues& frame);
+};
 
 // One swept read per channel from a short line (at most 30 ms), fed back
 // through an optional one-pole damping lowpass; what is written is clamped
@@ -34,7 +34,7 @@ public:
 
     // One stereo sample, already mixed dry/wet. The output is the undamped
     // delayed signal; the damping acts only inside the loop.
-    StereoSample process(const FlangerSettings& settings, float left, float right);
+    StereoSample process(StereoSample input, const FlangerSettings& settings);
 
     float sample_rate() const { return sample_rate_; }
 

@@ -22,7 +22,7 @@ void BM_Flanger(benchmark::State& state) {
     float input = 0.25f;
     for (auto _ : state) {
         input = -input;
-        const StereoSample out = flanger.process(settings, input, input);
+        const StereoSample out = flanger.process({input, input}, settings);
         benchmark::DoNotOptimize(out);
     }
     report_realtime(state);

@@ -49,7 +49,7 @@ TEST(Flanger, EachSideSweepsItsDelayWithTheShapeAndPhaseOffset) {
         const auto sweep = [&](double x) { return c.shape == 1 ? lfo_triangle(x) : lfo_sine(x); };
         double phase = 0.0;
         for (int n = 0; n < 30000; ++n) {
-            const StereoSample out = flanger.process(settings, n * kRampStep, n * kRampStep);
+            const StereoSample out = flanger.process({n * kRampStep, n * kRampStep}, settings);
             phase = advance_lfo_phase(phase, settings.rate_hz, kRate);
             if (n < 1000) {
                 continue;
@@ -72,7 +72,7 @@ TEST(Flanger, ShapeChangesTakeEffectAtOnce) {
     double phase = 0.0;
     for (int n = 0; n < 6000; ++n) {
         const bool late = n >= 3000;
-        const StereoSample out = flanger.process(late ? triangle : sine, n * kRampStep, 0.0f);
+        const StereoSample out = flanger.process({n * kRampStep, 0.0f}, late ? triangle : sine);
         phase = advance_lfo_phase(phase, sine.rate_hz, kRate);
         if (n >= 1000) {
             const float expected = base + (late ? lfo_triangle(phase) : lfo_sine(phase)) * depth;
@@ -93,7 +93,7 @@ std::vector<float> echoes(float damp_hz, int count) {
     Flanger flanger(kRate);
     std::vector<float> out;
     for (int n = 0; n < count; ++n) {
-        out.push_back(flanger.process(settings, n == 0 ? 1.0f : 0.0f, 0.0f).left);
+        out.push_back(flanger.process({n == 0 ? 1.0f : 0.0f, 0.0f}, settings).left);
     }
     return out;
 }
@@ -119,7 +119,7 @@ TEST(Flanger, AGrowingLoopIsHeldAtThirtyTwo) {
     Flanger flanger(kRate);
     float largest = 0.0f;
     for (int n = 0; n < 48000; ++n) {
-        const StereoSample out = flanger.process(settings, tone(n), tone(n));
+        const StereoSample out = flanger.process({tone(n), tone(n)}, settings);
         ASSERT_TRUE(std::isfinite(out.left) && std::isfinite(out.right)) << n;
         largest = std::max({largest, std::abs(out.left), std::abs(out.right)});
     }
@@ -138,7 +138,7 @@ TEST(Flanger, SettingsComeFromTheFlangerFieldsOfTheFrame) {
     frame.flanger_phase = 90.0f;
     frame.flanger_damp = 4000.0f;
     frame.flanger_shape = 1;
-    const FlangerSettings settings = flanger_settings(frame);
+    const FlangerSettings settings = FlangerSettings::from_frame(frame);
     EXPECT_EQ(settings.rate_hz, 1.0f);
     EXPECT_EQ(settings.depth_ms, 2.0f);
     EXPECT_EQ(settings.delay_ms, 3.0f);
@@ -155,13 +155,13 @@ TEST(Flanger, ClearStartsOverFromSilence) {
     settings.damp_hz = 3000.0f;
     Flanger flanger(kRate);
     for (int n = 0; n < 3000; ++n) {
-        flanger.process(settings, tone(n), tone(n));
+        flanger.process({tone(n), tone(n)}, settings);
     }
     flanger.clear();
     Flanger fresh(kRate);
     for (int n = 0; n < 3000; ++n) {
-        const StereoSample cleared = flanger.process(settings, tone(n), -tone(n));
-        const StereoSample expected = fresh.process(settings, tone(n), -tone(n));
+        const StereoSample cleared = flanger.process({tone(n), -tone(n)}, settings);
+        const StereoSample expected = fresh.process({tone(n), -tone(n)}, settings);
         ASSERT_EQ(cleared.left, expected.left) << n;
         ASSERT_EQ(cleared.right, expected.right) << n;
     }
@@ -206,7 +206,7 @@ TEST(Flanger, HostileSettingsKeepTheOutputFiniteAndRecover) {
         double recovered_energy = 0.0;
         for (int n = 0; n < 12000; ++n) {
             const StereoSample out =
-                flanger.process(n >= 2000 && n < 6000 ? hostile : sane, tone(n), tone(n));
+                flanger.process({tone(n), tone(n)}, n >= 2000 && n < 6000 ? hostile : sane);
             ASSERT_TRUE(std::isfinite(out.left) && std::isfinite(out.right))
                 << c.name << " at " << n;
             ASSERT_LE(std::max(std::abs(out.left), std::abs(out.right)), 32.0f * 1.3f)
@@ -224,7 +224,7 @@ TEST(Flanger, HostileSettingsKeepTheOutputFiniteAndRecover) {
     for (const float rate : {1.0f, 1.0e-30f}) {
         Flanger flanger(rate);
         for (int n = 0; n < 100; ++n) {
-            const StereoSample out = flanger.process(sane, tone(n), tone(n));
+            const StereoSample out = flanger.process({tone(n), tone(n)}, sane);
             ASSERT_TRUE(std::isfinite(out.left) && std::isfinite(out.right)) << rate << " " << n;
         }
     }
