@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -27,7 +28,28 @@ public:
 
     float damping() const { return damping_; }
 
-    SectionOutputs process(float x, float cutoff_hz, float sample_rate_hz);
+    SectionOutputs process(float x, float cutoff_hz, float sample_rate_hz) {
+        if (!std::isfinite(state1_) || !std::isfinite(state2_)) {
+            clear();
+        }
+        // Written so that NaN falls to the low end: a NaN rate gives 1 Hz, a NaN cutoff 20 Hz.
+        const float rate_hz = std::max(1.0f, sample_rate_hz);
+        const float fc_hz = std::min(std::max(20.0f, cutoff_hz), 0.45f * rate_hz);
+        if (fc_hz != cached_cutoff_hz_ || rate_hz != cached_rate_hz_) {
+            design(fc_hz, rate_hz);
+        }
+        const float diff = x - state2_;
+        const float band = a1_ * state1_ + a2_ * diff;
+        const float low = state2_ + a2_ * state1_ + a3_ * diff;
+        state1_ = 2.0f * band - state1_;
+        state2_ = 2.0f * low - state2_;
+        // States this small carry nothing audible; zeroing them keeps the
+        // section out of subnormal arithmetic as it decays.
+        if (std::abs(state1_) < 1e-24f && std::abs(state2_) < 1e-24f) {
+            clear();
+        }
+        return {band, low};
+    }
 
     // Zeroes both integrators; the design cache stays valid.
     void clear() {
@@ -36,6 +58,8 @@ public:
     }
 
 private:
+    void design(float cutoff_hz, float sample_rate_hz);
+
     float damping_;
     float state1_ = 0.0f;
     float state2_ = 0.0f;

@@ -67,28 +67,17 @@ DistortionSettings distortion_settings(const EffectFrameValues& frame) {
     };
 }
 
-// The settings as one sample uses them; every non-finite value has its own fallback.
-struct Distortion::Conditioned {
-    float drive;
-    float tone;
-    float mix;
-    float bias;
-    float low_cut_hz;
-    float presence_db;
-    float crossover_hz;
-    float keep;
-    DistShape shape;
-
-    Conditioned(const DistortionSettings& s, float sample_rate_hz)
-        : drive(std::isfinite(s.drive) ? clamp_unit(s.drive, 1.0f, kHighestDrive) : 1.0f),
-          tone(clamp_unit(finite_or(s.tone, 0.5f), 0.0f, 1.0f)),
-          mix(clamp_unit(finite_or(s.mix, 0.0f), 0.0f, 1.0f)),
-          bias(clamp_unit(finite_or(s.bias, 0.5f), -1.0f, 1.0f)),
-          low_cut_hz(limit_frequency(finite_or(s.low_cut_hz, 20.0f), sample_rate_hz)),
-          presence_db(std::isfinite(s.presence_db) ? quantise_presence(s.presence_db) : 0.5f),
-          crossover_hz(limit_frequency(finite_or(s.crossover_hz, 150.0f), sample_rate_hz)),
-          keep(clamp_unit(finite_or(s.keep, 0.5f), 0.0f, 1.0f)), shape(dist_shape(s.shape)) {}
-};
+// Every non-finite value has its own fallback.
+Distortion::Conditioned::Conditioned(const DistortionSettings& s, float sample_rate_hz)
+    : drive(std::isfinite(s.drive) ? clamp_unit(s.drive, 1.0f, kHighestDrive) : 1.0f),
+      tone(clamp_unit(finite_or(s.tone, 0.5f), 0.0f, 1.0f)),
+      mix(clamp_unit(finite_or(s.mix, 0.0f), 0.0f, 1.0f)),
+      bias(clamp_unit(finite_or(s.bias, 0.5f), -1.0f, 1.0f)),
+      low_cut_hz(limit_frequency(finite_or(s.low_cut_hz, 20.0f), sample_rate_hz)),
+      presence_db(std::isfinite(s.presence_db) ? quantise_presence(s.presence_db) : 0.5f),
+      crossover_hz(limit_frequency(finite_or(s.crossover_hz, 150.0f), sample_rate_hz)),
+      keep(clamp_unit(finite_or(s.keep, 0.5f), 0.0f, 1.0f)), shape(dist_shape(s.shape)),
+      shape_gain(shape_drive(shape, drive)), offset(shape_curve(shape, bias)) {}
 
 Distortion::Distortion() : low_cut_(kSqrt2), crossover_first_(kSqrt2), crossover_second_(kSqrt2) {}
 
@@ -119,7 +108,12 @@ float Distortion::process(const DistortionSettings& settings, float input, float
         update_coefficients(rate);
     }
     const float x = std::isfinite(input) ? clamp_unit(input, -kInputLimit, kInputLimit) : 0.0f;
-    const Conditioned s(settings, rate);
+    if (!(settings == conditioned_from_) || rate != conditioned_rate_hz_) {
+        conditioned_from_ = settings;
+        conditioned_rate_hz_ = rate;
+        conditioned_ = Conditioned(settings, rate);
+    }
+    const Conditioned& s = conditioned_;
 
     // A new shape fades in over 10 ms while the old one runs on beside it.
     if (s.shape != shape_) {
@@ -173,29 +167,47 @@ float Distortion::process(const DistortionSettings& settings, float input, float
 }
 
 TwiceRatePair Distortion::shape_pair(const Conditioned& s, TwiceRatePair driven) {
-    const float drive = shape_drive(shape_, s.drive);
+    // The current shape is the conditioned one (the fade step saw to that).
     if (first_sample_) {
         first_sample_ = false;
-        memory_ = drive * driven.interpolated + s.bias;
-        previous_memory_ = memory_;
+        memory_.input = s.shape_gain * driven.interpolated + s.bias;
+        previous_memory_.input = memory_.input;
     }
-    // Shapes one pair at twice the rate, offset so that silence stays silent.
-    const auto run = [&](DistShape shape, float shape_gain, float& memory) {
-        const float offset = shape_curve(shape, s.bias);
-        const float u1 = shape_gain * driven.interpolated + s.bias;
-        const float u2 = shape_gain * driven.aligned + s.bias;
-        const TwiceRatePair out{antialiased_shape(shape, u1, memory) - offset,
-                                antialiased_shape(shape, u2, u1) - offset};
-        memory = u2;
-        return out;
-    };
-    TwiceRatePair out = run(shape_, drive, memory_);
+    TwiceRatePair out = run_shaper(shape_, s.shape_gain, s.offset, s.bias, driven, memory_);
     if (shape_fade_ < 1.0f) {
         const TwiceRatePair old =
-            run(previous_shape_, shape_drive(previous_shape_, s.drive), previous_memory_);
+            run_shaper(previous_shape_, shape_drive(previous_shape_, s.drive),
+                       shape_curve(previous_shape_, s.bias), s.bias, driven, previous_memory_);
         out.interpolated = old.interpolated + (out.interpolated - old.interpolated) * shape_fade_;
         out.aligned = old.aligned + (out.aligned - old.aligned) * shape_fade_;
     }
+    return out;
+}
+
+// One pair at twice the rate through one shape, offset so that silence stays
+// silent. The soft shape carries F(u2) over as F of the next pair's memory,
+// which halves its logarithms and exponentials; the result is that of
+// antialiased_shape to the bit.
+TwiceRatePair Distortion::run_shaper(DistShape shape, float shape_gain, float offset, float bias,
+                                     TwiceRatePair driven, ShaperMemory& memory) const {
+    const float u1 = shape_gain * driven.interpolated + bias;
+    const float u2 = shape_gain * driven.aligned + bias;
+    TwiceRatePair out;
+    if (shape == DistShape::Soft) {
+        const double f_memory = memory.input == memory.antiderivative_input
+                                    ? memory.antiderivative
+                                    : soft_antiderivative(memory.input);
+        const double f1 = soft_antiderivative(u1);
+        const double f2 = soft_antiderivative(u2);
+        out = {soft_mean(u1, memory.input, f1, f_memory) - offset,
+               soft_mean(u2, u1, f2, f1) - offset};
+        memory.antiderivative_input = u2;
+        memory.antiderivative = f2;
+    } else {
+        out = {antialiased_shape(shape, u1, memory.input) - offset,
+               antialiased_shape(shape, u2, u1) - offset};
+    }
+    memory.input = u2;
     return out;
 }
 

@@ -28,6 +28,9 @@ struct DistortionSettings {
     float crossover_hz = 150.0f; // Linkwitz-Riley split of the clean lows
     float keep = 0.0f;           // share of the low band that bypasses the shaper
     std::uint8_t shape = 0;      // DistShape
+
+    // Field by field; a NaN never equals, so it is conditioned afresh each time.
+    friend bool operator==(const DistortionSettings&, const DistortionSettings&) = default;
 };
 
 DistortionSettings distortion_settings(const EffectFrameValues& frame);
@@ -49,7 +52,24 @@ public:
     float process(const DistortionSettings& settings, float input, float sample_rate_hz);
 
 private:
-    struct Conditioned;
+    // The settings as one sample uses them, with the shaper's gain and the
+    // offset its curve gives the bias.
+    struct Conditioned {
+        float drive = 1.0f;
+        float tone = 0.5f;
+        float mix = 0.0f;
+        float bias = 0.0f;
+        float low_cut_hz = 20.0f;
+        float presence_db = 0.0f;
+        float crossover_hz = 150.0f;
+        float keep = 0.0f;
+        DistShape shape = DistShape::Soft;
+        float shape_gain = 1.0f;
+        float offset = 0.0f;
+
+        Conditioned() = default;
+        Conditioned(const DistortionSettings& settings, float sample_rate_hz);
+    };
     struct Coefficients {
         float tone_pole = 0.0f;
         float slow_envelope = 0.0f;
@@ -77,9 +97,19 @@ private:
     DampedSection crossover_first_;
     DampedSection crossover_second_;
 
-    // Shaper memories: the previous driven input of the current and the previous shape.
-    float memory_ = 0.0f;
-    float previous_memory_ = 0.0f;
+    // The previous driven input of one shaper, with the soft shape's
+    // antiderivative at the input it was last computed for (NaN: none).
+    struct ShaperMemory {
+        float input = 0.0f;
+        float antiderivative_input = std::numeric_limits<float>::quiet_NaN();
+        double antiderivative = 0.0;
+    };
+    TwiceRatePair run_shaper(DistShape shape, float shape_gain, float offset, float bias,
+                             TwiceRatePair driven, ShaperMemory& memory) const;
+
+    // Shaper memories of the current and the previous shape.
+    ShaperMemory memory_;
+    ShaperMemory previous_memory_;
     DistShape shape_ = DistShape::Soft;
     DistShape previous_shape_ = DistShape::Soft;
     float shape_fade_ = 1.0f;
@@ -104,6 +134,12 @@ private:
 
     float coefficient_rate_hz_ = 0.0f;
     Coefficients coefficients_;
+
+    // The last settings and rate with what they condition to; the rate 0
+    // marks none yet.
+    DistortionSettings conditioned_from_;
+    float conditioned_rate_hz_ = 0.0f;
+    Conditioned conditioned_;
 };
 
 } // namespace kelvar_dsp::effects::distortion

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
+#include <cstddef>
 
 namespace kelvar_dsp::effects::distortion {
 
@@ -21,6 +21,12 @@ inline constexpr std::array<float, kHalfBandTaps> kHalfBandCoefficients{
     7.864987e-5f,   -1.5030151e-5f,
 };
 
+// sum over k of h[k] window[k], with window[k] the sample k steps back:
+// eight running lanes over the taps in order, then a fixed pairwise sum of
+// the lanes, so the compiler can keep the lanes in vector registers while
+// the result stays the same on every build.
+float half_band_sum(const float* window);
+
 // The two samples at twice the rate that one input sample makes: the
 // interpolated one between inputs first, then the input itself.
 struct TwiceRatePair {
@@ -28,30 +34,60 @@ struct TwiceRatePair {
     float aligned = 0.0f;
 };
 
+// The last 32 samples of a stream, newest first, kept twice over so that
+// the 32 behind any position lie next to each other in memory.
+class HalfBandHistory {
+public:
+    // Stores x as the newest sample; window()[k] is then the sample k steps back.
+    void push(float x) {
+        newest_ = (newest_ + kHalfBandTaps - 1) % kHalfBandTaps;
+        samples_[newest_] = x;
+        samples_[newest_ + kHalfBandTaps] = x;
+    }
+    const float* window() const { return &samples_[newest_]; }
+    void clear() {
+        samples_.fill(0.0f);
+        newest_ = 0;
+    }
+
+private:
+    std::array<float, 2 * kHalfBandTaps> samples_{};
+    std::size_t newest_ = 0;
+};
+
 // Interpolator to twice the rate: interpolated = 2 sum h[k] d[n - k], the
 // aligned sample d[n - 15] (the centre tap's 0.5 doubled by the zero
 // stuffing).
 class HalfBandUpsampler {
 public:
-    TwiceRatePair process(float input);
-    void clear();
+    TwiceRatePair process(float input) {
+        history_.push(input);
+        const float* d = history_.window();
+        return {2.0f * half_band_sum(d), d[15]};
+    }
+    void clear() { history_.clear(); }
 
 private:
-    std::array<float, kHalfBandTaps> ring_{};
-    std::uint64_t index_ = 0;
+    HalfBandHistory history_;
 };
 
 // Decimator back to the base rate: 0.5 second[j - 16] + sum h[k] first[j - k],
 // over the interpolated (first) and aligned (second) streams.
 class HalfBandDecimator {
 public:
-    float process(float first, float second);
-    void clear();
+    float process(float first, float second) {
+        first_.push(first);
+        second_.push(second);
+        return 0.5f * second_.window()[16] + half_band_sum(first_.window());
+    }
+    void clear() {
+        first_.clear();
+        second_.clear();
+    }
 
 private:
-    std::array<float, kHalfBandTaps> first_ring_{};
-    std::array<float, kHalfBandTaps> second_ring_{};
-    std::uint64_t index_ = 0;
+    HalfBandHistory first_;
+    HalfBandHistory second_;
 };
 
 } // namespace kelvar_dsp::effects::distortion

@@ -1,5 +1,8 @@
 #include "kelvar_dsp/effects/distortion/half_band.hpp"
 
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <numeric>
 
@@ -12,6 +15,26 @@ TEST(HalfBand, TapsAreSymmetricAndSumToHalf) {
     }
     EXPECT_NEAR(std::accumulate(kHalfBandCoefficients.begin(), kHalfBandCoefficients.end(), 0.0),
                 0.5, 1e-7);
+}
+
+TEST(HalfBand, LaneSumMatchesAnExactSumBelowMinus120Decibels) {
+    // The sum runs in eight lanes; against a double-precision sum in tap
+    // order its error stays below 1e-6 of the largest possible output.
+    std::array<float, kHalfBandTaps> window{};
+    std::uint32_t noise = 0x12345678u;
+    for (int trial = 0; trial < 1000; ++trial) {
+        for (float& x : window) {
+            noise = noise * 1664525u + 1013904223u;
+            x = static_cast<float>(noise >> 8) / 8388608.0f - 1.0f;
+        }
+        double exact = 0.0;
+        double bound = 0.0;
+        for (int k = 0; k < kHalfBandTaps; ++k) {
+            exact += static_cast<double>(kHalfBandCoefficients[k]) * window[k];
+            bound += std::abs(static_cast<double>(kHalfBandCoefficients[k]));
+        }
+        EXPECT_LT(std::abs(half_band_sum(window.data()) - exact), 1e-6 * bound);
+    }
 }
 
 TEST(HalfBand, UpAndDownPassesDirectCurrentAndTakesThirtyOneSamples) {

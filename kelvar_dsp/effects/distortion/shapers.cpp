@@ -16,28 +16,14 @@ constexpr float kSoftShortestSegment = 0.001f;
 constexpr float kHardShortestSegment = 1e-6f;
 constexpr float kFoldSmallAngle = 0.001f;
 
-// Antiderivative of tanh, ln cosh u + ln 2 = |u| + ln(1 + e^(-2|u|)), in
-// double precision: the quotient subtracts two values of size |u| to find a
-// difference of size dx, which single precision would swamp in rounding
-// noise at high drive.
-double soft_antiderivative(double u) {
-    const double magnitude = std::abs(u);
-    return magnitude + std::log1p(std::exp(-2.0 * magnitude));
-}
+// From here on ln(1 + e^(-2|u|)) < 4.3e-18 is below half the spacing of
+// doubles near |u|, so F(u) rounds to |u| exactly.
+constexpr double kSoftAntiderivativeLinear = 20.0;
 
 // Antiderivative of the clip: u^2 / 2 inside +-1, |u| - 1/2 beyond.
 double hard_antiderivative(double u) {
     const double magnitude = std::abs(u);
     return magnitude <= 1.0 ? 0.5 * u * u : magnitude - 0.5;
-}
-
-float soft(float x, float previous_x) {
-    const float dx = x - previous_x;
-    if (std::abs(dx) > kSoftShortestSegment) {
-        return static_cast<float>((soft_antiderivative(x) - soft_antiderivative(previous_x)) /
-                                  static_cast<double>(dx));
-    }
-    return std::tanh((x + previous_x) / 2.0f);
 }
 
 float hard(float x, float previous_x) {
@@ -69,6 +55,26 @@ float fold(float x, float previous_x) {
 
 } // namespace
 
+// In double precision: the quotient subtracts two values of size |u| to
+// find a difference of size dx, which single precision would swamp in
+// rounding noise at high drive.
+double soft_antiderivative(float u) {
+    const double magnitude = std::abs(static_cast<double>(u));
+    if (magnitude >= kSoftAntiderivativeLinear) {
+        return magnitude;
+    }
+    return magnitude + std::log1p(std::exp(-2.0 * magnitude));
+}
+
+float soft_mean(float x, float previous_x, double antiderivative, double previous_antiderivative) {
+    const float dx = x - previous_x;
+    if (std::abs(dx) > kSoftShortestSegment) {
+        return static_cast<float>((antiderivative - previous_antiderivative) /
+                                  static_cast<double>(dx));
+    }
+    return std::tanh((x + previous_x) / 2.0f);
+}
+
 DistShape dist_shape(std::uint8_t value) {
     return value <= static_cast<std::uint8_t>(DistShape::Fold) ? static_cast<DistShape>(value)
                                                                : DistShape::Fold;
@@ -93,7 +99,7 @@ float shape_drive(DistShape shape, float drive) {
 float antialiased_shape(DistShape shape, float x, float previous_x) {
     switch (shape) {
     case DistShape::Soft:
-        return soft(x, previous_x);
+        return soft_mean(x, previous_x, soft_antiderivative(x), soft_antiderivative(previous_x));
     case DistShape::Hard:
         return hard(x, previous_x);
     case DistShape::Fold:

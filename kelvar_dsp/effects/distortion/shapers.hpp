@@ -28,4 +28,11 @@ float shape_drive(DistShape shape, float drive);
 // inputs take the curve at the midpoint instead.
 float antialiased_shape(DistShape shape, float x, float previous_x);
 
+// The soft shape's mean in two parts, for a caller that carries F of the
+// previous input over from the last segment instead of computing it again:
+// F(u) = ln cosh u + ln 2 = |u| + ln(1 + e^(-2|u|)) in double precision,
+// and the mean from F at both ends.
+double soft_antiderivative(float u);
+float soft_mean(float x, float previous_x, double antiderivative, double previous_antiderivative);
+
 } // namespace kelvar_dsp::effects::distortion

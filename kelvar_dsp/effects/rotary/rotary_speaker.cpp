@@ -164,11 +164,16 @@ StereoSample RotarySpeaker::process(const RotarySettings& settings, float left, 
     bass_line_.write(dsp::flush_to_zero(bass_input));
 
     const float distance_m = conditioned(settings.distance_m, 0.4f, 2.0f, kDefaultDistance_m);
-    const float half_angle = conditioned(settings.spread_deg, 0.0f, 180.0f, kDefaultSpread_deg) *
-                             std::numbers::pi_v<float> / 180.0f / 2.0f;
-    const float mic_x = distance_m * std::cos(half_angle);
-    const float mic_y = distance_m * std::sin(half_angle);
-    const Microphones microphones{{{mic_x, mic_y}, {mic_x, -mic_y}}};
+    const float spread_deg = conditioned(settings.spread_deg, 0.0f, 180.0f, kDefaultSpread_deg);
+    if (distance_m != microphones_distance_m_ || spread_deg != microphones_spread_deg_) {
+        microphones_distance_m_ = distance_m;
+        microphones_spread_deg_ = spread_deg;
+        const float half_angle = spread_deg * std::numbers::pi_v<float> / 180.0f / 2.0f;
+        const float mic_x = distance_m * std::cos(half_angle);
+        const float mic_y = distance_m * std::sin(half_angle);
+        microphones_ = {{{mic_x, mic_y}, {mic_x, -mic_y}}};
+    }
+    const Microphones& microphones = microphones_;
 
     const StereoSample horn =
         render_rotor(horn_, horn_line_, horn_.design().radius_m, horn_reflection_gain_, true,
@@ -178,10 +183,13 @@ StereoSample RotarySpeaker::process(const RotarySettings& settings, float left, 
     const float bass = read_linear(bass_line_, rate * distance_m / kSpeedOfSound_mps);
 
     const float balance = conditioned(settings.balance, -1.0f, 1.0f, kDefaultBalance);
-    const float horn_gain = dsp::db_to_gain(kBalanceRange_db * balance);
-    const float drum_gain = dsp::db_to_gain(-kBalanceRange_db * balance);
-    const float wet_left = horn.left * horn_gain + bass + drum.left * drum_gain;
-    const float wet_right = horn.right * horn_gain + bass + drum.right * drum_gain;
+    if (balance != gains_balance_) {
+        gains_balance_ = balance;
+        horn_gain_ = dsp::db_to_gain(kBalanceRange_db * balance);
+        drum_gain_ = dsp::db_to_gain(-kBalanceRange_db * balance);
+    }
+    const float wet_left = horn.left * horn_gain_ + bass + drum.left * drum_gain_;
+    const float wet_right = horn.right * horn_gain_ + bass + drum.right * drum_gain_;
 
     const float mix = conditioned(settings.mix, 0.0f, 1.0f, kDefaultMix);
     return {dry_left + (wet_left - dry_left) * mix, dry_right + (wet_right - dry_right) * mix};

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 namespace kelvar_dsp::effects::rotary {
 
@@ -83,6 +84,14 @@ private:
     MicrophoneStates horn_microphones_;
     MicrophoneStates drum_microphones_;
     float horn_reflection_gain_ = 0.5f;
+    // Microphone positions for a conditioned distance and spread, and the
+    // horn and drum gains for a conditioned balance (NaN: none yet).
+    float microphones_distance_m_ = std::numeric_limits<float>::quiet_NaN();
+    float microphones_spread_deg_ = std::numeric_limits<float>::quiet_NaN();
+    Microphones microphones_{};
+    float gains_balance_ = std::numeric_limits<float>::quiet_NaN();
+    float horn_gain_ = 1.0f;
+    float drum_gain_ = 1.0f;
     DampedSection split_high_;
     DampedSection split_low_;
     DampedSection horn_all_pass_;
