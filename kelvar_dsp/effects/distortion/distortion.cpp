@@ -1,6 +1,7 @@
 #include "kelvar_dsp/effects/distortion/distortion.hpp"
 
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
+#include "kelvar_dsp/dsp/one_pole.hpp"
 #include "kelvar_dsp/effects/distortion/presence_design.hpp"
 #include "kelvar_dsp/effects/effect_rate.hpp"
 
@@ -53,7 +54,7 @@ float quantise_presence(float presence_db) {
 
 } // namespace
 
-DistortionSettings distortion_settings(const EffectFrameValues& frame) {
+DistortionSettings DistortionSettings::from_frame(const EffectFrameValues& frame) {
     return {
         .drive = frame.dist_drive,
         .tone = frame.dist_tone,
@@ -87,10 +88,8 @@ void Distortion::reset() {
 
 void Distortion::update_coefficients(float rate) {
     coefficient_rate_hz_ = rate;
-    // One-pole smoothing towards a time constant T: 1 - exp(-1 / (T fs)).
-    const auto smoothing = [rate](float time_s) {
-        return 1.0f - std::exp(-1.0f / (time_s * rate));
-    };
+    // Envelopes and gain glide as one-poles with these time constants.
+    const auto smoothing = [rate](float time_s) { return dsp::one_pole_time_coef(time_s, rate); };
     coefficients_ = {
         .tone_pole = std::exp(-6283.1855f / rate), // 1 kHz
         .slow_envelope = smoothing(0.05f),

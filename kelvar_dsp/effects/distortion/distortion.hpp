@@ -29,11 +29,11 @@ struct DistortionSettings {
     float keep = 0.0f;           // share of the low band that bypasses the shaper
     std::uint8_t shape = 0;      // DistShape
 
+    static DistortionSettings from_frame(const EffectFrameValues& frame);
+
     // Field by field; a NaN never equals, so it is conditioned afresh each time.
     friend bool operator==(const DistortionSettings&, const DistortionSettings&) = default;
 };
-
-DistortionSettings distortion_settings(const EffectFrameValues& frame);
 
 // One channel of the distortion: low cut, a Linkwitz-Riley crossover whose
 // low band can bypass the shaper, the shaper at twice the rate with
@@ -140,6 +140,27 @@ private:
     DistortionSettings conditioned_from_;
     float conditioned_rate_hz_ = 0.0f;
     Conditioned conditioned_;
+};
+
+// The distortion slot: one distortion per channel at the rack's rate.
+class DistortionSlot {
+public:
+    explicit DistortionSlot(float sample_rate_hz) : sample_rate_hz_(sample_rate_hz) {}
+
+    void reset() {
+        left_.reset();
+        right_.reset();
+    }
+
+    StereoSample process(StereoSample input, const DistortionSettings& settings) {
+        return {left_.process(settings, input.left, sample_rate_hz_),
+                right_.process(settings, input.right, sample_rate_hz_)};
+    }
+
+private:
+    Distortion left_;
+    Distortion right_;
+    float sample_rate_hz_;
 };
 
 } // namespace kelvar_dsp::effects::distortion

@@ -37,14 +37,13 @@ void BM_DistortionSlot(benchmark::State& state) {
                                       .keep = 0.5f,
                                       .shape = static_cast<std::uint8_t>(state.range(0))};
     const std::array<float, kSignalLength> signal = organ_signal();
-    Distortion left;
-    Distortion right;
+    DistortionSlot slot(kRate_hz);
     int n = 0;
     for (auto _ : state) {
         const float x = signal[n];
         n = (n + 1) & (kSignalLength - 1);
-        benchmark::DoNotOptimize(left.process(settings, x, kRate_hz));
-        benchmark::DoNotOptimize(right.process(settings, -x, kRate_hz));
+        const StereoSample out = slot.process({x, -x}, settings);
+        benchmark::DoNotOptimize(out);
     }
     report_realtime(state);
 }

@@ -40,6 +40,34 @@ double rms(const std::vector<float>& signal, std::size_t from) {
     return std::sqrt(sum / static_cast<double>(signal.size() - from));
 }
 
+TEST(DistortionSettings, TakeTheDistortionFieldsOfTheFrame) {
+    EffectFrameValues frame;
+    frame.dist_drive = 2.0f;
+    frame.dist_tone = 0.25f;
+    frame.dist_mix = 0.75f;
+    frame.dist_bias = -0.5f;
+    frame.dist_low_cut = 90.0f;
+    frame.dist_presence = 6.0f;
+    frame.dist_xover = 240.0f;
+    frame.dist_keep = 0.125f;
+    frame.dist_shape = 2;
+    const DistortionSettings expected{2.0f, 0.25f, 0.75f, -0.5f, 90.0f, 6.0f, 240.0f, 0.125f, 2};
+    EXPECT_EQ(DistortionSettings::from_frame(frame), expected);
+}
+
+TEST(DistortionSlot, RunsOneDistortionPerChannel) {
+    const DistortionSettings settings{.drive = 4.0f, .mix = 1.0f};
+    DistortionSlot slot(kRate_hz);
+    Distortion left;
+    Distortion right;
+    const std::vector<float> input = sine(300.0f, 0.5f, 480);
+    for (const float x : input) {
+        const StereoSample out = slot.process({x, 0.5f * x}, settings);
+        ASSERT_EQ(out.left, left.process(settings, x, kRate_hz));
+        ASSERT_EQ(out.right, right.process(settings, 0.5f * x, kRate_hz));
+    }
+}
+
 TEST(Distortion, AnImpulseOnTheCleanPathArrivesAfterThirtyOneSamples) {
     // Mix 0: only the low-cut, all-pass-phased dry signal. Its first sample
     // is closed-form: a trapezoidal highpass from rest answers 1 with

@@ -66,7 +66,7 @@ std::size_t line_length(float rate_hz) {
 
 } // namespace
 
-RotarySettings rotary_settings(const EffectFrameValues& frame) {
+RotarySettings RotarySettings::from_frame(const EffectFrameValues& frame) {
     return {
         .distance_m = frame.rotary_distance,
         .spread_deg = frame.rotary_spread,
@@ -134,15 +134,15 @@ float RotarySpeaker::read_linear(const DelayLine& line, float delay_samples) con
     return s0 + (s1 - s0) * (delay - whole);
 }
 
-StereoSample RotarySpeaker::process(const RotarySettings& settings, float left, float right) {
+StereoSample RotarySpeaker::process(StereoSample input, const RotarySettings& settings) {
     const bool braking = settings.brake != 0;
     horn_.step(braking ? 0.0 : target_speed(horn_.design(), settings.speed), braking);
     drum_.step(braking ? 0.0 : target_speed(drum_.design(), settings.speed), braking);
 
-    const float dry_left = std::isfinite(left) ? left : 0.0f;
-    const float dry_right = std::isfinite(right) ? right : 0.0f;
+    const float dry_left = dsp::finite_or_zero(input.left);
+    const float dry_right = dsp::finite_or_zero(input.right);
     const float sum = (dry_left + dry_right) / 2.0f;
-    const float mono = std::isfinite(sum) ? sum : 0.0f;
+    const float mono = dsp::finite_or_zero(sum);
 
     // Band split; each highpass is x - 2 band - low, negated.
     const float rate = sample_rate_hz_;

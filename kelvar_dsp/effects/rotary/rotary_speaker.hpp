@@ -21,9 +21,9 @@ struct RotarySettings {
     float mix = 1.0f;          // dry / wet
     std::uint8_t speed = 1;    // RotarySpeed
     std::uint8_t brake = 0;    // non-zero brakes both rotors to a stop
-};
 
-RotarySettings rotary_settings(const EffectFrameValues& frame);
+    static RotarySettings from_frame(const EffectFrameValues& frame);
+};
 
 // Where a microphone stands, in metres, the rotor axis at the origin.
 struct MicrophonePosition {
@@ -46,7 +46,9 @@ public:
     // from where they are.
     void reset();
 
-    StereoSample process(const RotarySettings& settings, float left, float right);
+    // One stereo sample: input + (wet - input) x mix per channel. Inputs
+    // that are not finite count as silence.
+    StereoSample process(StereoSample input, const RotarySettings& settings);
 
     const Rotor& horn() const { return horn_; }
     const Rotor& drum() const { return drum_; }

@@ -29,7 +29,7 @@ void BM_RotarySlotFast(benchmark::State& state) {
     for (auto _ : state) {
         const float x = signal[n];
         n = (n + 1) & (kSignalLength - 1);
-        const StereoSample out = speaker.process(settings, x, 0.5f * x);
+        const StereoSample out = speaker.process({x, 0.5f * x}, settings);
         benchmark::DoNotOptimize(out);
     }
     report_realtime(state);

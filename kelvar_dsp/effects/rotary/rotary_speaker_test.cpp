@@ -23,6 +23,23 @@ StereoSample signal_at(int n) {
     return {bass + mid + high, bass - mid + 0.5f * high};
 }
 
+TEST(RotarySettings, TakeTheRotaryFieldsOfTheFrame) {
+    EffectFrameValues frame;
+    frame.rotary_distance = 1.5f;
+    frame.rotary_spread = 90.0f;
+    frame.rotary_balance = -0.25f;
+    frame.rotary_mix = 0.5f;
+    frame.rotary_speed = 2;
+    frame.rotary_brake = 1;
+    const RotarySettings s = RotarySettings::from_frame(frame);
+    EXPECT_EQ(s.distance_m, 1.5f);
+    EXPECT_EQ(s.spread_deg, 90.0f);
+    EXPECT_EQ(s.balance, -0.25f);
+    EXPECT_EQ(s.mix, 0.5f);
+    EXPECT_EQ(s.speed, 2);
+    EXPECT_EQ(s.brake, 1);
+}
+
 TEST(RotarySpeaker, SpreadZeroPutsBothMicrophonesAtOnePoint) {
     // Both channels hear the same wet signal; only the rounding of the
     // full-mix blend, L + (wet - L) x 1, still remembers the different inputs.
@@ -30,13 +47,13 @@ TEST(RotarySpeaker, SpreadZeroPutsBothMicrophonesAtOnePoint) {
     const RotarySettings settings{.spread_deg = 0.0f, .mix = 1.0f, .speed = 2};
     for (int n = 0; n < 24000; ++n) {
         const StereoSample in = signal_at(n);
-        const StereoSample out = speaker.process(settings, in.left, in.right);
+        const StereoSample out = speaker.process(in, settings);
         ASSERT_NEAR(out.left, out.right, 1e-6f) << n;
     }
     // With the same input on both sides they are equal to the bit.
     for (int n = 0; n < 24000; ++n) {
         const float x = signal_at(n).left;
-        const StereoSample out = speaker.process(settings, x, x);
+        const StereoSample out = speaker.process({x, x}, settings);
         ASSERT_EQ(out.left, out.right) << n;
     }
 }
@@ -47,7 +64,7 @@ TEST(RotarySpeaker, WideSpreadMakesTheChannelsDiffer) {
     double difference = 0.0;
     for (int n = 0; n < 24000; ++n) {
         const StereoSample in = signal_at(n);
-        const StereoSample out = speaker.process(settings, in.left, in.right);
+        const StereoSample out = speaker.process(in, settings);
         difference = std::max(difference, static_cast<double>(std::abs(out.left - out.right)));
     }
     EXPECT_GT(difference, 0.05);
@@ -59,7 +76,7 @@ TEST(RotarySpeaker, RotorsFollowTheSpeedSettingAndTheBrake) {
     const auto run = [&](double seconds) {
         const auto samples = static_cast<int>(std::lround(seconds * kRate_hz));
         for (int n = 0; n < samples; ++n) {
-            speaker.process(settings, 0.0f, 0.0f);
+            speaker.process({0.0f, 0.0f}, settings);
         }
     };
     run(1.8);
@@ -91,7 +108,7 @@ TEST(RotarySpeaker, ResetClearsTheSoundButKeepsTheRotorsTurning) {
     const RotarySettings settings{.speed = 2};
     for (int n = 0; n < 48000; ++n) {
         const StereoSample in = signal_at(n);
-        speaker.process(settings, in.left, in.right);
+        speaker.process(in, settings);
     }
     const double horn_phase = speaker.horn().phase();
     const double horn_speed = speaker.horn().speed_rps();
@@ -102,7 +119,7 @@ TEST(RotarySpeaker, ResetClearsTheSoundButKeepsTheRotorsTurning) {
     EXPECT_EQ(speaker.drum().speed_rps(), drum_speed);
     // Silence in, silence out: nothing of the earlier sound is left.
     for (int n = 0; n < 2000; ++n) {
-        const StereoSample out = speaker.process(settings, 0.0f, 0.0f);
+        const StereoSample out = speaker.process({0.0f, 0.0f}, settings);
         ASSERT_EQ(out.left, 0.0f);
         ASSERT_EQ(out.right, 0.0f);
     }
@@ -113,7 +130,7 @@ TEST(RotarySpeaker, MixZeroReturnsTheInputUnchanged) {
     const RotarySettings settings{.mix = 0.0f, .speed = 2};
     for (int n = 0; n < 4800; ++n) {
         const StereoSample in = signal_at(n);
-        const StereoSample out = speaker.process(settings, in.left, in.right);
+        const StereoSample out = speaker.process(in, settings);
         ASSERT_EQ(out.left, in.left);
         ASSERT_EQ(out.right, in.right);
     }
@@ -125,8 +142,8 @@ TEST(RotarySpeaker, RatesBelowEightKilohertzRunAsEightKilohertz) {
     const RotarySettings settings{.speed = 2};
     for (int n = 0; n < 4000; ++n) {
         const StereoSample in = signal_at(n);
-        const StereoSample a = low.process(settings, in.left, in.right);
-        const StereoSample b = floor.process(settings, in.left, in.right);
+        const StereoSample a = low.process(in, settings);
+        const StereoSample b = floor.process(in, settings);
         ASSERT_EQ(a.left, b.left);
         ASSERT_EQ(a.right, b.right);
     }
@@ -142,7 +159,7 @@ TEST(RotarySpeaker, BalanceTiltsTheHornAgainstTheDrum) {
         for (int n = 0; n < 24000; ++n) {
             const float x = 0.3f * std::sin(2.0f * std::numbers::pi_v<float> * frequency_hz *
                                             static_cast<float>(n) / kRate_hz);
-            const StereoSample out = speaker.process(settings, x, x);
+            const StereoSample out = speaker.process({x, x}, settings);
             if (n >= 12000) {
                 sum += static_cast<double>(out.left) * out.left;
             }
@@ -173,13 +190,13 @@ TEST(RotarySpeaker, HostileSettingsGiveFiniteOutputAndItRecovers) {
         RotarySpeaker speaker(kRate_hz);
         for (int n = 0; n < 4800; ++n) {
             const StereoSample in = signal_at(n);
-            const StereoSample out = speaker.process(c.settings, in.left, in.right);
+            const StereoSample out = speaker.process(in, c.settings);
             ASSERT_TRUE(std::isfinite(out.left) && std::isfinite(out.right)) << c.what;
         }
         double sum = 0.0;
         for (int n = 0; n < 4800; ++n) {
             const StereoSample in = signal_at(n);
-            const StereoSample out = speaker.process(RotarySettings{}, in.left, in.right);
+            const StereoSample out = speaker.process(in, RotarySettings{});
             ASSERT_TRUE(std::isfinite(out.left) && std::isfinite(out.right)) << c.what;
             sum += static_cast<double>(out.left) * out.left;
         }
@@ -190,12 +207,12 @@ TEST(RotarySpeaker, HostileSettingsGiveFiniteOutputAndItRecovers) {
 TEST(RotarySpeaker, NonFiniteInputsCountAsSilence) {
     RotarySpeaker speaker(kRate_hz);
     for (const float x : {kNan, kInfinity, -kInfinity}) {
-        const StereoSample out = speaker.process(RotarySettings{}, x, 0.0f);
+        const StereoSample out = speaker.process({x, 0.0f}, RotarySettings{});
         EXPECT_TRUE(std::isfinite(out.left) && std::isfinite(out.right));
     }
     // Nothing of them is left in the lines.
     for (int n = 0; n < 2000; ++n) {
-        const StereoSample out = speaker.process(RotarySettings{}, 0.0f, 0.0f);
+        const StereoSample out = speaker.process({0.0f, 0.0f}, RotarySettings{});
         ASSERT_EQ(out.left, 0.0f);
         ASSERT_EQ(out.right, 0.0f);
     }
@@ -204,7 +221,7 @@ TEST(RotarySpeaker, NonFiniteInputsCountAsSilence) {
 TEST(RotarySpeaker, AbsurdHostRatesAreSizedSafely) {
     for (const float rate : {kNan, 0.0f, -1.0f, kInfinity, 3e38f}) {
         RotarySpeaker speaker(rate);
-        const StereoSample out = speaker.process(RotarySettings{}, 0.5f, 0.5f);
+        const StereoSample out = speaker.process({0.5f, 0.5f}, RotarySettings{});
         EXPECT_TRUE(std::isfinite(out.left) && std::isfinite(out.right)) << rate;
     }
 }
