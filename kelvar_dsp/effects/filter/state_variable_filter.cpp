@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kelvar_dsp::effects::filter {
 
@@ -34,14 +35,21 @@ float StateVariableFilter::process(float input, float cutoff_hz, float resonance
         cached_cutoff_hz_ = corner_hz;
         cached_rate_hz_ = rate_hz;
         warped_gain_ = std::tan(corner_hz * kPi / rate_hz);
+        cached_resonance_ = std::numeric_limits<float>::quiet_NaN();
     }
-    const float g = warped_gain_;
     const float r = std::min(std::max(0.0f, resonance), kHighestResonance);
-    const float k = 2.0f * (1.0f - r);
-
-    const float a1 = 1.0f / (1.0f + g * (g + k));
-    const float a2 = g * a1;
-    const float a3 = g * a2;
+    if (r != cached_resonance_) {
+        cached_resonance_ = r;
+        const float g = warped_gain_;
+        damping_ = 2.0f * (1.0f - r);
+        gain1_ = 1.0f / (1.0f + g * (g + damping_));
+        gain2_ = g * gain1_;
+        gain3_ = g * gain2_;
+    }
+    const float k = damping_;
+    const float a1 = gain1_;
+    const float a2 = gain2_;
+    const float a3 = gain3_;
     const float s1 = band_state_;
     const float s2 = low_state_;
     const float difference = input - s2;

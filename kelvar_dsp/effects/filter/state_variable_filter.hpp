@@ -40,11 +40,17 @@ public:
 private:
     float band_state_ = 0.0f;
     float low_state_ = 0.0f;
-    // g for the cutoff and rate it was computed from; NaN never compares
-    // equal, so the first step computes it.
+    // g for the cutoff and rate it was computed from, and the damping and
+    // gains for that g and the resonance; NaN never compares equal, so the
+    // first step computes them.
     float cached_cutoff_hz_ = std::numeric_limits<float>::quiet_NaN();
     float cached_rate_hz_ = std::numeric_limits<float>::quiet_NaN();
     float warped_gain_ = 0.0f;
+    float cached_resonance_ = std::numeric_limits<float>::quiet_NaN();
+    float damping_ = 2.0f;
+    float gain1_ = 0.0f;
+    float gain2_ = 0.0f;
+    float gain3_ = 0.0f;
 };
 
 } // namespace kelvar_dsp::effects::filter
