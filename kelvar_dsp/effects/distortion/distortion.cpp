@@ -2,8 +2,8 @@
 
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/dsp/one_pole.hpp"
+#include "kelvar_dsp/dsp/sample_rate.hpp"
 #include "kelvar_dsp/effects/distortion/presence_design.hpp"
-#include "kelvar_dsp/effects/effect_rate.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -102,7 +102,7 @@ void Distortion::update_coefficients(float rate) {
 }
 
 float Distortion::process(const DistortionSettings& settings, float input, float sample_rate_hz) {
-    const float rate = effect_sample_rate(sample_rate_hz);
+    const float rate = dsp::usable_sample_rate(sample_rate_hz);
     if (rate != coefficient_rate_hz_) {
         update_coefficients(rate);
     }

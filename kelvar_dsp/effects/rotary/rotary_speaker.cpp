@@ -2,7 +2,7 @@
 
 #include "kelvar_dsp/dsp/decibels.hpp"
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
-#include "kelvar_dsp/effects/effect_rate.hpp"
+#include "kelvar_dsp/dsp/sample_rate.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -16,6 +16,15 @@ namespace {
 // Below this the cabinet's delays and filters would lose their shape; a
 // lower host rate runs as if at this one.
 constexpr float kLowestRate_hz = 8000.0f;
+// Above every rate a host offers: it bounds the lines sized from the rate,
+// so that no rate can overflow a length or exhaust memory.
+constexpr float kHighestRate_hz = 768000.0f;
+
+// The rate the cabinet runs at, rate' = max(rate, 8000) within the bound above.
+float cabinet_rate(float sample_rate_hz) {
+    return std::min(std::max(dsp::usable_sample_rate(sample_rate_hz), kLowestRate_hz),
+                    kHighestRate_hz);
+}
 constexpr float kSpeedOfSound_mps = 343.0f;
 // Seconds for sound to travel 6 m: the longest path a line must hold.
 constexpr double kLongestPath_s = 0.017492712;
@@ -78,12 +87,11 @@ RotarySettings RotarySettings::from_frame(const EffectFrameValues& frame) {
 }
 
 RotarySpeaker::RotarySpeaker(float sample_rate_hz)
-    : sample_rate_hz_(std::max(effect_sample_rate(sample_rate_hz), kLowestRate_hz)),
-      horn_line_(line_length(sample_rate_hz_)), drum_line_(line_length(sample_rate_hz_)),
-      bass_line_(line_length(sample_rate_hz_)), horn_(kHornDesign, sample_rate_hz_),
-      drum_(kDrumDesign, sample_rate_hz_), split_high_(kCoincidentDamping),
-      split_low_(kCoincidentDamping), horn_all_pass_(kCoincidentDamping),
-      horn_lowpass_(kHornLowpassDamping) {
+    : sample_rate_hz_(cabinet_rate(sample_rate_hz)), horn_line_(line_length(sample_rate_hz_)),
+      drum_line_(line_length(sample_rate_hz_)), bass_line_(line_length(sample_rate_hz_)),
+      horn_(kHornDesign, sample_rate_hz_), drum_(kDrumDesign, sample_rate_hz_),
+      split_high_(kCoincidentDamping), split_low_(kCoincidentDamping),
+      horn_all_pass_(kCoincidentDamping), horn_lowpass_(kHornLowpassDamping) {
     // Level and brightness as the rotor turns from facing the path (0) to
     // facing away (64): -8 dB and 16 kHz to 3 kHz, even steps in dB and octaves.
     const double rate = sample_rate_hz_;
