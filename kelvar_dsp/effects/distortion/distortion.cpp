@@ -30,7 +30,8 @@ constexpr float kHighestGainRatio = 16.0f;
 constexpr float kGainSlew_nepers = 0.0575f;
 constexpr float kSilentMeanSquare = 1e-10f;
 
-float clamp_unit(float x, float lower, float upper) {
+// x held within lower..upper; callers replace non-finite values first.
+float within(float x, float lower, float upper) {
     return std::min(std::max(x, lower), upper);
 }
 
@@ -48,7 +49,7 @@ float finite_or(float x, float fallback) {
 // Half-way steps round away from zero, so the design only changes when
 // the presence moves by a step and a value next to 0 bypasses the shelf.
 float quantise_presence(float presence_db) {
-    const float limited = clamp_unit(presence_db, -kPresenceLimit_db, kPresenceLimit_db);
+    const float limited = within(presence_db, -kPresenceLimit_db, kPresenceLimit_db);
     return std::round(limited / kPresenceStep_db) * kPresenceStep_db;
 }
 
@@ -70,14 +71,14 @@ DistortionSettings DistortionSettings::from_frame(const EffectFrameValues& frame
 
 // Every non-finite value has its own fallback.
 Distortion::Conditioned::Conditioned(const DistortionSettings& s, float sample_rate_hz)
-    : drive(std::isfinite(s.drive) ? clamp_unit(s.drive, 1.0f, kHighestDrive) : 1.0f),
-      tone(clamp_unit(finite_or(s.tone, 0.5f), 0.0f, 1.0f)),
-      mix(clamp_unit(finite_or(s.mix, 0.0f), 0.0f, 1.0f)),
-      bias(clamp_unit(finite_or(s.bias, 0.5f), -1.0f, 1.0f)),
+    : drive(std::isfinite(s.drive) ? within(s.drive, 1.0f, kHighestDrive) : 1.0f),
+      tone(within(finite_or(s.tone, 0.5f), 0.0f, 1.0f)),
+      mix(within(finite_or(s.mix, 0.0f), 0.0f, 1.0f)),
+      bias(within(finite_or(s.bias, 0.5f), -1.0f, 1.0f)),
       low_cut_hz(limit_frequency(finite_or(s.low_cut_hz, 20.0f), sample_rate_hz)),
       presence_db(std::isfinite(s.presence_db) ? quantise_presence(s.presence_db) : 0.5f),
       crossover_hz(limit_frequency(finite_or(s.crossover_hz, 150.0f), sample_rate_hz)),
-      keep(clamp_unit(finite_or(s.keep, 0.5f), 0.0f, 1.0f)), shape(dist_shape(s.shape)),
+      keep(within(finite_or(s.keep, 0.5f), 0.0f, 1.0f)), shape(dist_shape(s.shape)),
       shape_gain(shape_drive(shape, drive)), offset(shape_curve(shape, bias)) {}
 
 Distortion::Distortion() : low_cut_(kSqrt2), crossover_first_(kSqrt2), crossover_second_(kSqrt2) {}
@@ -106,7 +107,7 @@ float Distortion::process(const DistortionSettings& settings, float input, float
     if (rate != coefficient_rate_hz_) {
         update_coefficients(rate);
     }
-    const float x = std::isfinite(input) ? clamp_unit(input, -kInputLimit, kInputLimit) : 0.0f;
+    const float x = std::isfinite(input) ? within(input, -kInputLimit, kInputLimit) : 0.0f;
     if (!(settings == conditioned_from_) || rate != conditioned_rate_hz_) {
         conditioned_from_ = settings;
         conditioned_rate_hz_ = rate;
@@ -126,9 +127,9 @@ float Distortion::process(const DistortionSettings& settings, float input, float
 
     // Low cut, then the 4th-order Linkwitz-Riley split. Its two bands sum to
     // the all-pass h - 2 sqrt 2 band1, which is also the dry signal.
-    const SectionOutputs cut = low_cut_.process(x, s.low_cut_hz, rate);
+    const filter::SectionOutputs cut = low_cut_.process(x, s.low_cut_hz, rate);
     const float h = x - kSqrt2 * cut.band - cut.low;
-    const SectionOutputs first = crossover_first_.process(h, s.crossover_hz, rate);
+    const filter::SectionOutputs first = crossover_first_.process(h, s.crossover_hz, rate);
     const float low = crossover_second_.process(first.low, s.crossover_hz, rate).low;
     const float all_pass = h - 2.0f * kSqrt2 * first.band;
     const float high = all_pass - low;
@@ -242,11 +243,11 @@ float Distortion::automatic_gain(float shaper_input, float shaped) {
     }
     if (slow_input_ > kSilentMeanSquare && slow_output_ > kSilentMeanSquare) {
         const float ratio =
-            clamp_unit(std::sqrt(slow_input_ / slow_output_), kLowestGainRatio, kHighestGainRatio);
+            within(std::sqrt(slow_input_ / slow_output_), kLowestGainRatio, kHighestGainRatio);
         const float target = std::log(ratio);
         const float coefficient = target >= log_gain_ ? c.gain_rise : c.gain_fall;
         log_gain_ +=
-            clamp_unit((target - log_gain_) * coefficient, -kGainSlew_nepers, kGainSlew_nepers);
+            within((target - log_gain_) * coefficient, -kGainSlew_nepers, kGainSlew_nepers);
     }
     return std::exp(log_gain_);
 }

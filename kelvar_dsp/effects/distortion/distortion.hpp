@@ -1,10 +1,10 @@
 #pragma once
 
-#include "kelvar_dsp/effects/damped_section.hpp"
 #include "kelvar_dsp/effects/distortion/half_band.hpp"
 #include "kelvar_dsp/effects/distortion/shapers.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
 #include "kelvar_dsp/effects/eq/biquad.hpp"
+#include "kelvar_dsp/effects/filter/damped_section.hpp"
 
 #include <array>
 #include <cstdint>
@@ -93,9 +93,9 @@ private:
     HalfBandUpsampler upsampler_;
     HalfBandDecimator decimator_;
 
-    DampedSection low_cut_;
-    DampedSection crossover_first_;
-    DampedSection crossover_second_;
+    filter::DampedSection low_cut_;
+    filter::DampedSection crossover_first_;
+    filter::DampedSection crossover_second_;
 
     // The previous driven input of one shaper, with the soft shape's
     // antiderivative at the input it was last computed for (NaN: none).

@@ -20,11 +20,6 @@ constexpr float kLowestRate_hz = 8000.0f;
 // so that no rate can overflow a length or exhaust memory.
 constexpr float kHighestRate_hz = 768000.0f;
 
-// The rate the cabinet runs at, rate' = max(rate, 8000) within the bound above.
-float cabinet_rate(float sample_rate_hz) {
-    return std::min(std::max(dsp::usable_sample_rate(sample_rate_hz), kLowestRate_hz),
-                    kHighestRate_hz);
-}
 constexpr float kSpeedOfSound_mps = 343.0f;
 // Seconds for sound to travel 6 m: the longest path a line must hold.
 constexpr double kLongestPath_s = 0.017492712;
@@ -38,8 +33,8 @@ constexpr eq::EqBand kHornPeak{
     .kind = eq::EqBandKind::Peak, .frequency_hz = 2000.0f, .gain_db = 5.0f, .q = 1.0f};
 // Two coincident real poles: the splits and the horn's all-pass.
 constexpr float kCoincidentDamping = 2.0f;
-// The horn's lowpass has Butterworth damping, k = 2 (1 - 0.29289323).
-constexpr float kHornLowpassDamping = 2.0f * (1.0f - 0.29289323f);
+// The horn's lowpass resonance gives Butterworth damping, k = 2 (1 - r) = sqrt 2.
+constexpr float kHornLowpassResonance = 0.29289323f;
 
 // Facing away, the level falls 8 dB and the lowpass from 16 kHz to 16 kHz x 2^-2.4.
 constexpr double kAwayLevel_db = -8.0;
@@ -73,6 +68,23 @@ std::size_t line_length(float rate_hz) {
     return std::bit_ceil(longest + kLineMargin_samples);
 }
 
+// The rate the cabinet runs at, rate' = max(rate, 8000) within the bound above.
+float cabinet_rate(float sample_rate_hz) {
+    return std::min(std::max(dsp::usable_sample_rate(sample_rate_hz), kLowestRate_hz),
+                    kHighestRate_hz);
+}
+
+// Linear read after the write: delay 0 is the newest sample.
+float read_linear(const DelayLine& line, float delay_samples) {
+    const float longest = static_cast<float>(line.length() - 1);
+    const float delay = std::min(std::max(0.0f, delay_samples), longest);
+    const float whole = std::floor(delay);
+    const auto n = static_cast<std::uint64_t>(whole);
+    const float s0 = line.read_at(n + 1);
+    const float s1 = line.read_at(n + 2);
+    return s0 + (s1 - s0) * (delay - whole);
+}
+
 } // namespace
 
 RotarySettings RotarySettings::from_frame(const EffectFrameValues& frame) {
@@ -91,7 +103,7 @@ RotarySpeaker::RotarySpeaker(float sample_rate_hz)
       drum_line_(line_length(sample_rate_hz_)), bass_line_(line_length(sample_rate_hz_)),
       horn_(kHornDesign, sample_rate_hz_), drum_(kDrumDesign, sample_rate_hz_),
       split_high_(kCoincidentDamping), split_low_(kCoincidentDamping),
-      horn_all_pass_(kCoincidentDamping), horn_lowpass_(kHornLowpassDamping) {
+      horn_all_pass_(kCoincidentDamping) {
     // Level and brightness as the rotor turns from facing the path (0) to
     // facing away (64): -8 dB and 16 kHz to 3 kHz, even steps in dB and octaves.
     const double rate = sample_rate_hz_;
@@ -114,7 +126,7 @@ void RotarySpeaker::reset() {
     split_high_.clear();
     split_low_.clear();
     horn_all_pass_.clear();
-    horn_lowpass_.clear();
+    horn_lowpass_.reset();
     horn_peak_.reset();
     horn_microphones_ = {};
     drum_microphones_ = {};
@@ -131,17 +143,6 @@ RotarySpeaker::Directivity RotarySpeaker::directivity(float facing) const {
     return {a.gain + (b.gain - a.gain) * f, a.coefficient + (b.coefficient - a.coefficient) * f};
 }
 
-// Linear read after the write: delay 0 is the newest sample.
-float RotarySpeaker::read_linear(const DelayLine& line, float delay_samples) const {
-    const float longest = static_cast<float>(line.length() - 1);
-    const float delay = std::min(std::max(0.0f, delay_samples), longest);
-    const float whole = std::floor(delay);
-    const auto n = static_cast<std::uint64_t>(whole);
-    const float s0 = line.read_at(n + 1);
-    const float s1 = line.read_at(n + 2);
-    return s0 + (s1 - s0) * (delay - whole);
-}
-
 StereoSample RotarySpeaker::process(StereoSample input, const RotarySettings& settings) {
     const bool braking = settings.brake != 0;
     horn_.step(braking ? 0.0 : target_speed(horn_.design(), settings.speed), braking);
@@ -154,18 +155,18 @@ StereoSample RotarySpeaker::process(StereoSample input, const RotarySettings& se
 
     // Band split; each highpass is x - 2 band - low, negated.
     const float rate = sample_rate_hz_;
-    const SectionOutputs a = split_high_.process(mono, kHornSplit_hz, rate);
+    const filter::SectionOutputs a = split_high_.process(mono, kHornSplit_hz, rate);
     const float horn_input = -(mono - 2.0f * a.band - a.low);
-    const SectionOutputs b = split_low_.process(a.low, kBassSplit_hz, rate);
+    const filter::SectionOutputs b = split_low_.process(a.low, kBassSplit_hz, rate);
     const float drum_input = -(a.low - 2.0f * b.band - b.low);
     const float bass_input = b.low;
 
     // The horn's first-order all-pass at 200 Hz (low - high), its 2 kHz peak
     // and its 5.5 kHz lowpass.
-    const SectionOutputs c = horn_all_pass_.process(horn_input, kBassSplit_hz, rate);
+    const filter::SectionOutputs c = horn_all_pass_.process(horn_input, kBassSplit_hz, rate);
     const float horn_all_passed = c.low - (horn_input - 2.0f * c.band - c.low);
-    const float horn_voiced =
-        horn_lowpass_.process(horn_peak_.process(horn_all_passed), kHornLowpass_hz, rate).low;
+    const float horn_voiced = horn_lowpass_.process(horn_peak_.process(horn_all_passed),
+                                                    kHornLowpass_hz, kHornLowpassResonance, rate);
 
     horn_line_.write(dsp::flush_to_zero(horn_voiced));
     drum_line_.write(dsp::flush_to_zero(drum_input));

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "kelvar_dsp/effects/damped_section.hpp"
 #include "kelvar_dsp/effects/delay_line.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
 #include "kelvar_dsp/effects/eq/biquad.hpp"
+#include "kelvar_dsp/effects/filter/damped_section.hpp"
+#include "kelvar_dsp/effects/filter/state_variable_filter.hpp"
 #include "kelvar_dsp/effects/rotary/rotor.hpp"
 
 #include <array>
@@ -71,7 +72,6 @@ private:
     // The directivity toward a path whose direction from the rotor makes
     // `facing` (cosine of the angle) with the way the rotor points.
     Directivity directivity(float facing) const;
-    float read_linear(const DelayLine& line, float delay_samples) const;
     StereoSample render_rotor(const Rotor& rotor, const DelayLine& line, float radius_m,
                               float reflection_gain, bool is_horn, const Microphones& microphones,
                               float distance_m, MicrophoneStates& states) const;
@@ -94,10 +94,10 @@ private:
     float gains_balance_ = std::numeric_limits<float>::quiet_NaN();
     float horn_gain_ = 1.0f;
     float drum_gain_ = 1.0f;
-    DampedSection split_high_;
-    DampedSection split_low_;
-    DampedSection horn_all_pass_;
-    DampedSection horn_lowpass_;
+    filter::DampedSection split_high_;
+    filter::DampedSection split_low_;
+    filter::DampedSection horn_all_pass_;
+    filter::StateVariableFilter horn_lowpass_;
     eq::BiquadF32 horn_peak_;
 };
 
