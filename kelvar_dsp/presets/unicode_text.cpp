@@ -1,0 +1,197 @@
+#include "kelvar_dsp/presets/unicode_text.hpp"
+
+#include "kelvar_dsp/presets/lower_case_table.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace kelvar_dsp::presets {
+
+namespace {
+
+// The UTF-8 forms of the White_Space characters beyond ASCII: U+0085,
+// U+00A0, U+1680, U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000.
+constexpr std::array<std::string_view, 18> kWideWhiteSpace{
+    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
+    "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
+    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
+};
+constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
+
+bool is_ascii_white_space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Bytes of the White_Space character that starts the text, or 0.
+std::size_t white_space_prefix(std::string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
+    if (is_ascii_white_space(text.front())) {
+        return 1;
+    }
+    if (text.starts_with(kIdeographicSpace)) {
+        return kIdeographicSpace.size();
+    }
+    for (std::string_view space : kWideWhiteSpace) {
+        if (text.starts_with(space)) {
+            return space.size();
+        }
+    }
+    return 0;
+}
+
+// Bytes of the White_Space character that ends the text, or 0. Every form
+// begins with a lead byte, so a match at the end is a whole character however
+// the bytes before it are formed.
+std::size_t white_space_suffix(std::string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
+    if (is_ascii_white_space(text.back())) {
+        return 1;
+    }
+    if (text.ends_with(kIdeographicSpace)) {
+        return kIdeographicSpace.size();
+    }
+    for (std::string_view space : kWideWhiteSpace) {
+        if (text.ends_with(space)) {
+            return space.size();
+        }
+    }
+    return 0;
+}
+
+struct CodePoint {
+    char32_t value = 0;
+    std::size_t length = 1;
+    bool valid = false;
+};
+
+// The character at the start of a non-empty text; a malformed sequence is one
+// invalid byte.
+CodePoint decode(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) {
+        return {lead, 1, true};
+    }
+    std::size_t length = 0;
+    char32_t value = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        value = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        value = lead & 0x07;
+    } else {
+        return {};
+    }
+    if (length > text.size()) {
+        return {};
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) {
+            return {};
+        }
+        value = (value << 6) | (byte(i) & 0x3F);
+    }
+    constexpr char32_t smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        return {};
+    }
+    return {value, length, true};
+}
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+char32_t lower_case(char32_t c) {
+    const auto after =
+        std::upper_bound(kLowerCaseRuns.begin(), kLowerCaseRuns.end(), c,
+                         [](char32_t value, const LowerCaseRun& run) { return value < run.first; });
+    if (after == kLowerCaseRuns.begin()) {
+        return c;
+    }
+    const LowerCaseRun& run = *(after - 1);
+    const std::uint32_t offset = c - run.first;
+    if (offset % run.stride != 0 || offset / run.stride >= run.count) {
+        return c;
+    }
+    return static_cast<char32_t>(static_cast<std::int32_t>(c) + run.delta);
+}
+
+} // namespace
+
+std::string_view trim_white_space(std::string_view text) {
+    for (std::size_t n = white_space_prefix(text); n != 0; n = white_space_prefix(text)) {
+        text.remove_prefix(n);
+    }
+    for (std::size_t n = white_space_suffix(text); n != 0; n = white_space_suffix(text)) {
+        text.remove_suffix(n);
+    }
+    return text;
+}
+
+std::vector<std::string_view> split_white_space(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t word_start = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t space = white_space_prefix(text.substr(i));
+        if (space == 0) {
+            ++i;
+            continue;
+        }
+        if (i > word_start) {
+            words.push_back(text.substr(word_start, i - word_start));
+        }
+        i += space;
+        word_start = i;
+    }
+    if (text.size() > word_start) {
+        words.push_back(text.substr(word_start));
+    }
+    return words;
+}
+
+std::string to_lower_case(std::string_view text) {
+    std::string lower;
+    lower.reserve(text.size());
+    while (!text.empty()) {
+        const CodePoint c = decode(text);
+        if (!c.valid) {
+            lower.push_back(text.front());
+        } else if (c.value == U'\u0130') {
+            // Capital I with dot above is the one character whose lower case is
+            // two: i followed by the combining dot above.
+            lower += "i\xCC\x87";
+        } else {
+            append_utf8(lower, lower_case(c.value));
+        }
+        text.remove_prefix(c.length);
+    }
+    return lower;
+}
+
+} // namespace kelvar_dsp::presets
