@@ -13,8 +13,9 @@ namespace {
 
 // The query's words, lower case.
 std::vector<std::string> query_words(std::string_view query) {
+    const std::string lower = to_lower_case(query);
     std::vector<std::string> words;
-    for (std::string_view word : split_white_space(to_lower_case(query))) {
+    for (std::string_view word : split_white_space(lower)) {
         words.emplace_back(word);
     }
     return words;
