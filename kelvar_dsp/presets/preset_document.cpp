@@ -62,9 +62,10 @@ TextResult<PresetFields> parse_preset_text(std::string_view text, std::string_vi
         if (equals == std::string_view::npos) {
             return Result::failure("line " + std::to_string(number) + ": expected `key = value`");
         }
-        fields.set(trim_white_space(line.substr(0, equals)),
-                   trim_white_space(line.substr(equals + 1)));
+        fields.append(trim_white_space(line.substr(0, equals)),
+                      trim_white_space(line.substr(equals + 1)));
     }
+    fields.settle();
     return Result::success(std::move(fields));
 }
 

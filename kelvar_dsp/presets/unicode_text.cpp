@@ -3,7 +3,6 @@
 #include "kelvar_dsp/presets/lower_case_table.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -11,17 +10,34 @@ namespace kelvar_dsp::presets {
 
 namespace {
 
-// The UTF-8 forms of the White_Space characters beyond ASCII: U+0085,
-// U+00A0, U+1680, U+2000..U+200A, U+2028, U+2029, U+202F, U+205F, U+3000.
-constexpr std::array<std::string_view, 18> kWideWhiteSpace{
-    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
-    "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
-    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
-};
-constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
-
 bool is_ascii_white_space(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Whether the 2- or 3-byte UTF-8 form (lead byte first) is one of the
+// White_Space characters beyond ASCII: U+0085, U+00A0, U+1680, U+2000..U+200A,
+// U+2028, U+2029, U+202F, U+205F, U+3000.
+bool is_wide_white_space(unsigned char lead, unsigned char second, unsigned char third) {
+    switch (lead) {
+    case 0xE1:
+        return second == 0x9A && third == 0x80;
+    case 0xE2:
+        return (second == 0x80 && ((third >= 0x80 && third <= 0x8A) || third == 0xA8 ||
+                                   third == 0xA9 || third == 0xAF)) ||
+               (second == 0x81 && third == 0x9F);
+    case 0xE3:
+        return second == 0x80 && third == 0x80;
+    default:
+        return false;
+    }
+}
+
+bool is_two_byte_white_space(unsigned char lead, unsigned char second) {
+    return lead == 0xC2 && (second == 0x85 || second == 0xA0);
+}
+
+unsigned char byte_at(std::string_view text, std::size_t i) {
+    return static_cast<unsigned char>(text[i]);
 }
 
 // Bytes of the White_Space character that starts the text, or 0.
@@ -32,13 +48,12 @@ std::size_t white_space_prefix(std::string_view text) {
     if (is_ascii_white_space(text.front())) {
         return 1;
     }
-    if (text.starts_with(kIdeographicSpace)) {
-        return kIdeographicSpace.size();
+    if (text.size() >= 2 && is_two_byte_white_space(byte_at(text, 0), byte_at(text, 1))) {
+        return 2;
     }
-    for (std::string_view space : kWideWhiteSpace) {
-        if (text.starts_with(space)) {
-            return space.size();
-        }
+    if (text.size() >= 3 &&
+        is_wide_white_space(byte_at(text, 0), byte_at(text, 1), byte_at(text, 2))) {
+        return 3;
     }
     return 0;
 }
@@ -47,19 +62,19 @@ std::size_t white_space_prefix(std::string_view text) {
 // begins with a lead byte, so a match at the end is a whole character however
 // the bytes before it are formed.
 std::size_t white_space_suffix(std::string_view text) {
-    if (text.empty()) {
+    const std::size_t n = text.size();
+    if (n == 0) {
         return 0;
     }
     if (is_ascii_white_space(text.back())) {
         return 1;
     }
-    if (text.ends_with(kIdeographicSpace)) {
-        return kIdeographicSpace.size();
+    if (n >= 2 && is_two_byte_white_space(byte_at(text, n - 2), byte_at(text, n - 1))) {
+        return 2;
     }
-    for (std::string_view space : kWideWhiteSpace) {
-        if (text.ends_with(space)) {
-            return space.size();
-        }
+    if (n >= 3 &&
+        is_wide_white_space(byte_at(text, n - 3), byte_at(text, n - 2), byte_at(text, n - 1))) {
+        return 3;
     }
     return 0;
 }
