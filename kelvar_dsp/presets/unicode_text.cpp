@@ -1,6 +1,7 @@
 #include "kelvar_dsp/presets/unicode_text.hpp"
 
 #include "kelvar_dsp/presets/lower_case_table.hpp"
+#include "platform/host_adapter/utf8.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -79,68 +80,6 @@ std::size_t white_space_suffix(std::string_view text) {
     return 0;
 }
 
-struct CodePoint {
-    char32_t value = 0;
-    std::size_t length = 1;
-    bool valid = false;
-};
-
-// The character at the start of a non-empty text; a malformed sequence is one
-// invalid byte.
-CodePoint decode(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) {
-        return {lead, 1, true};
-    }
-    std::size_t length = 0;
-    char32_t value = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-    } else {
-        return {};
-    }
-    if (length > text.size()) {
-        return {};
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) {
-            return {};
-        }
-        value = (value << 6) | (byte(i) & 0x3F);
-    }
-    constexpr char32_t smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        return {};
-    }
-    return {value, length, true};
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 char32_t lower_case(char32_t c) {
     const auto after =
         std::upper_bound(kLowerCaseRuns.begin(), kLowerCaseRuns.end(), c,
@@ -194,15 +133,16 @@ std::string to_lower_case(std::string_view text) {
     std::string lower;
     lower.reserve(text.size());
     while (!text.empty()) {
-        const CodePoint c = decode(text);
-        if (!c.valid) {
+        const platform::host::DecodedUtf8 c = platform::host::decode_utf8(text);
+        if (!c.well_formed()) {
+            // Malformed bytes stay as they are.
             lower.push_back(text.front());
-        } else if (c.value == U'\u0130') {
+        } else if (c.code_point == U'\u0130') {
             // Capital I with dot above is the one character whose lower case is
             // two: i followed by the combining dot above.
             lower += "i\xCC\x87";
         } else {
-            append_utf8(lower, lower_case(c.value));
+            platform::host::append_utf8(lower, lower_case(c.code_point));
         }
         text.remove_prefix(c.length);
     }
