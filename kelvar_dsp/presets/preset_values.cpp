@@ -1,7 +1,6 @@
 #include "kelvar_dsp/presets/preset_values.hpp"
 
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>

@@ -129,7 +129,7 @@ TextResult<PresetRecord> read_preset_text(std::string_view text) {
         }
     }
     std::string error;
-    const bool organ_read =
+    const bool every_key_read =
         read_into(fields.get_bool("perc_on"), record.perc_on, error) &&
         read_into(fields.get_bool("perc_third"), record.perc_third, error) &&
         read_into(fields.get_bool("perc_soft"), record.perc_soft, error) &&
@@ -139,7 +139,7 @@ TextResult<PresetRecord> read_preset_text(std::string_view text) {
         read_into(fields.get_bool("key_comp"), record.key_comp, error) &&
         read_into(kelvar_dsp::presets::read_effect_settings(fields), record.effects, error) &&
         read_into(fields.get_float("gain_db"), record.gain_db, error);
-    if (!organ_read) {
+    if (!every_key_read) {
         return Result::failure(std::move(error));
     }
     return Result::success(record);
