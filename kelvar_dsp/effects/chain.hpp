@@ -2,10 +2,12 @@
 
 #include "kelvar_dsp/effects/chorus/chorus.hpp"
 #include "kelvar_dsp/effects/delay/delay_effect.hpp"
+#include "kelvar_dsp/effects/distortion/distortion.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
 #include "kelvar_dsp/effects/eq/equalizer.hpp"
 #include "kelvar_dsp/effects/filter/filter_slot.hpp"
 #include "kelvar_dsp/effects/flanger/flanger.hpp"
+#include "kelvar_dsp/effects/rotary/rotary_speaker.hpp"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +16,7 @@
 namespace kelvar_dsp::effects {
 
 // Latency of the distortion slot's oversampling, in samples.
-inline constexpr std::uint32_t kDistortionLatency = 31;
+inline constexpr std::uint32_t kDistortionLatency = distortion::kDistortionLatency_samples;
 // The longest delay the delay slot's lines hold.
 inline constexpr float kDelayMaxTime_s = 2.5f;
 
@@ -35,12 +37,14 @@ struct EffectChain {
     float sample_rate;
     float ramp_step;
 
-    // One member per effect. Reverb, rotary speaker and distortion join
-    // here; until they do, their slots pass the signal through.
+    // One member per effect, built in this order. The reverb joins here;
+    // until it does, its slot passes the signal through.
     Chorus chorus;
     Flanger flanger;
     DelayEffect delay;
+    rotary::RotarySpeaker rotary;
     eq::Equalizer equalizer;
+    distortion::DistortionSlot distortion;
     filter::FilterSlot filter;
 
     // By kind: the on switches last applied, whether the slot is running
@@ -77,8 +81,8 @@ struct EffectChain {
     StereoSample process_slot(EffectKind kind, const EffectFrameValues& frame, StereoSample input);
 
     // Rotor positions of the rotary speaker, in revolutions 0 to below 1.
-    double horn_phase() const { return 0.0; }
-    double drum_phase() const { return 0.0; }
+    double horn_phase() const { return rotary.horn().phase(); }
+    double drum_phase() const { return rotary.drum().phase(); }
 };
 
 // The rack order from the eight "FX order" slot values: values 1..8 name

@@ -23,35 +23,32 @@ float DelayLine::read(float delay_samples) const {
     const auto i = static_cast<std::size_t>(d);
     const float t = d - static_cast<float>(i);
 
-    // s(k) = storage[(wp - 1 - k) mod length]; the taps s(i - 1) .. s(i + 2)
-    // sit at wp - i and the three slots before it. i < length, so each wraps
-    // at most once, and away from the start of the buffer not at all.
-    std::size_t at = write_position_ >= i ? write_position_ - i : write_position_ + length - i;
-    float s[4];
-    if (at >= 3) {
-        s[0] = storage_[at];
-        s[1] = storage_[at - 1];
-        s[2] = storage_[at - 2];
-        s[3] = storage_[at - 3];
-    } else {
-        for (float& tap : s) {
-            tap = storage_[at];
-            at = at == 0 ? length - 1 : at - 1;
-        }
-    }
+    // s(k) = storage[(wp - 1 - k) mod length]; the taps are s(i - 1) .. s(i + 2).
+    // With 0 <= k < length the index wraps at most once, so one comparison
+    // takes the place of a division.
+    const std::size_t newest = write_position_ + length - 1;
+    const auto tap = [&](std::size_t k) {
+        const std::size_t index = newest - k;
+        return storage_[index < length ? index : index - length];
+    };
+    const float s0 = tap(i - 1);
+    const float s1 = tap(i);
+    const float s2 = tap(i + 1);
+    const float s3 = tap(i + 2);
 
     // Lagrange basis through the points -1, 0, 1, 2 evaluated at t.
-    return -t * (t - 1.0f) * (t - 2.0f) / 6.0f * s[0] +
-           (t + 1.0f) * (t - 1.0f) * (t - 2.0f) / 2.0f * s[1] -
-           (t + 1.0f) * t * (t - 2.0f) / 2.0f * s[2] + (t + 1.0f) * t * (t - 1.0f) / 6.0f * s[3];
+    return -t * (t - 1.0f) * (t - 2.0f) / 6.0f * s0 +
+           (t + 1.0f) * (t - 1.0f) * (t - 2.0f) / 2.0f * s1 -
+           (t + 1.0f) * t * (t - 2.0f) / 2.0f * s2 + (t + 1.0f) * t * (t - 1.0f) / 6.0f * s3;
 }
 
 float DelayLine::read_at(std::uint64_t delay_samples) const {
     const std::size_t length = storage_.size();
+    // Delays within the line, the usual case, wrap without a division.
     const auto back =
         static_cast<std::size_t>(delay_samples < length ? delay_samples : delay_samples % length);
-    return storage_[write_position_ >= back ? write_position_ - back
-                                            : write_position_ + length - back];
+    const std::size_t index = write_position_ + length - back;
+    return storage_[index < length ? index : index - length];
 }
 
 void DelayLine::clear() {
