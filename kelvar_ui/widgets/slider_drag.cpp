@@ -23,7 +23,7 @@ void begin_drag(ParamSink& sink, SliderDrag& drag, const ParamHandle& param, boo
     drag.tracker.end();
     if (fine) {
         drag.tracker = DragTracker::start(sink.pointer_control(), hide, x, y);
-        drag.fine_value = param.normalized_value();
+        drag.fine_value = shown_normalized(param);
         return;
     }
     set(sink.messages(), param, a);
@@ -35,7 +35,7 @@ void fine_step(ParamSink& sink, SliderDrag& drag, const ParamHandle& param, bool
     if (!drag.tracker.active()) {
         // Shift came down during the drag: fine mode starts at the current value.
         drag.tracker = DragTracker::start(sink.pointer_control(), hide, x, y);
-        drag.fine_value = param.normalized_value();
+        drag.fine_value = shown_normalized(param);
     }
     DragDelta d = drag.tracker.delta(x, y);
     if (length > 0.0f) {
