@@ -66,8 +66,9 @@ public:
         return play(platform::gui::UiEvent::button_pressed(platform::gui::MouseButton::Left),
                     after);
     }
-    std::vector<M> release() {
-        return play(platform::gui::UiEvent::button_released(platform::gui::MouseButton::Left));
+    std::vector<M> release(std::chrono::milliseconds after = std::chrono::seconds(1)) {
+        return play(platform::gui::UiEvent::button_released(platform::gui::MouseButton::Left),
+                    after);
     }
 
     // A new view pass: the rebuilt element takes over the state.
