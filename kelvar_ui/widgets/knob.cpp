@@ -234,12 +234,15 @@ void Knob::wheel(KnobState& s, const WheelDelta& wheel, EventSink<ParamEdit>& si
     if (!std::isfinite(delta)) {
         return;
     }
-    // What does not reach the next step waits for the next wheel event.
-    s.wheel_rest += delta;
-    const float v = clamp_unit(s.wheel_rest + shown_normalized(param_));
+    // What does not reach the next step waits for the next wheel event; what
+    // goes past either end of the range is not kept, so that turning back
+    // moves at once.
+    const float current = shown_normalized(param_);
+    const float v = clamp_unit(s.wheel_rest + delta + current);
     ParamEdits step;
     set_at(step, param_, v);
     if (step.empty()) {
+        s.wheel_rest = v - current;
         return;
     }
     sink.publish(ParamEdit::begin(param_));
