@@ -12,6 +12,7 @@
 
 #include "kelvar_ui/theme/palette.hpp"
 #include "kelvar_ui/widgets/key_layout.hpp"
+#include "platform/gui_toolkit/shape.hpp"
 #include "platform/gui_toolkit/widget.hpp"
 
 #include <array>
@@ -51,6 +52,10 @@ struct KeyboardState final : platform::gui::StateBase {
     std::uint8_t hovered_note = 0;
     // Where the release of a note still held goes when the state is dropped.
     platform::gui::Channel<KeyboardNote> channel;
+    // Every key at rest, drawn once per place and range; paint keeps it current
+    // and draws only the pressed and hovered keys over it.
+    mutable platform::gui::ShapeCache key_bed;
+    mutable std::optional<KeyRange> key_bed_range;
 
     ~KeyboardState() override;
 };

@@ -70,16 +70,24 @@ struct KnobGeometry {
     bool on_ring(platform::gui::Point p) const;
 };
 
-// What the cached face was drawn for.
+// What the cached face (track, rim, face) was drawn for.
 struct KnobFaceKey {
+    bool hot = false;
+    bool dragging = false;
+    bool disabled = false;
+
+    friend bool operator==(const KnobFaceKey&, const KnobFaceKey&) = default;
+};
+
+// What the cached value marks (the value arc and the pointer) were drawn for.
+struct KnobValueKey {
     platform::gui::Colour accent;
     float value = 0.0f;
-    bool hot = false;
     bool dragging = false;
     bool disabled = false;
     bool bipolar = false;
 
-    friend bool operator==(const KnobFaceKey&, const KnobFaceKey&) = default;
+    friend bool operator==(const KnobValueKey&, const KnobValueKey&) = default;
 };
 
 struct KnobState final : platform::gui::StateBase {
@@ -97,9 +105,13 @@ struct KnobState final : platform::gui::StateBase {
     bool ring_hovered = false;
     bool hovered = false;
 
-    // The face drawing and what it was drawn for; paint keeps it current.
+    // The dial's drawings and what they were drawn for; paint keeps them
+    // current. The face changes with hover and drags, the value marks with
+    // the value, so a turning knob redraws only the marks.
     mutable platform::gui::ShapeCache face_cache;
     mutable std::optional<KnobFaceKey> face_key;
+    mutable platform::gui::ShapeCache value_cache;
+    mutable std::optional<KnobValueKey> value_key;
 
     bool dragging() const { return drag.active(); }
 };

@@ -56,32 +56,23 @@ ShapePath value_arc(const KnobGeometry& g, float radius, float a, float b) {
 
 void Knob::paint_face(const KnobState& s, Painter& painter, const KnobGeometry& g) const {
     const bool dragging = s.dragging() && !disabled_;
-    const KnobFaceKey key{accent_,
-                          clamp_unit(shown_normalized(param_)),
-                          !disabled_ && (s.hovered || dragging),
-                          dragging,
-                          disabled_,
-                          bipolar_};
-    if (s.face_key != key) {
+    const Point c = g.centre;
+    const float r = std::max(g.face_radius(), 0.0f);
+
+    const KnobFaceKey face{!disabled_ && (s.hovered || dragging), dragging, disabled_};
+    if (s.face_key != face) {
         s.face_cache.clear();
-        s.face_key = key;
+        s.face_key = face;
     }
-    const ShapeFrame& frame = s.face_cache.draw(g.face_square(), [&](ShapeFrame& f) {
-        const Point c = g.centre;
-        const float r = std::max(g.face_radius(), 0.0f);
+    painter.draw_frame(s.face_cache.draw(g.face_square(), [&](ShapeFrame& f) {
         f.stroke(value_arc(g, g.track_radius(), 0.0f, 1.0f), round_stroke(SURFACE, track_width));
-        const float origin = bipolar_ ? 0.5f : 0.0f;
-        if (std::abs(key.value - origin) > arc_threshold) {
-            f.stroke(value_arc(g, g.track_radius(), origin, key.value),
-                     round_stroke(disabled_ ? BORDER : accent_, track_width));
-        }
         const float rim = r + 1.5f;
         f.fill(circle(c, rim), rim_fill);
         f.fill(circle(c, rim), across(c, rim, {{0.0f, BLACK.with_alpha(0.55f)}, {0.3f, CLEAR}}));
         if (!dragging) {
             f.fill(circle({c.x, c.y + 1.0f}, r), BLACK.with_alpha(0.45f));
         }
-        const float t = key.hot ? hot_lift : 0.0f;
+        const float t = face.hot ? hot_lift : 0.0f;
         f.fill(circle(c, r), across(c, r,
                                     {{0.0f, mix_colour(RAISED_TOP, WHITE, t)},
                                      {1.0f, mix_colour(RAISED_BOTTOM, WHITE, t)}}));
@@ -94,12 +85,27 @@ void Knob::paint_face(const KnobState& s, Painter& painter, const KnobGeometry& 
                                              LineJoin::Miter,
                                              {},
                                              0.0f});
+    }));
+
+    // The value arc lies on the track, outside the rim, and the pointer over
+    // the face: drawn after the face, they look as if drawn in between.
+    const KnobValueKey marks{accent_, clamp_unit(shown_normalized(param_)), dragging, disabled_,
+                             bipolar_};
+    if (s.value_key != marks) {
+        s.value_cache.clear();
+        s.value_key = marks;
+    }
+    painter.draw_frame(s.value_cache.draw(g.face_square(), [&](ShapeFrame& f) {
+        const float origin = bipolar_ ? 0.5f : 0.0f;
+        if (std::abs(marks.value - origin) > arc_threshold) {
+            f.stroke(value_arc(g, g.track_radius(), origin, marks.value),
+                     round_stroke(disabled_ ? BORDER : accent_, track_width));
+        }
         const Colour pointer = disabled_ ? TEXT_DIM : (dragging ? accent_ : TEXT_PRIMARY);
-        f.stroke(
-            ShapePath().line(c, g.point_at(KnobGeometry::angle_of(key.value), pointer_length * r)),
-            round_stroke(pointer, 2.0f));
-    });
-    painter.draw_frame(frame);
+        f.stroke(ShapePath().line(
+                     c, g.point_at(KnobGeometry::angle_of(marks.value), pointer_length * r)),
+                 round_stroke(pointer, 2.0f));
+    }));
 }
 
 void Knob::paint_overlay(const KnobState& s, Painter& painter, const KnobGeometry& g,

@@ -240,7 +240,9 @@ Painted paint(Knob knob, std::vector<UiEvent> events = {}) {
     d.paint(painter, PaintContext{});
     Painted p;
     p.frames = painter.frames();
-    p.face_operations = p.frames.empty() ? 0 : p.frames[0].operation_count;
+    // The face, then the value marks.
+    p.face_operations =
+        p.frames.size() < 2 ? 0 : p.frames[0].operation_count + p.frames[1].operation_count;
     p.boxes = painter.boxes();
     p.texts = painter.texts();
     return p;
@@ -275,7 +277,7 @@ TEST_F(KnobTest, TheOverlayDrawsExactlyWhatItIsGiven) {
     // A range narrower than 0.001 is a dot of radius 2; a wide one an arc.
     Painted narrow = paint(Knob(h).mod_ring(ModRing{{theme::ACCENT}, 0.4f, 0.4005f}));
     EXPECT_EQ(dots(narrow, 4.0f), 1);
-    EXPECT_EQ(narrow.frames.size(), 1u); // the face only
+    EXPECT_EQ(narrow.frames.size(), 2u); // the face and the value marks only
     Painted wide = paint(Knob(h).mod_ring(ModRing{{theme::ACCENT}, 0.7f, 0.2f}).mod_marker(0.5f));
     EXPECT_EQ(dots(wide, 4.0f), 0);
     EXPECT_EQ(dots(wide, 5.0f), 1); // the marker
@@ -286,11 +288,11 @@ TEST_F(KnobTest, TheOverlayDrawsExactlyWhatItIsGiven) {
     // Disabled: no overlay at all.
     Painted off =
         paint(Knob(h).mod_ring(ModRing{{theme::ACCENT}, 0.1f, 0.9f}).highlighted().disabled());
-    EXPECT_EQ(off.frames.size(), 1u);
+    EXPECT_EQ(off.frames.size(), 2u);
     // The dashed outline.
     Painted dashed = paint(Knob(h).dashed_outline(theme::ACCENT_CYAN));
-    ASSERT_EQ(dashed.frames.size(), 2u);
-    EXPECT_EQ(dashed.frames[1].operations[0].stroke->dash, (std::vector<float>{3.0f, 2.5f}));
+    ASSERT_EQ(dashed.frames.size(), 3u);
+    EXPECT_EQ(dashed.frames[2].operations[0].stroke->dash, (std::vector<float>{3.0f, 2.5f}));
 }
 
 TEST_F(KnobTest, TheCaptionShowsTheLabelAtRestAndTheValueOnHover) {

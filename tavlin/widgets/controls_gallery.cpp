@@ -435,7 +435,7 @@ void three_slot_sheet(WidgetSheet& sheet, OrganParams& p) {
     };
     column({150, 380}, {20, 20}, "narrow: the width");
     column({320, 220}, {200, 20}, "short: the height");
-    column({320, 400}, {540, 20}, "roomy: capped at 240");
+    column({320, 400}, {380, 20}, "roomy: capped at 240");
 }
 
 } // namespace
@@ -501,7 +501,7 @@ std::unique_ptr<WidgetSheet> control_sheet(ControlFamily family, OrganParams& pa
         return sheet;
     }
     case ControlFamily::ThreeSlot: {
-        auto sheet = std::make_unique<WidgetSheet>(Size{800, 360});
+        auto sheet = std::make_unique<WidgetSheet>(Size{640, 360});
         three_slot_sheet(*sheet, params);
         return sheet;
     }

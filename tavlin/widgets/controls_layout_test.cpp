@@ -100,17 +100,16 @@ TEST(DrawbarSlider, TheHandleRunsAlongTheSlotFromItsZeroEnd) {
         d.paint(painter, PaintContext{});
         return painter.boxes();
     };
-    // Drawbar style, inverted: ticks (2 x 9), slot (3), fill, handle...
+    // Drawbar style, inverted (the ticks and the slot are a cached drawing): fill, handle...
     std::vector<RecordedBox> at_zero = paint(0, true);
-    const RecordedBox fill = at_zero[18 + 3];
-    EXPECT_EQ(fill.box.bounds, (Rect{11, 4, 4, 4})); // a 4 x 4 dot at the slot top
-    EXPECT_EQ(at_zero[18 + 4].box.bounds, (Rect{2, 0, 22, 12}));
+    EXPECT_EQ(at_zero[0].box.bounds, (Rect{11, 4, 4, 4})); // a 4 x 4 dot at the slot top
+    EXPECT_EQ(at_zero[1].box.bounds, (Rect{2, 0, 22, 12}));
     std::vector<RecordedBox> at_eight = paint(8, true);
-    EXPECT_EQ(at_eight[18 + 3].box.bounds, (Rect{11, 4, 4, 176}));
-    EXPECT_EQ(at_eight[18 + 4].box.bounds, (Rect{2, 172, 22, 12}));
+    EXPECT_EQ(at_eight[0].box.bounds, (Rect{11, 4, 4, 176}));
+    EXPECT_EQ(at_eight[1].box.bounds, (Rect{2, 172, 22, 12}));
     // The plain style keeps a band for the value text and grows upwards.
     std::vector<RecordedBox> plain = paint(0, false);
-    EXPECT_EQ(plain[3].box.bounds, (Rect{11, 15 + 6 + 157 - 2, 4, 4})); // the dot at the bottom
+    EXPECT_EQ(plain[0].box.bounds, (Rect{11, 15 + 6 + 157 - 2, 4, 4})); // the dot at the bottom
     EXPECT_EQ(DrawbarGeometry::of({0, 0, 26, 20}, false, false).travel, 0.0f);
     EXPECT_EQ(DrawbarGeometry::of({0, 0, 26, nan}, true, true).travel, 0.0f);
     EXPECT_EQ(DrawbarGeometry::of({0, 0, 26, 20}, false, false).track().position_value({13, 5}),

@@ -91,16 +91,22 @@ void DrawbarSlider::paint(const WidgetState& widget_state, Painter& painter, con
         caption = TEXT_DIM;
     }
 
+    // The tick marks and the slot, drawn once per place and look.
     const std::uint32_t steps = param_.valid() ? param_.parameter->step_count() : 0;
-    if (drawbar && steps >= 1) {
-        for (std::uint32_t i = 0; i <= steps; ++i) {
-            const float y = top + float(i) * travel / float(steps) - 0.5f;
-            fill_rect(painter, {cx - 9.0f, y, 5.0f, 1.0f}, BORDER.scale_alpha(a));
-            fill_rect(painter, {cx + 4.0f, y, 5.0f, 1.0f}, BORDER.scale_alpha(a));
-        }
+    const SliderTrackLook look{a, drawbar ? steps : 0};
+    if (s.track_look != look) {
+        s.track.clear();
+        s.track_look = look;
     }
-
-    paint_recessed_box(painter, {cx - 3.0f, top - 3.0f, 6.0f, travel + 6.0f}, 3.0f, a);
+    const Rect track_bounds{cx - 9.0f, top - 3.0f, 18.0f, travel + 7.0f};
+    painter.draw_frame(s.track.draw(track_bounds, [&](ShapeFrame& frame) {
+        for (std::uint32_t i = 0; look.ticks >= 1 && i <= look.ticks; ++i) {
+            const float y = top + float(i) * travel / float(look.ticks) - 0.5f;
+            fill_rect(frame, {cx - 9.0f, y, 5.0f, 1.0f}, BORDER.scale_alpha(a));
+            fill_rect(frame, {cx + 4.0f, y, 5.0f, 1.0f}, BORDER.scale_alpha(a));
+        }
+        paint_recessed_box(frame, {cx - 3.0f, top - 3.0f, 6.0f, travel + 6.0f}, 3.0f, a);
+    }));
 
     // The fill runs from the handle to the slot end that stands for 0.
     const float hy = g.handle_y(shown_normalized(param_));

@@ -9,8 +9,10 @@
 #include "kelvar_ui/widgets/param_gestures.hpp"
 #include "kelvar_ui/widgets/slider_drag.hpp"
 #include "platform/gui_toolkit/click.hpp"
+#include "platform/gui_toolkit/shape.hpp"
 #include "platform/gui_toolkit/widget.hpp"
 
+#include <cstdint>
 #include <optional>
 
 namespace tavlin::widgets {
@@ -18,11 +20,23 @@ namespace tavlin::widgets {
 using kelvar_ui::widgets::ParamEdit;
 using kelvar_ui::widgets::ParamHandle;
 
+// What a slider's cached track was drawn with, besides its place.
+struct SliderTrackLook {
+    float alpha = 1.0f;
+    std::uint32_t ticks = 0; // pairs of tick marks minus one; 0: none
+
+    friend bool operator==(const SliderTrackLook&, const SliderTrackLook&) = default;
+};
+
 struct SliderState final : platform::gui::StateBase {
     kelvar_ui::widgets::SliderDrag drag;
     std::optional<platform::gui::Click> last_press;
     platform::gui::Modifiers modifiers;
     bool hovered = false;
+    // The track (slot and tick marks) drawn once per place and look; paint
+    // keeps it current.
+    mutable platform::gui::ShapeCache track;
+    mutable std::optional<SliderTrackLook> track_look;
 };
 
 // The track a slider's pointer positions map onto.
