@@ -501,7 +501,7 @@ std::unique_ptr<WidgetSheet> control_sheet(ControlFamily family, OrganParams& pa
         return sheet;
     }
     case ControlFamily::ThreeSlot: {
-        auto sheet = std::make_unique<WidgetSheet>(Size{640, 360});
+        auto sheet = std::make_unique<WidgetSheet>(Size{640, 366});
         three_slot_sheet(*sheet, params);
         return sheet;
     }
