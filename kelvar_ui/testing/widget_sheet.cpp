@@ -4,7 +4,6 @@
 #include "kelvar_ui/theme/palette.hpp"
 #include "kelvar_ui/theme/text.hpp"
 #include "platform/gui_toolkit/software/software_renderer.hpp"
-#include "platform/gui_toolkit/text/embedded_fonts.hpp"
 
 #include <cmath>
 
@@ -31,18 +30,10 @@ namespace {
 constexpr Colour sheet_background = theme::PANEL_LOW;
 constexpr float caption_gap = 12.0f;
 
-std::vector<std::span<const unsigned char>> editor_font_bytes() {
-    std::vector<std::span<const unsigned char>> fonts;
-    for (EmbeddedFontId id : editor_fonts()) {
-        fonts.push_back(embedded_font(id).bytes);
-    }
-    return fonts;
-}
-
 } // namespace
 
 TextEngine& shared_text_engine() {
-    static TextEngine engine(editor_font_bytes(), theme::FONT_UI);
+    static TextEngine engine; // the editor's fonts
     return engine;
 }
 

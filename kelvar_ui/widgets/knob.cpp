@@ -1,5 +1,7 @@
 #include "kelvar_ui/widgets/knob.hpp"
 
+#include "kelvar_ui/widgets/unit_interval.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,10 +21,6 @@ constexpr float drag_travel = 300.0f;
 constexpr float fine_factor = 0.2f;
 constexpr float wheel_line = 0.02f;
 constexpr float assign_drag_distance = 3.0f;
-
-float clamp_unit(float v) {
-    return v >= 0.0f ? std::min(v, 1.0f) : 0.0f; // NaN -> 0
-}
 
 // The set function of the knob's kind.
 void set_at(ParamEdits& out, const ParamHandle& param, float v) {

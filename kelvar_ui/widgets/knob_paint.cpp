@@ -7,6 +7,7 @@
 #include "kelvar_ui/theme/text.hpp"
 #include "kelvar_ui/widgets/arc_path.hpp"
 #include "kelvar_ui/widgets/knob.hpp"
+#include "kelvar_ui/widgets/unit_interval.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -25,10 +26,6 @@ constexpr float pointer_length = 0.7f;  // of the face radius
 constexpr float caption_centre = 10.5f; // below the dial
 constexpr float caption_box_height = 15.0f;
 constexpr Colour rim_fill = Colour::rgb8(14, 15, 17);
-
-float clamp_unit(float v) {
-    return v >= 0.0f ? std::min(v, 1.0f) : 0.0f; // NaN -> 0
-}
 
 Stroke round_stroke(Paint paint, float width) {
     return Stroke{std::move(paint), width, LineCap::Round, LineJoin::Round, {}, 0.0f};

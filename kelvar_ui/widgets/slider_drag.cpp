@@ -1,6 +1,7 @@
 #include "kelvar_ui/widgets/slider_drag.hpp"
 
 #include "kelvar_ui/widgets/param_gestures.hpp"
+#include "kelvar_ui/widgets/unit_interval.hpp"
 
 #include <algorithm>
 
@@ -9,10 +10,6 @@ namespace {
 
 // A fine drag moves a tenth as fast as an absolute drag across the track.
 constexpr float fine_factor = 0.1f;
-
-float clamp_unit(float v) {
-    return v >= 0.0f ? std::min(v, 1.0f) : 0.0f;
-} // NaN -> 0
 
 using SetGesture = void (*)(ParamEdits&, const ParamHandle&, float);
 

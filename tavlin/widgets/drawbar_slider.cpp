@@ -2,6 +2,7 @@
 
 #include "kelvar_ui/theme/box_painters.hpp"
 #include "kelvar_ui/theme/text.hpp"
+#include "kelvar_ui/widgets/unit_interval.hpp"
 
 #include <algorithm>
 
@@ -10,6 +11,8 @@ namespace tavlin::widgets {
 using namespace platform::gui;
 using namespace kelvar_ui::theme;
 using kelvar_ui::widgets::shown_normalized;
+
+using kelvar_ui::widgets::clamp_unit;
 
 namespace {
 
@@ -20,12 +23,6 @@ constexpr float handle_height = 12.0f;
 constexpr float tab_width = 22.0f;
 constexpr float knob_width = 24.0f;
 constexpr float dim_alpha = 0.4f;
-constexpr Colour grey_top = Colour::rgb8(164, 170, 177);
-constexpr Colour grey_bottom = Colour::rgb8(128, 134, 142);
-
-float clamp_unit(float v) {
-    return v >= 0.0f ? std::min(v, 1.0f) : 0.0f; // NaN -> 0
-}
 
 bool is_light(Colour c) {
     return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b > 0.5f;
@@ -55,18 +52,6 @@ SliderTrack DrawbarGeometry::track() const {
 
 LayoutNode DrawbarSlider::arrange(WidgetState&, const LayoutLimits& limits, LayoutContext&) {
     return LayoutNode::leaf(limits.resolve(width_, height_, {}));
-}
-
-void DrawbarSlider::handle_event(WidgetState& state, const UiEvent& event, Layout layout,
-                                 PointerState pointer, EventSink<ParamEdit>& sink) {
-    const Rect bounds = layout.bounds();
-    handle_slider_event(state.as<SliderState>(), param_, disabled_, geometry(bounds).track(), event,
-                        bounds, pointer, sink);
-}
-
-CursorShape DrawbarSlider::cursor_shape(const WidgetState& state, Layout layout,
-                                        PointerState pointer) const {
-    return slider_cursor(state.as<SliderState>(), disabled_, layout.bounds(), pointer);
 }
 
 void DrawbarSlider::paint(const WidgetState& widget_state, Painter& painter, const PaintContext&,
@@ -117,7 +102,7 @@ void DrawbarSlider::paint(const WidgetState& widget_state, Painter& painter, con
     const float hw = drawbar ? tab_width : knob_width;
     const float left = cx - hw / 2.0f;
     const Rect handle{left, hy - handle_height / 2.0f, hw, handle_height};
-    Colour tab_top = grey_top, tab_bottom = grey_bottom;
+    Colour tab_top = GREY_HANDLE_TOP, tab_bottom = GREY_HANDLE_BOTTOM;
     if (drawbar) {
         const Colour base = disabled_ ? TEXT_DIM : *handle_colour_;
         tab_top = lighten(base, 0.15f);

@@ -6,8 +6,6 @@
 // coloured tab with grip lines, a pair of tick marks per whole value, no text
 // above the slot. The cursor hides only during the fine (Shift) part of a drag.
 
-#include "kelvar_ui/theme/fonts.hpp"
-#include "kelvar_ui/theme/palette.hpp"
 #include "tavlin/widgets/slider_input.hpp"
 
 #include <optional>
@@ -28,42 +26,15 @@ struct DrawbarGeometry {
     SliderTrack track() const;
 };
 
-class DrawbarSlider final : public platform::gui::UiWidget<ParamEdit> {
+class DrawbarSlider final : public SliderWidget<DrawbarSlider> {
 public:
-    // An integer parameter.
-    explicit DrawbarSlider(ParamHandle param) : param_(param) {}
+    // An integer parameter; 26 pixels wide unless told.
+    explicit DrawbarSlider(ParamHandle param)
+        : SliderWidget(param, platform::gui::SizeRule::fixed(26.0f)) {}
 
-    DrawbarSlider&& font(platform::gui::FontFace f) {
-        font_ = f;
-        return std::move(*this);
-    }
-    DrawbarSlider&& height(platform::gui::SizeRule rule) {
-        height_ = rule;
-        return std::move(*this);
-    }
-    DrawbarSlider&& width(platform::gui::SizeRule rule) {
-        width_ = rule;
-        return std::move(*this);
-    }
-    DrawbarSlider&& colour(platform::gui::Colour c) {
-        colour_ = c;
-        return std::move(*this);
-    }
-    DrawbarSlider&& label(std::optional<std::string> text) {
-        label_ = std::move(text);
-        return std::move(*this);
-    }
     // Set: the drawbar style with a tab in this colour.
     DrawbarSlider&& handle_colour(std::optional<platform::gui::Colour> c) {
         handle_colour_ = c;
-        return std::move(*this);
-    }
-    DrawbarSlider&& text_size(float size) {
-        text_size_ = size;
-        return std::move(*this);
-    }
-    DrawbarSlider&& disabled(bool on = true) {
-        disabled_ = on;
         return std::move(*this);
     }
     // The value grows downwards.
@@ -77,40 +48,22 @@ public:
         return std::move(*this);
     }
 
-    platform::gui::SizeRules measure() const override { return {width_, height_}; }
+    SliderTrack track_of(const platform::gui::Rect& bounds) const {
+        return geometry(bounds).track();
+    }
     platform::gui::LayoutNode arrange(platform::gui::WidgetState& state,
                                       const platform::gui::LayoutLimits& limits,
                                       platform::gui::LayoutContext& context) override;
     void paint(const platform::gui::WidgetState& state, platform::gui::Painter& painter,
                const platform::gui::PaintContext& context, platform::gui::Layout layout,
                platform::gui::PointerState pointer) const override;
-    platform::gui::StateType state_type() const override {
-        return platform::gui::StateType::of<SliderState>();
-    }
-    std::unique_ptr<platform::gui::StateBase> new_state() const override {
-        return std::make_unique<SliderState>();
-    }
-    void handle_event(platform::gui::WidgetState& state, const platform::gui::UiEvent& event,
-                      platform::gui::Layout layout, platform::gui::PointerState pointer,
-                      platform::gui::EventSink<ParamEdit>& sink) override;
-    platform::gui::CursorShape cursor_shape(const platform::gui::WidgetState& state,
-                                            platform::gui::Layout layout,
-                                            platform::gui::PointerState pointer) const override;
 
 private:
     DrawbarGeometry geometry(const platform::gui::Rect& bounds) const {
         return DrawbarGeometry::of(bounds, handle_colour_.has_value(), inverted_);
     }
 
-    ParamHandle param_;
-    platform::gui::FontFace font_ = kelvar_ui::theme::FONT_UI;
-    platform::gui::SizeRule height_ = platform::gui::SizeRule::fill();
-    platform::gui::SizeRule width_ = platform::gui::SizeRule::fixed(26.0f);
-    platform::gui::Colour colour_ = kelvar_ui::theme::ACCENT;
-    std::optional<std::string> label_;
     std::optional<platform::gui::Colour> handle_colour_;
-    float text_size_ = 11.0f;
-    bool disabled_ = false;
     bool inverted_ = false;
     bool muted_ = false;
 };

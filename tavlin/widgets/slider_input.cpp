@@ -1,5 +1,7 @@
 #include "tavlin/widgets/slider_input.hpp"
 
+#include "kelvar_ui/widgets/unit_interval.hpp"
+
 #include <algorithm>
 
 namespace tavlin::widgets {
@@ -8,10 +10,6 @@ using namespace platform::gui;
 using namespace kelvar_ui::widgets;
 
 namespace {
-
-float clamp_unit(float v) {
-    return v >= 0.0f ? std::min(v, 1.0f) : 0.0f; // NaN -> 0
-}
 
 void set_hovered(SliderState& s, bool over, EventSink<ParamEdit>& sink) {
     if (s.hovered != over) {

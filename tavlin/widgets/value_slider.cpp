@@ -2,6 +2,7 @@
 
 #include "kelvar_ui/theme/box_painters.hpp"
 #include "kelvar_ui/theme/text.hpp"
+#include "kelvar_ui/widgets/unit_interval.hpp"
 
 #include <algorithm>
 
@@ -11,6 +12,8 @@ using namespace platform::gui;
 using namespace kelvar_ui::theme;
 using kelvar_ui::widgets::shown_normalized;
 
+using kelvar_ui::widgets::clamp_unit;
+
 namespace {
 
 constexpr float track_inset = 6.0f;
@@ -18,12 +21,6 @@ constexpr float labelled_height = 31.0f;
 constexpr float bare_height = 12.0f;
 constexpr float thumb_size = 12.0f;
 constexpr float row_height = 15.0f;
-constexpr Colour thumb_top = Colour::rgb8(164, 170, 177);
-constexpr Colour thumb_bottom = Colour::rgb8(128, 134, 142);
-
-float clamp_unit(float v) {
-    return v >= 0.0f ? std::min(v, 1.0f) : 0.0f; // NaN -> 0
-}
 
 } // namespace
 
@@ -44,18 +41,6 @@ LayoutNode ValueSlider::arrange(WidgetState&, const LayoutLimits& limits, Layout
                                                          : (label_ ? labelled_height : bare_height);
     height = std::min(height, limits.max.height);
     return LayoutNode::leaf({width, height >= 0.0f ? height : 0.0f});
-}
-
-void ValueSlider::handle_event(WidgetState& state, const UiEvent& event, Layout layout,
-                               PointerState pointer, EventSink<ParamEdit>& sink) {
-    const Rect bounds = layout.bounds();
-    handle_slider_event(state.as<SliderState>(), param_, disabled_,
-                        ValueSliderGeometry::of(bounds).track(), event, bounds, pointer, sink);
-}
-
-CursorShape ValueSlider::cursor_shape(const WidgetState& state, Layout layout,
-                                      PointerState pointer) const {
-    return slider_cursor(state.as<SliderState>(), disabled_, layout.bounds(), pointer);
 }
 
 void ValueSlider::paint(const WidgetState& widget_state, Painter& painter, const PaintContext&,
@@ -95,7 +80,8 @@ void ValueSlider::paint(const WidgetState& widget_state, Painter& painter, const
     const float t = (over || dragging) && !disabled_ ? 0.08f : 0.0f;
     const Rect thumb_box{thumb - thumb_size / 2.0f, g.track_y - thumb_size / 2.0f, thumb_size,
                          thumb_size};
-    paint_raised_box(painter, thumb_box, lighten(thumb_top, t), lighten(thumb_bottom, t), 6.0f, a);
+    paint_raised_box(painter, thumb_box, lighten(GREY_HANDLE_TOP, t),
+                     lighten(GREY_HANDLE_BOTTOM, t), 6.0f, a);
     if ((over || dragging) && !disabled_) {
         painter.fill_box(
             {thumb_box,
