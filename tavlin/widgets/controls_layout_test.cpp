@@ -143,11 +143,14 @@ TEST(DrawbarSlider, TheCursorHidesOnlyInTheFineDragAndADisabledDragEnds) {
     EXPECT_EQ(d.cursor(), CursorShape::None);
     EXPECT_TRUE(d.drop_state().empty());
 
-    // Dropped mid fine drag: the gesture ends and the cursor comes back.
+    // A second press before the release ends the first drag; then the
+    // slider is dropped mid fine drag: the gesture ends and the cursor comes back.
     WidgetDriver<ParamEdit> e(drawbar(false, false), {0, 0}, {26, 200});
     e.play(UiEvent::modifiers_changed({.shift = true}));
     e.move_to({13, 100});
-    e.press();
+    EXPECT_EQ(e.press(), (Edits{ParamEdit::begin(level)}));
+    EXPECT_EQ(e.press(), (Edits{ParamEdit::end(level), ParamEdit::begin(level)}));
+    EXPECT_EQ(e.pointer_control().hides, 2);
     EXPECT_TRUE(e.pointer_control().hidden());
     EXPECT_EQ(e.drop_state(), (Edits{ParamEdit::end(level)}));
     EXPECT_FALSE(e.pointer_control().hidden());
