@@ -79,9 +79,11 @@ SizeRules Knob::measure() const {
     return {SizeRule::fixed(s.width), SizeRule::fixed(s.height)};
 }
 
-LayoutNode Knob::arrange(WidgetState&, const LayoutLimits& limits, LayoutContext&) {
-    SizeRules rules = measure();
-    return LayoutNode::leaf(limits.resolve(rules.width, rules.height, {}));
+LayoutNode Knob::arrange(WidgetState&, const LayoutLimits&, LayoutContext&) {
+    // Exactly its size, whatever the room; a diameter that is no length takes none.
+    const Size s =
+        KnobGeometry::size(std::isfinite(size_) && size_ > 0.0f ? size_ : 0.0f, captioned());
+    return LayoutNode::leaf(s);
 }
 
 bool Knob::on_ring(const KnobGeometry& g, const std::optional<Point>& p) const {
