@@ -145,9 +145,9 @@ StereoSample Reverb::predelayed(float left, float right) {
             predelay_tap(predelay_right_, predelay_current_)};
 }
 
-StereoSample Reverb::process_wet(const ReverbSettings& settings, float left, float right) {
-    const float input_left = dsp::finite_or_zero(left);
-    const float input_right = dsp::finite_or_zero(right);
+StereoSample Reverb::process_wet(StereoSample input, const ReverbSettings& settings) {
+    const float input_left = dsp::finite_or_zero(input.left);
+    const float input_right = dsp::finite_or_zero(input.right);
     const float size_target = unit_or(settings.size, size_);
     const float damp_target = unit_or(settings.damp, damp_);
     const float width = unit_or(settings.width, 1.0f);
@@ -234,11 +234,12 @@ StereoSample Reverb::process_wet(const ReverbSettings& settings, float left, flo
     return {(mid + side) * lift, (mid - side) * lift};
 }
 
-StereoSample Reverb::process(const ReverbSettings& settings, float left, float right) {
-    const StereoSample wet = process_wet(settings, left, right);
+StereoSample Reverb::process(StereoSample input, const ReverbSettings& settings) {
+    const StereoSample wet = process_wet(input, settings);
     // A mix that is not finite leaves the signal dry.
     const float mix = unit_or(settings.mix, 0.0f);
-    return {left + (wet.left - left) * mix, right + (wet.right - right) * mix};
+    return {input.left + (wet.left - input.left) * mix,
+            input.right + (wet.right - input.right) * mix};
 }
 
 } // namespace kelvar_dsp::effects

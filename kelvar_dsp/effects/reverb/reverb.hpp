@@ -48,10 +48,10 @@ public:
     void configure(std::uint8_t algorithm);
 
     // One sample of the slot: dry + (wet - dry) x mix with the inputs as given.
-    StereoSample process(const ReverbSettings& settings, float left, float right);
+    StereoSample process(StereoSample input, const ReverbSettings& settings);
 
     // One sample of the wet signal only, after the width stage.
-    StereoSample process_wet(const ReverbSettings& settings, float left, float right);
+    StereoSample process_wet(StereoSample input, const ReverbSettings& settings);
 
     float sample_rate() const { return sample_rate_; }
     const RoomReverb& room() const { return room_; }

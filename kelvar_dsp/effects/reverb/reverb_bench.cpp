@@ -25,7 +25,7 @@ void BM_ReverbSlot(benchmark::State& state) {
     for (auto _ : state) {
         // Cheap noise in -0.25 .. 0.25, so the input costs next to nothing.
         const float x = static_cast<float>(noise.next() >> 8) * 0x1p-25f - 0.25f;
-        const StereoSample out = reverb.process(settings, x, -x);
+        const StereoSample out = reverb.process({x, -x}, settings);
         benchmark::DoNotOptimize(out);
     }
     report_realtime(state);
@@ -48,7 +48,7 @@ void BM_ReverbEchoProfile(benchmark::State& state) {
         float peak = 0.0f;
         for (int n = 0; n < kSteps; ++n) {
             const float x = n == 0 ? 1.0f : 0.0f;
-            const StereoSample out = reverb.process_wet(settings, x, x);
+            const StereoSample out = reverb.process_wet({x, x}, settings);
             peak = std::max(peak, std::fabs(out.left));
         }
         benchmark::DoNotOptimize(peak);

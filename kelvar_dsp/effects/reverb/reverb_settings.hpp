@@ -14,11 +14,11 @@ struct ReverbSettings {
     float width = 1.0f;
     float mix = 0.0f;
     std::uint8_t algorithm = 0;
-};
 
-inline ReverbSettings reverb_settings(const EffectFrameValues& frame) {
-    return {frame.reverb_size, frame.reverb_damp, frame.reverb_width, frame.reverb_mix,
-            frame.reverb_type};
-}
+    static ReverbSettings from_frame(const EffectFrameValues& frame) {
+        return {frame.reverb_size, frame.reverb_damp, frame.reverb_width, frame.reverb_mix,
+                frame.reverb_type};
+    }
+};
 
 } // namespace kelvar_dsp::effects

@@ -29,7 +29,7 @@ std::vector<StereoSample> wet_impulse_response(Reverb& reverb, const ReverbSetti
     out.reserve(steps);
     for (int n = 0; n < steps; ++n) {
         const float x = n == 0 ? 1.0f : 0.0f;
-        out.push_back(reverb.process_wet(settings, x, x));
+        out.push_back(reverb.process_wet({x, x}, settings));
     }
     return out;
 }
@@ -94,8 +94,8 @@ TEST(Reverb, WetStepAloneGivesTheSlotsWetSamples) {
         bool heard = false;
         for (int n = 0; n < 48000; ++n) {
             const float x = n == 0 ? 1.0f : 0.0f;
-            const StereoSample mixed = slot.process(settings, x, x);
-            const StereoSample wet = picture.process_wet(settings, x, x);
+            const StereoSample mixed = slot.process({x, x}, settings);
+            const StereoSample wet = picture.process_wet({x, x}, settings);
             ASSERT_EQ(mixed.left, wet.left) << int(algorithm) << " " << n;
             ASSERT_EQ(mixed.right, wet.right) << int(algorithm) << " " << n;
             heard = heard || wet.left != 0.0f;
@@ -128,8 +128,8 @@ TEST(Reverb, AlgorithmsAbovePlateRunAsRoom) {
         dsp::Xorshift32 noise{99};
         for (int n = 0; n < 3000; ++n) {
             const float x = n < 500 ? noise_sample(noise) : 0.0f;
-            const StereoSample expected = room.process(settings_for(Reverb::kRoom), x, -x);
-            const StereoSample got = other.process(settings_for(algorithm), x, -x);
+            const StereoSample expected = room.process({x, -x}, settings_for(Reverb::kRoom));
+            const StereoSample got = other.process({x, -x}, settings_for(algorithm));
             ASSERT_EQ(got.left, expected.left) << int(algorithm) << " " << n;
             ASSERT_EQ(got.right, expected.right) << int(algorithm) << " " << n;
         }
@@ -156,8 +156,8 @@ TEST(Reverb, NonFiniteInputsCountAsSilence) {
         for (int n = 0; n < 3000; ++n) {
             const float x = n == 0 ? 1.0f : 0.0f;
             const float y = n % 100 == 50 ? bad : x;
-            const StereoSample expected = clean.process_wet(settings_for(Reverb::kHall), x, x);
-            const StereoSample got = dirty.process_wet(settings_for(Reverb::kHall), y, y);
+            const StereoSample expected = clean.process_wet({x, x}, settings_for(Reverb::kHall));
+            const StereoSample got = dirty.process_wet({y, y}, settings_for(Reverb::kHall));
             ASSERT_EQ(got.left, expected.left) << bad << " " << n;
             ASSERT_EQ(got.right, expected.right) << bad << " " << n;
         }
@@ -213,7 +213,7 @@ TEST(Reverb, HostileSettingsKeepTheOutputFiniteAndRecover) {
                 reverb.set_predelay(0.02f);
             }
             const float x = noise_sample(noise);
-            const StereoSample out = reverb.process(hostile ? c.settings : sane, x, x);
+            const StereoSample out = reverb.process({x, x}, hostile ? c.settings : sane);
             ASSERT_TRUE(std::isfinite(out.left) && std::isfinite(out.right)) << c.what << " " << n;
             ASSERT_LT(std::fabs(out.left) + std::fabs(out.right), 20.0f) << c.what << " " << n;
             if (n >= 12000) {
@@ -232,7 +232,7 @@ TEST(Reverb, MixThatIsNotFiniteLeavesTheSignalDry) {
     for (int n = 0; n < 4000; ++n) {
         settings.mix = n % 2 == 0 ? kNan : -kInf;
         const float x = noise_sample(noise);
-        const StereoSample out = reverb.process(settings, x, -x);
+        const StereoSample out = reverb.process({x, -x}, settings);
         ASSERT_EQ(out.left, x) << n;
         ASSERT_EQ(out.right, -x) << n;
     }
@@ -253,7 +253,7 @@ TEST(Reverb, SwitchingAlgorithmsFadesWithoutAClick) {
         std::vector<StereoSample> out;
         for (int n = 0; n < kTotal; ++n) {
             const float x = sine_sample(n, kRate);
-            out.push_back(reverb.process(settings_for(n < kSwitch ? pair[0] : pair[1]), x, x));
+            out.push_back(reverb.process({x, x}, settings_for(n < kSwitch ? pair[0] : pair[1])));
         }
         const float before = largest_step(out, kSwitch - 8820, kSwitch);
         const float after = largest_step(out, kTotal - 8820, kTotal);
@@ -286,9 +286,9 @@ TEST(Reverb, PredelayChangesCrossFadeOver20Milliseconds) {
             faded = (1.0f - fade) * input(n) + fade * input(n - kDelay);
         }
         const StereoSample expected =
-            reference.process_wet(settings_for(Reverb::kRoom), faded, faded);
+            reference.process_wet({faded, faded}, settings_for(Reverb::kRoom));
         const StereoSample got =
-            moving.process_wet(settings_for(Reverb::kRoom), input(n), input(n));
+            moving.process_wet({input(n), input(n)}, settings_for(Reverb::kRoom));
         ASSERT_EQ(got.left, expected.left) << n;
         ASSERT_EQ(got.right, expected.right) << n;
     }
@@ -306,8 +306,8 @@ TEST(Reverb, SwitchingAwayAndBackWhileTheTailRingsKeepsTheTail) {
     for (int n = 0; n < 30000; ++n) {
         const float x = n < 8820 ? noise_sample(noise) : 0.0f;
         const std::uint8_t algorithm = n >= 11025 && n < 13230 ? Reverb::kPlate : Reverb::kRoom;
-        const StereoSample expected = alone.process(settings_for(Reverb::kRoom), x, x);
-        const StereoSample got = switched.process(settings_for(algorithm), x, x);
+        const StereoSample expected = alone.process({x, x}, settings_for(Reverb::kRoom));
+        const StereoSample got = switched.process({x, x}, settings_for(algorithm));
         ASSERT_EQ(got.left, expected.left) << n;
         ASSERT_EQ(got.right, expected.right) << n;
     }
@@ -330,8 +330,9 @@ TEST(Reverb, AnAlgorithmSilentForATenthOfASecondStopsAndStartsAgainCleared) {
     bool alone_rings = false;
     for (int n = 0; n < kBack + 4800; ++n) {
         const float x = n < 2400 ? noise_sample(noise) : 0.0f;
-        const StereoSample expected = alone.process_wet(room, x, x);
-        const StereoSample got = switched.process_wet(n >= 3600 && n < kBack ? plate : room, x, x);
+        const StereoSample expected = alone.process_wet({x, x}, room);
+        const StereoSample got =
+            switched.process_wet({x, x}, n >= 3600 && n < kBack ? plate : room);
         if (n >= kBack) {
             ASSERT_EQ(got.left, 0.0f) << n;
             ASSERT_EQ(got.right, 0.0f) << n;
@@ -349,7 +350,7 @@ TEST(Reverb, ClearStartsOverFromTheSettings) {
     hall.size = 0.9f;
     for (int n = 0; n < 5000; ++n) {
         const float x = noise_sample(noise);
-        used.process(hall, x, x);
+        used.process({x, x}, hall);
     }
     used.clear();
     const auto expected = wet_impulse_response(fresh, settings_for(Reverb::kRoom), 4000);
@@ -365,7 +366,7 @@ TEST(Reverb, FullSizeHallLinesLose60DbIn12Seconds) {
         Reverb reverb(fs);
         ReverbSettings settings = settings_for(Reverb::kHall);
         settings.size = 1.0f;
-        reverb.process_wet(settings, 0.0f, 0.0f);
+        reverb.process_wet({0.0f, 0.0f}, settings);
         const auto lengths = reverb.hall().lengths();
         for (int k = 0; k < kHallLineCount; ++k) {
             const double expected =
@@ -378,16 +379,16 @@ TEST(Reverb, FullSizeHallLinesLose60DbIn12Seconds) {
 TEST(Reverb, SizeMovesBelowATenThousandthDoNotReconfigure) {
     Reverb reverb(44100.0f);
     ReverbSettings settings = settings_for(Reverb::kHall);
-    reverb.process_wet(settings, 0.0f, 0.0f);
+    reverb.process_wet({0.0f, 0.0f}, settings);
     const float configured = reverb.hall().params(0).gain;
     settings.size = 0.50009f;
     for (int n = 0; n < 20000; ++n) {
-        reverb.process_wet(settings, 0.0f, 0.0f);
+        reverb.process_wet({0.0f, 0.0f}, settings);
     }
     EXPECT_EQ(reverb.hall().params(0).gain, configured);
     settings.size = 0.5002f;
     for (int n = 0; n < 20000; ++n) {
-        reverb.process_wet(settings, 0.0f, 0.0f);
+        reverb.process_wet({0.0f, 0.0f}, settings);
     }
     EXPECT_GT(reverb.hall().params(0).gain, configured);
 }
