@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+namespace kelvar_dsp::effects::filter {
+
+// The four responses of the state-variable filter, by the value the filter
+// mode parameter stores.
+enum class FilterMode : std::uint8_t {
+    Lowpass = 0,
+    Highpass = 1,
+    Bandpass = 2,
+    Notch = 3,
+};
+
+// A resonant two-pole filter: the trapezoidal (zero-delay-feedback)
+// state-variable filter, H_low(s) = 1 / (s^2 + k s + 1) with the cutoff
+// pre-warped, g = tan(pi fc / fs), so the digital corner lands exactly on the
+// cutoff. At the cutoff the lowpass, highpass and band outputs all have the
+// gain 1/k and the notch 0. The filter slot runs one per channel; the
+// distortion and the rotary speaker use it as a fixed section.
+class StateVariableFilter {
+public:
+    // The response the next steps take; values past Notch act as Lowpass.
+    FilterMode mode = FilterMode::Lowpass;
+
+    // One step. The cutoff is held within 20 Hz .. 0.45 x rate (NaN gives
+    // 20 Hz), the rate at 1 Hz or more (NaN gives 1), the resonance within
+    // 0 .. 0.99 (NaN gives 0), which sets the damping k = 2 (1 - resonance).
+    float process(float input, float cutoff_hz, float resonance, float sample_rate_hz);
+
+    // Clears both integrators; the coefficient cache stays, as it only
+    // depends on the settings.
+    void reset() {
+        band_state_ = 0.0f;
+        low_state_ = 0.0f;
+    }
+
+private:
+    float band_state_ = 0.0f;
+    float low_state_ = 0.0f;
+    // g for the cutoff and rate it was computed from, and the damping and
+    // gains for that g and the resonance; NaN never compares equal, so the
+    // first step computes them.
+    float cached_cutoff_hz_ = std::numeric_limits<float>::quiet_NaN();
+    float cached_rate_hz_ = std::numeric_limits<float>::quiet_NaN();
+    float warped_gain_ = 0.0f;
+    float cached_resonance_ = std::numeric_limits<float>::quiet_NaN();
+    float damping_ = 2.0f;
+    float gain1_ = 0.0f;
+    float gain2_ = 0.0f;
+    float gain3_ = 0.0f;
+};
+
+} // namespace kelvar_dsp::effects::filter
