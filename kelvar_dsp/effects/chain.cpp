@@ -38,7 +38,8 @@ float slot_mix(EffectKind kind, const EffectFrameValues& frame) {
 
 EffectChain::EffectChain(float sample_rate_hz)
     : sample_rate(dsp::usable_sample_rate(sample_rate_hz)),
-      ramp_step(1.0f / (kRampTime_s * sample_rate)), equalizer(sample_rate), filter(sample_rate) {}
+      ramp_step(1.0f / (kRampTime_s * sample_rate)), reverb(sample_rate), equalizer(sample_rate),
+      filter(sample_rate) {}
 
 void EffectChain::reset() {
     for (int k = 0; k < kEffectKindCount; ++k) {
@@ -57,11 +58,13 @@ void EffectChain::reset_effect(EffectKind kind) {
     case EffectKind::Eq:
         equalizer.reset();
         break;
+    case EffectKind::Reverb:
+        reverb.clear();
+        break;
     case EffectKind::Distortion:
     case EffectKind::Chorus:
     case EffectKind::Flanger:
     case EffectKind::Delay:
-    case EffectKind::Reverb:
     case EffectKind::Rotary:
         break;
     }
@@ -159,11 +162,12 @@ StereoSample EffectChain::process_slot(EffectKind kind, const EffectFrameValues&
         return filter.process(input, filter::FilterSettings::from_frame(frame));
     case EffectKind::Eq:
         return equalizer.process(input, eq::EqSettings::from_frame(frame));
+    case EffectKind::Reverb:
+        return reverb.process(input, ReverbSettings::from_frame(frame));
     case EffectKind::Distortion:
     case EffectKind::Chorus:
     case EffectKind::Flanger:
     case EffectKind::Delay:
-    case EffectKind::Reverb:
     case EffectKind::Rotary:
         break;
     }

@@ -3,6 +3,7 @@
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
 #include "kelvar_dsp/effects/eq/equalizer.hpp"
 #include "kelvar_dsp/effects/filter/filter_slot.hpp"
+#include "kelvar_dsp/effects/reverb/reverb.hpp"
 
 #include <array>
 #include <cstdint>
@@ -30,9 +31,10 @@ struct EffectChain {
     float sample_rate;
     float ramp_step;
 
-    // One member per effect. Chorus, flanger, delay, reverb, rotary speaker
-    // and distortion join here; until they do, their slots pass the signal
+    // One member per effect. Chorus, flanger, delay, rotary speaker and
+    // distortion join here; until they do, their slots pass the signal
     // through.
+    Reverb reverb;
     eq::Equalizer equalizer;
     filter::FilterSlot filter;
 

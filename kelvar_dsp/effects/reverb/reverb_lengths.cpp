@@ -1,5 +1,7 @@
 #include "kelvar_dsp/effects/reverb/reverb_lengths.hpp"
 
+#include "kelvar_dsp/dsp/sample_rate.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,10 +26,8 @@ bool is_prime(std::uint64_t n) {
 } // namespace
 
 float reverb_sample_rate(float sample_rate_hz) {
-    if (!std::isfinite(sample_rate_hz) || sample_rate_hz <= 0.0f) {
-        return kRoomHallReferenceRate_hz;
-    }
-    return std::min(std::max(sample_rate_hz, kLowestRate_hz), kHighestRate_hz);
+    return std::min(std::max(dsp::usable_sample_rate(sample_rate_hz), kLowestRate_hz),
+                    kHighestRate_hz);
 }
 
 std::uint64_t scaled_length(float length_at_reference, float sample_rate_hz,
