@@ -57,6 +57,7 @@ std::array<std::uint64_t, kHallLineCount> hall_line_lengths(float sample_rate_hz
 
 HallReverb::HallReverb(float sample_rate_hz)
     : sample_rate_(sample_rate_hz), lengths_(hall_line_lengths(sample_rate_hz)),
+      all_passes_(reverb_all_passes(kAllPassLengths, kAllPassCoefficient, sample_rate_hz)),
       modulation_depth_(
           static_cast<float>(kModulationDepth_s * static_cast<double>(sample_rate_hz))) {
     const auto headroom = static_cast<std::size_t>(
@@ -67,11 +68,6 @@ HallReverb::HallReverb(float sample_rate_hz)
         read_offsets_[k] = static_cast<float>(lengths_[k] - 1);
         longest_reads_[k] = lines_[k].longest_delay();
         lfos_.set(k, k * std::numbers::pi / 4.0, kLfoRates_hz[k], sample_rate_hz);
-    }
-    all_passes_.reserve(kAllPassLengths.size());
-    for (const float length : kAllPassLengths) {
-        all_passes_.emplace_back(scaled_length(length, sample_rate_hz, kRoomHallReferenceRate_hz),
-                                 kAllPassCoefficient);
     }
 }
 

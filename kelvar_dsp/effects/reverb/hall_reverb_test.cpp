@@ -1,6 +1,6 @@
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
-#include "kelvar_dsp/dsp/xorshift32.hpp"
 #include "kelvar_dsp/effects/reverb/hall_reverb.hpp"
+#include "kelvar_dsp/effects/reverb/testing/plain_network_match.hpp"
 
 #include <bit>
 #include <cmath>
@@ -12,10 +12,6 @@ namespace kelvar_dsp::effects {
 namespace {
 
 using dsp::flush_to_zero;
-
-float noise_sample(dsp::Xorshift32& noise) {
-    return static_cast<float>(noise.next() >> 8) * 0x1p-23f - 1.0f;
-}
 
 TEST(HallReverb, LinesArePrimesNearTheScaledLengths) {
     struct Case {
@@ -145,34 +141,8 @@ TEST(HallReverb, RunsExactlyAsTheLinesWrittenOutOneByOne) {
         HallReverb hall(fs);
         hall.configure(0.8f, 0.4f);
         PlainHall plain(fs);
-        dsp::Xorshift32 noise{0x7654321u};
-        for (int n = 0; n < 9000; ++n) {
-            const float left = n < 3000 ? noise_sample(noise) : 0.0f;
-            const float right = n < 3000 ? noise_sample(noise) : 0.0f;
-            const StereoSample expected = plain.step(left, right, hall);
-            const StereoSample got = hall.process(left, right);
-            ASSERT_EQ(got.left, expected.left) << fs << " " << n;
-            ASSERT_EQ(got.right, expected.right) << fs << " " << n;
-        }
-    }
-}
-
-TEST(HallReverb, DecayAndOutputGainFollowSizeAndDamp) {
-    struct Case {
-        float fs;
-        float size;
-        float damp;
-        double gain;
-    };
-    const Case cases[] = {
-        {44100.0f, 0.5f, 0.5f, 0.910627206}, {44100.0f, 1.0f, 0.0f, 0.431427483},
-        {44100.0f, 0.0f, 1.0f, 2.21549753},  {48000.0f, 0.5f, 0.5f, 0.912417557},
-        {48000.0f, 1.0f, 0.0f, 0.432184984}, {48000.0f, 0.0f, 1.0f, 2.21849547},
-    };
-    for (const Case& c : cases) {
-        HallReverb hall(c.fs);
-        hall.configure(c.size, c.damp);
-        EXPECT_NEAR(hall.gain(), c.gain, c.gain * 1e-5) << c.fs << " " << c.size;
+        SCOPED_TRACE(fs);
+        expect_same_samples(hall, plain, 3000, 9000, 0x7654321u);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
-#include "kelvar_dsp/dsp/xorshift32.hpp"
 #include "kelvar_dsp/effects/reverb/plate_reverb.hpp"
+#include "kelvar_dsp/effects/reverb/testing/plain_network_match.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -11,10 +11,6 @@ namespace kelvar_dsp::effects {
 namespace {
 
 using dsp::flush_to_zero;
-
-float noise_sample(dsp::Xorshift32& noise) {
-    return static_cast<float>(noise.next() >> 8) * 0x1p-23f - 1.0f;
-}
 
 std::array<std::uint64_t, 4> tank_lengths(const PlateTank& tank) {
     return {tank.modulated_all_pass_length(), tank.delay_1_length(), tank.all_pass_length(),
@@ -263,15 +259,8 @@ TEST(PlateReverb, RunsExactlyAsTheTankWrittenOutStepByStep) {
         PlateReverb plate(fs);
         plate.configure(0.9f, 0.2f);
         PlainPlate plain(fs);
-        dsp::Xorshift32 noise{0x2468aceu};
-        for (int n = 0; n < 16000; ++n) {
-            const float left = n < 3000 ? noise_sample(noise) : 0.0f;
-            const float right = n < 3000 ? noise_sample(noise) : 0.0f;
-            const StereoSample expected = plain.step(left, right, plate);
-            const StereoSample got = plate.process(left, right);
-            ASSERT_EQ(got.left, expected.left) << fs << " " << n;
-            ASSERT_EQ(got.right, expected.right) << fs << " " << n;
-        }
+        SCOPED_TRACE(fs);
+        expect_same_samples(plate, plain, 3000, 16000, 0x2468aceu);
     }
 }
 

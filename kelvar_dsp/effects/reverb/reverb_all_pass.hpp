@@ -2,8 +2,11 @@
 
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/effects/delay_line.hpp"
+#include "kelvar_dsp/effects/reverb/reverb_lengths.hpp"
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace kelvar_dsp::effects {
 
@@ -37,5 +40,17 @@ struct ReverbAllPass {
 
     void clear() { line.clear(); }
 };
+
+// All-passes of one coefficient with lengths written at 44100 Hz, in order.
+inline std::vector<ReverbAllPass> reverb_all_passes(std::span<const float> lengths_at_44100,
+                                                    float coefficient, float sample_rate_hz) {
+    std::vector<ReverbAllPass> all_passes;
+    all_passes.reserve(lengths_at_44100.size());
+    for (const float length : lengths_at_44100) {
+        all_passes.emplace_back(scaled_length(length, sample_rate_hz, kRoomHallReferenceRate_hz),
+                                coefficient);
+    }
+    return all_passes;
+}
 
 } // namespace kelvar_dsp::effects

@@ -1,4 +1,6 @@
+#include "kelvar_dsp/effects/reverb/hall_reverb.hpp"
 #include "kelvar_dsp/effects/reverb/reverb_decay.hpp"
+#include "kelvar_dsp/effects/reverb/room_reverb.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -38,6 +40,39 @@ TEST(ReverbDecay, LineGainLoses60DbOverTheDecayTime) {
     EXPECT_EQ(p.damping, 0.25f);
     // After T / (n / fs) passes the line is down by 60 dB.
     EXPECT_NEAR(std::pow(static_cast<double>(p.gain), 12.0 * 44100.0 / 1201.0), 0.001, 1e-6);
+}
+
+TEST(ReverbDecay, RoomAndHallGainsEvenOutTheLoudnessOfTheirLoops) {
+    // Worked out independently in double precision from each network's line
+    // lengths at the rate.
+    struct Case {
+        bool hall;
+        float fs;
+        float size;
+        float damp;
+        double gain;
+    };
+    const Case cases[] = {
+        {false, 44100.0f, 0.5f, 0.5f, 0.0371334263}, {false, 44100.0f, 1.0f, 0.0f, 0.0128011802},
+        {false, 44100.0f, 0.0f, 1.0f, 0.051017283},  {false, 48000.0f, 0.5f, 0.5f, 0.0371636338},
+        {false, 48000.0f, 1.0f, 0.0f, 0.0128155695}, {false, 48000.0f, 0.0f, 1.0f, 0.0510277499},
+        {true, 44100.0f, 0.5f, 0.5f, 0.910627206},   {true, 44100.0f, 1.0f, 0.0f, 0.431427483},
+        {true, 44100.0f, 0.0f, 1.0f, 2.21549753},    {true, 48000.0f, 0.5f, 0.5f, 0.912417557},
+        {true, 48000.0f, 1.0f, 0.0f, 0.432184984},   {true, 48000.0f, 0.0f, 1.0f, 2.21849547},
+    };
+    for (const Case& c : cases) {
+        float gain = 0.0f;
+        if (c.hall) {
+            HallReverb hall(c.fs);
+            hall.configure(c.size, c.damp);
+            gain = hall.gain();
+        } else {
+            RoomReverb room(c.fs);
+            room.configure(c.size, c.damp);
+            gain = room.gain();
+        }
+        EXPECT_NEAR(gain, c.gain, c.gain * 1e-5) << c.hall << " " << c.fs << " " << c.size;
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "kelvar_dsp/dsp/xorshift32.hpp"
 #include "kelvar_dsp/effects/reverb/reverb.hpp"
+#include "kelvar_dsp/effects/reverb/testing/plain_network_match.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +18,9 @@ ReverbSettings settings_for(std::uint8_t algorithm) {
     return {.size = 0.5f, .damp = 0.5f, .width = 1.0f, .mix = 1.0f, .algorithm = algorithm};
 }
 
-float noise_sample(dsp::Xorshift32& noise) {
-    return static_cast<float>(noise.next() >> 8) * 0x1p-24f - 0.5f;
+// Noise in -0.5 .. 0.5.
+float quiet_noise(dsp::Xorshift32& noise) {
+    return 0.5f * noise_sample(noise);
 }
 
 // The wet answer to a unit impulse on both channels.
@@ -127,7 +128,7 @@ TEST(Reverb, AlgorithmsAbovePlateRunAsRoom) {
         Reverb other(44100.0f);
         dsp::Xorshift32 noise{99};
         for (int n = 0; n < 3000; ++n) {
-            const float x = n < 500 ? noise_sample(noise) : 0.0f;
+            const float x = n < 500 ? quiet_noise(noise) : 0.0f;
             const StereoSample expected = room.process({x, -x}, settings_for(Reverb::kRoom));
             const StereoSample got = other.process({x, -x}, settings_for(algorithm));
             ASSERT_EQ(got.left, expected.left) << int(algorithm) << " " << n;
@@ -212,7 +213,7 @@ TEST(Reverb, HostileSettingsKeepTheOutputFiniteAndRecover) {
             if (n == 6000) {
                 reverb.set_predelay(0.02f);
             }
-            const float x = noise_sample(noise);
+            const float x = quiet_noise(noise);
             const StereoSample out = reverb.process({x, x}, hostile ? c.settings : sane);
             ASSERT_TRUE(std::isfinite(out.left) && std::isfinite(out.right)) << c.what << " " << n;
             ASSERT_LT(std::fabs(out.left) + std::fabs(out.right), 20.0f) << c.what << " " << n;
@@ -231,7 +232,7 @@ TEST(Reverb, MixThatIsNotFiniteLeavesTheSignalDry) {
     dsp::Xorshift32 noise{17};
     for (int n = 0; n < 4000; ++n) {
         settings.mix = n % 2 == 0 ? kNan : -kInf;
-        const float x = noise_sample(noise);
+        const float x = quiet_noise(noise);
         const StereoSample out = reverb.process({x, -x}, settings);
         ASSERT_EQ(out.left, x) << n;
         ASSERT_EQ(out.right, -x) << n;
@@ -304,7 +305,7 @@ TEST(Reverb, SwitchingAwayAndBackWhileTheTailRingsKeepsTheTail) {
     Reverb switched(kRate);
     dsp::Xorshift32 noise{3};
     for (int n = 0; n < 30000; ++n) {
-        const float x = n < 8820 ? noise_sample(noise) : 0.0f;
+        const float x = n < 8820 ? quiet_noise(noise) : 0.0f;
         const std::uint8_t algorithm = n >= 11025 && n < 13230 ? Reverb::kPlate : Reverb::kRoom;
         const StereoSample expected = alone.process({x, x}, settings_for(Reverb::kRoom));
         const StereoSample got = switched.process({x, x}, settings_for(algorithm));
@@ -329,7 +330,7 @@ TEST(Reverb, AnAlgorithmSilentForATenthOfASecondStopsAndStartsAgainCleared) {
     dsp::Xorshift32 noise{11};
     bool alone_rings = false;
     for (int n = 0; n < kBack + 4800; ++n) {
-        const float x = n < 2400 ? noise_sample(noise) : 0.0f;
+        const float x = n < 2400 ? quiet_noise(noise) : 0.0f;
         const StereoSample expected = alone.process_wet({x, x}, room);
         const StereoSample got =
             switched.process_wet({x, x}, n >= 3600 && n < kBack ? plate : room);
@@ -349,7 +350,7 @@ TEST(Reverb, ClearStartsOverFromTheSettings) {
     ReverbSettings hall = settings_for(Reverb::kHall);
     hall.size = 0.9f;
     for (int n = 0; n < 5000; ++n) {
-        const float x = noise_sample(noise);
+        const float x = quiet_noise(noise);
         used.process({x, x}, hall);
     }
     used.clear();

@@ -18,18 +18,15 @@ constexpr std::array<float, 2 * RoomReverb::kAllPassesPerSide> kAllPassLengths =
 constexpr float kRoomAllPassCoefficient = 0.5f;
 } // namespace
 
-RoomReverb::RoomReverb(float sample_rate_hz) : sample_rate_(sample_rate_hz) {
+RoomReverb::RoomReverb(float sample_rate_hz)
+    : sample_rate_(sample_rate_hz),
+      all_passes_(reverb_all_passes(kAllPassLengths, kRoomAllPassCoefficient, sample_rate_hz)) {
     combs_.reserve(kCombCount);
     for (const float offset : {0.0f, kRightCombOffset}) {
         for (const float length : kLeftCombLengths) {
             combs_.emplace_back(
                 scaled_length(length + offset, sample_rate_hz, kRoomHallReferenceRate_hz));
         }
-    }
-    all_passes_.reserve(kAllPassLengths.size());
-    for (const float length : kAllPassLengths) {
-        all_passes_.emplace_back(scaled_length(length, sample_rate_hz, kRoomHallReferenceRate_hz),
-                                 kRoomAllPassCoefficient);
     }
 }
 

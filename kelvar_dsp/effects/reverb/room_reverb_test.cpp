@@ -1,6 +1,6 @@
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
-#include "kelvar_dsp/dsp/xorshift32.hpp"
 #include "kelvar_dsp/effects/reverb/room_reverb.hpp"
+#include "kelvar_dsp/effects/reverb/testing/plain_network_match.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -10,10 +10,6 @@ namespace kelvar_dsp::effects {
 namespace {
 
 using dsp::flush_to_zero;
-
-float noise_sample(dsp::Xorshift32& noise) {
-    return static_cast<float>(noise.next() >> 8) * 0x1p-23f - 1.0f;
-}
 
 // The Room written out plainly, one comb and one all-pass at a time, with the
 // decay values the network under test was configured with.
@@ -74,40 +70,32 @@ TEST(RoomReverb, RunsExactlyAsTheCombsAndAllPassesWrittenOutOneByOne) {
         RoomReverb room(fs);
         room.configure(0.7f, 0.3f);
         PlainRoom plain(fs);
-        dsp::Xorshift32 noise{0x1234567u};
-        for (int n = 0; n < 12000; ++n) {
-            const float left = n < 4000 ? noise_sample(noise) : 0.0f;
-            const float right = n < 4000 ? noise_sample(noise) : 0.0f;
-            const StereoSample expected = plain.step(left, right, room);
-            const StereoSample got = room.process(left, right);
-            ASSERT_EQ(got.left, expected.left) << fs << " " << n;
-            ASSERT_EQ(got.right, expected.right) << fs << " " << n;
-        }
+        SCOPED_TRACE(fs);
+        expect_same_samples(room, plain, 4000, 12000, 0x1234567u);
     }
 }
 
-TEST(RoomReverb, DecayAndOutputGainFollowSizeAndDamp) {
-    // Gains worked out independently in double precision from the comb
-    // lengths at each rate.
+TEST(RoomReverb, CombsDecayAndDampFromSizeAndDamp) {
     struct Case {
         float fs;
         float size;
         float damp;
-        double gain;
+        double first_comb_length;
     };
+    // The first left comb: 1116 samples at 44100 Hz, 1215 at 48000 Hz.
     const Case cases[] = {
-        {44100.0f, 0.5f, 0.5f, 0.0371334263}, {44100.0f, 1.0f, 0.0f, 0.0128011802},
-        {44100.0f, 0.0f, 1.0f, 0.051017283},  {48000.0f, 0.5f, 0.5f, 0.0371636338},
-        {48000.0f, 1.0f, 0.0f, 0.0128155695}, {48000.0f, 0.0f, 1.0f, 0.0510277499},
+        {44100.0f, 0.5f, 0.5f, 1116.0},
+        {44100.0f, 1.0f, 0.0f, 1116.0},
+        {48000.0f, 0.0f, 1.0f, 1215.0},
+        {48000.0f, 0.5f, 0.5f, 1215.0},
     };
     for (const Case& c : cases) {
         RoomReverb room(c.fs);
         room.configure(c.size, c.damp);
-        EXPECT_NEAR(room.gain(), c.gain, c.gain * 1e-5) << c.fs << " " << c.size;
-        // The first left comb: 1116 samples at 44100 Hz, 1215 at 48000 Hz.
-        const double n = c.fs == 44100.0f ? 1116.0 : 1215.0;
-        const double g = std::pow(10.0, -3.0 * n / (room_decay_time_s(c.size) * c.fs));
-        EXPECT_NEAR(room.params(0).gain, g, 1e-6);
+        const double g =
+            std::pow(10.0, -3.0 * c.first_comb_length / (room_decay_time_s(c.size) * c.fs));
+        EXPECT_NEAR(room.params(0).gain, g, 1e-6) << c.fs << " " << c.size;
+        EXPECT_NEAR(room.params(0).blend, std::pow(g, 4.0), 1e-6) << c.fs << " " << c.size;
         EXPECT_NEAR(room.params(0).damping,
                     std::exp(-2.0 * 3.14159265358979 * 20000.0 * std::pow(20.0, -c.damp) / c.fs),
                     1e-6);
