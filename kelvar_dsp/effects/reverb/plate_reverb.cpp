@@ -98,13 +98,14 @@ void PlateReverb::configure(float size, float damp) {
     gain_ = static_cast<float>(1.0 / std::sqrt(0.354 * decay_time_s + 0.82));
 }
 
-float PlateReverb::tap_sum(const PlateTapSet& taps) const {
+// Each tap reads the sample its delay + 1 writes back (the delay held
+// inside the line), signed; summed in table order.
+float PlateReverb::tap_sum(const PlateTapSet& taps, const TankLines& lines) {
     float sum = 0.0f;
     for (const PlateTap& tap : taps) {
-        const bool left = tap.line < PlateTank::kPlainLineCount;
-        const PlateTank& tank = left ? left_tank_ : right_tank_;
-        sum +=
-            tap.sign * tank.tap(left ? tap.line : tap.line - PlateTank::kPlainLineCount, tap.delay);
+        const DelayLine& line = *lines[tap.line];
+        const std::uint64_t longest = line.length() - 1;
+        sum += tap.sign * line.read_at((tap.delay < longest ? tap.delay : longest) + 1);
     }
     return sum;
 }
@@ -116,8 +117,11 @@ StereoSample PlateReverb::process(float left, float right) {
     }
 
     // The taps read the tank as it stood before this sample moves it.
-    const StereoSample output{kTapScale * tap_sum(left_taps_) * gain_,
-                              kTapScale * tap_sum(right_taps_) * gain_};
+    const TankLines lines{&left_tank_.plain_line(0),  &left_tank_.plain_line(1),
+                          &left_tank_.plain_line(2),  &right_tank_.plain_line(0),
+                          &right_tank_.plain_line(1), &right_tank_.plain_line(2)};
+    const StereoSample output{kTapScale * tap_sum(left_taps_, lines) * gain_,
+                              kTapScale * tap_sum(right_taps_, lines) * gain_};
 
     lfo_.advance();
     const float left_before = left_tank_.output();

@@ -5,6 +5,7 @@
 #include "kelvar_dsp/effects/reverb/reverb_all_pass.hpp"
 #include "kelvar_dsp/effects/reverb/rotating_lfos.hpp"
 
+#include <array>
 #include <vector>
 
 namespace kelvar_dsp::effects {
@@ -35,7 +36,8 @@ public:
     float gain() const { return gain_; }
 
 private:
-    float tap_sum(const PlateTapSet& taps) const;
+    using TankLines = std::array<const DelayLine*, 2 * PlateTank::kPlainLineCount>;
+    static float tap_sum(const PlateTapSet& taps, const TankLines& lines);
 
     float sample_rate_;
     std::vector<ReverbAllPass> input_all_passes_;

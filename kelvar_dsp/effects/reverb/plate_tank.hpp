@@ -55,13 +55,8 @@ public:
     // The last value read from delay 2.
     float output() const { return output_; }
 
-    // Plain line 0 delay 1, 1 the all-pass, 2 delay 2, read at a tap: the
-    // sample `delay` + 1 writes back, the delay held inside the line.
-    float tap(std::uint64_t plain_line, std::uint64_t delay) const {
-        const DelayLine& line = plain_lines_[plain_line];
-        const std::uint64_t longest = line.length() - 1;
-        return line.read_at((delay < longest ? delay : longest) + 1);
-    }
+    // Plain line 0 delay 1, 1 the all-pass, 2 delay 2: the lines the output taps read.
+    const DelayLine& plain_line(std::uint64_t index) const { return plain_lines_[index]; }
 
     std::uint64_t modulated_all_pass_length() const { return modulated_all_pass_length_; }
     std::uint64_t delay_1_length() const { return delay_1_length_; }
