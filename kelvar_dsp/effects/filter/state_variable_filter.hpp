@@ -1,7 +1,8 @@
 #pragma once
 
+#include "kelvar_dsp/effects/filter/damped_section.hpp"
+
 #include <cstdint>
-#include <limits>
 
 namespace kelvar_dsp::effects::filter {
 
@@ -32,25 +33,11 @@ public:
 
     // Clears both integrators; the coefficient cache stays, as it only
     // depends on the settings.
-    void reset() {
-        band_state_ = 0.0f;
-        low_state_ = 0.0f;
-    }
+    void reset() { section_.clear(); }
 
 private:
-    float band_state_ = 0.0f;
-    float low_state_ = 0.0f;
-    // g for the cutoff and rate it was computed from, and the damping and
-    // gains for that g and the resonance; NaN never compares equal, so the
-    // first step computes them.
-    float cached_cutoff_hz_ = std::numeric_limits<float>::quiet_NaN();
-    float cached_rate_hz_ = std::numeric_limits<float>::quiet_NaN();
-    float warped_gain_ = 0.0f;
-    float cached_resonance_ = std::numeric_limits<float>::quiet_NaN();
-    float damping_ = 2.0f;
-    float gain1_ = 0.0f;
-    float gain2_ = 0.0f;
-    float gain3_ = 0.0f;
+    // Its damping follows the resonance; tangent and gains are cached there.
+    DampedSection section_{2.0f};
 };
 
 } // namespace kelvar_dsp::effects::filter
