@@ -38,8 +38,8 @@ float slot_mix(EffectKind kind, const EffectFrameValues& frame) {
 
 EffectChain::EffectChain(float sample_rate_hz)
     : sample_rate(dsp::usable_sample_rate(sample_rate_hz)),
-      ramp_step(1.0f / (kRampTime_s * sample_rate)), rotary(sample_rate), equalizer(sample_rate),
-      distortion(sample_rate), filter(sample_rate) {}
+      ramp_step(1.0f / (kRampTime_s * sample_rate)), reverb(sample_rate), rotary(sample_rate),
+      equalizer(sample_rate), distortion(sample_rate), filter(sample_rate) {}
 
 void EffectChain::reset() {
     for (int k = 0; k < kEffectKindCount; ++k) {
@@ -58,6 +58,9 @@ void EffectChain::reset_effect(EffectKind kind) {
     case EffectKind::Eq:
         equalizer.reset();
         break;
+    case EffectKind::Reverb:
+        reverb.clear();
+        break;
     case EffectKind::Distortion:
         distortion.reset();
         break;
@@ -68,7 +71,6 @@ void EffectChain::reset_effect(EffectKind kind) {
     case EffectKind::Chorus:
     case EffectKind::Flanger:
     case EffectKind::Delay:
-    case EffectKind::Reverb:
         break;
     }
 }
@@ -165,6 +167,8 @@ StereoSample EffectChain::process_slot(EffectKind kind, const EffectFrameValues&
         return filter.process(input, filter::FilterSettings::from_frame(frame));
     case EffectKind::Eq:
         return equalizer.process(input, eq::EqSettings::from_frame(frame));
+    case EffectKind::Reverb:
+        return reverb.process(input, ReverbSettings::from_frame(frame));
     case EffectKind::Distortion:
         return distortion.process(input, distortion::DistortionSettings::from_frame(frame));
     case EffectKind::Rotary:
@@ -172,7 +176,6 @@ StereoSample EffectChain::process_slot(EffectKind kind, const EffectFrameValues&
     case EffectKind::Chorus:
     case EffectKind::Flanger:
     case EffectKind::Delay:
-    case EffectKind::Reverb:
         break;
     }
     return input;

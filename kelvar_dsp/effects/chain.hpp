@@ -4,6 +4,7 @@
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
 #include "kelvar_dsp/effects/eq/equalizer.hpp"
 #include "kelvar_dsp/effects/filter/filter_slot.hpp"
+#include "kelvar_dsp/effects/reverb/reverb.hpp"
 #include "kelvar_dsp/effects/rotary/rotary_speaker.hpp"
 
 #include <array>
@@ -32,8 +33,9 @@ struct EffectChain {
     float sample_rate;
     float ramp_step;
 
-    // One member per effect. Chorus, flanger, delay and reverb join here;
-    // until they do, their slots pass the signal through.
+    // One member per effect. Chorus, flanger and delay join here; until
+    // they do, their slots pass the signal through.
+    Reverb reverb;
     rotary::RotarySpeaker rotary;
     eq::Equalizer equalizer;
     distortion::DistortionSlot distortion;
