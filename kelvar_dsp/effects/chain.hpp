@@ -7,6 +7,7 @@
 #include "kelvar_dsp/effects/eq/equalizer.hpp"
 #include "kelvar_dsp/effects/filter/filter_slot.hpp"
 #include "kelvar_dsp/effects/flanger/flanger.hpp"
+#include "kelvar_dsp/effects/reverb/reverb.hpp"
 #include "kelvar_dsp/effects/rotary/rotary_speaker.hpp"
 
 #include <array>
@@ -37,11 +38,11 @@ struct EffectChain {
     float sample_rate;
     float ramp_step;
 
-    // One member per effect, built in this order. The reverb joins here;
-    // until it does, its slot passes the signal through.
+    // One member per effect, built in this order.
     Chorus chorus;
     Flanger flanger;
     DelayEffect delay;
+    Reverb reverb;
     rotary::RotarySpeaker rotary;
     eq::Equalizer equalizer;
     distortion::DistortionSlot distortion;
