@@ -20,6 +20,19 @@ constexpr float kTinyState = 1e-24f;
 
 } // namespace
 
+// The argument order keeps NaN out: std::max(a, NaN) gives a.
+float StateVariableFilter::held_rate_hz(float sample_rate_hz) {
+    return std::max(1.0f, sample_rate_hz);
+}
+
+float StateVariableFilter::held_cutoff_hz(float cutoff_hz, float rate_hz) {
+    return std::min(std::max(kLowestCutoff_hz, cutoff_hz), kHighestCutoffShare * rate_hz);
+}
+
+float StateVariableFilter::damping(float resonance) {
+    return 2.0f * (1.0f - std::min(std::max(0.0f, resonance), kHighestResonance));
+}
+
 float StateVariableFilter::process(float input, float cutoff_hz, float resonance,
                                    float sample_rate_hz) {
     // A state that blew up starts over from rest instead of staying stuck.
@@ -27,10 +40,8 @@ float StateVariableFilter::process(float input, float cutoff_hz, float resonance
         band_state_ = 0.0f;
         low_state_ = 0.0f;
     }
-    // The argument order keeps NaN out: std::max(a, NaN) gives a.
-    const float rate_hz = std::max(1.0f, sample_rate_hz);
-    const float corner_hz =
-        std::min(std::max(kLowestCutoff_hz, cutoff_hz), kHighestCutoffShare * rate_hz);
+    const float rate_hz = held_rate_hz(sample_rate_hz);
+    const float corner_hz = held_cutoff_hz(cutoff_hz, rate_hz);
     if (corner_hz != cached_cutoff_hz_ || rate_hz != cached_rate_hz_) {
         cached_cutoff_hz_ = corner_hz;
         cached_rate_hz_ = rate_hz;
@@ -41,7 +52,7 @@ float StateVariableFilter::process(float input, float cutoff_hz, float resonance
     if (r != cached_resonance_) {
         cached_resonance_ = r;
         const float g = warped_gain_;
-        damping_ = 2.0f * (1.0f - r);
+        damping_ = damping(r);
         gain1_ = 1.0f / (1.0f + g * (g + damping_));
         gain2_ = g * gain1_;
         gain3_ = g * gain2_;

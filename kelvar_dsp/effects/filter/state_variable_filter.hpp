@@ -30,6 +30,17 @@ public:
     // 0 .. 0.99 (NaN gives 0), which sets the damping k = 2 (1 - resonance).
     float process(float input, float cutoff_hz, float resonance, float sample_rate_hz);
 
+    // The design's settings as every step holds them, shared with the
+    // response function (filter_response.hpp) so that the editor's curve is
+    // this filter's own.
+    // The rate at 1 Hz or more (NaN gives 1).
+    static float held_rate_hz(float sample_rate_hz);
+    // The cutoff within 20 Hz .. 0.45 x rate (NaN gives 20 Hz).
+    static float held_cutoff_hz(float cutoff_hz, float rate_hz);
+    // The damping k = 2 (1 - resonance), the resonance held within 0 .. 0.99
+    // (NaN gives 0).
+    static float damping(float resonance);
+
     // Clears both integrators; the coefficient cache stays, as it only
     // depends on the settings.
     void reset() {
