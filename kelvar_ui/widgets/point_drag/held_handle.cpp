@@ -12,16 +12,33 @@ HeldHandle::~HeldHandle() {
     }
 }
 
+HeldHandle::HeldHandle(HeldHandle&& other) noexcept
+    : gestures_(std::move(other.gestures_)), role_(other.role_),
+      held_(std::exchange(other.held_, false)) {}
+
+HeldHandle& HeldHandle::operator=(HeldHandle&& other) noexcept {
+    if (this != &other) {
+        gestures_ = std::move(other.gestures_);
+        role_ = other.role_;
+        held_ = std::exchange(other.held_, false);
+    }
+    return *this;
+}
+
 void HeldHandle::grab(ParamSink& sink, std::uint8_t role,
                       std::initializer_list<ParamHandle> params) {
     release(sink);
     role_ = role;
+    held_ = true;
     std::size_t i = 0;
     for (const ParamHandle& param : params) {
         if (i == kMaxParams) {
             break;
         }
-        gestures_[i++].begin(sink, param);
+        if (param.valid()) {
+            gestures_[i].begin(sink, param);
+        }
+        ++i;
     }
 }
 
@@ -29,10 +46,11 @@ void HeldHandle::release(ParamSink& sink) {
     for (OpenGesture& gesture : gestures_) {
         gesture.end(sink);
     }
+    held_ = false;
 }
 
 const ParamHandle* HeldHandle::param(std::size_t i) const {
-    if (i >= kMaxParams || !gestures_[i].is_open()) {
+    if (!held_ || i >= kMaxParams || !gestures_[i].is_open()) {
         return nullptr;
     }
     return &*gestures_[i].param();

@@ -30,24 +30,26 @@ public:
     HeldHandle() = default;
     // Ends the open gestures in the order they began.
     ~HeldHandle();
-    HeldHandle(HeldHandle&&) noexcept = default;
-    HeldHandle& operator=(HeldHandle&&) noexcept = default;
+    HeldHandle(HeldHandle&& other) noexcept;
+    HeldHandle& operator=(HeldHandle&& other) noexcept;
 
-    // Begin for each parameter in order (at most kMaxParams are taken); a
-    // drag still held is ended first.
+    // Begin for each parameter in order (at most kMaxParams are taken; a
+    // handle without a parameter is skipped and keeps its place); a drag
+    // still held is ended first.
     void grab(ParamSink& sink, std::uint8_t role, std::initializer_list<ParamHandle> params);
     // End for each parameter in order; nothing when nothing is held.
     void release(ParamSink& sink);
 
-    bool held() const { return gestures_[0].is_open(); }
+    bool held() const { return held_; }
     std::uint8_t role() const { return role_; }
-    // Parameter i as fixed at the press; null past the ones grabbed or when
-    // nothing is held.
+    // Parameter i as fixed at the press; null past the ones grabbed, for a
+    // skipped one, or when nothing is held.
     const ParamHandle* param(std::size_t i) const;
 
 private:
     std::array<OpenGesture, kMaxParams> gestures_;
     std::uint8_t role_ = 0;
+    bool held_ = false;
 };
 
 } // namespace kelvar_ui::widgets::point_drag

@@ -204,6 +204,17 @@ TEST_F(HeldHandleTest, KeepsTheParametersOfThePressAndClosesEveryBeginOnce) {
                                                                "End B", "Begin C", "End C"}));
 }
 
+TEST_F(HeldHandleTest, AMissingParameterIsSkippedAndKeepsItsPlace) {
+    auto sink = fixture.sink();
+    HeldHandle held;
+    held.grab(sink, 1, {ParamHandle(), ParamHandle(b)});
+    EXPECT_TRUE(held.held());
+    EXPECT_EQ(held.param(0), nullptr);
+    EXPECT_EQ(*held.param(1), ParamHandle(b));
+    held.release(sink);
+    EXPECT_EQ(names(fixture.take()), (std::vector<std::string>{"Begin B", "End B"}));
+}
+
 TEST_F(HeldHandleTest, ADroppedHoldEndsItsGesturesInOrderThroughTheChannel) {
     {
         auto sink = fixture.sink();
