@@ -25,10 +25,9 @@ FilterCurveValues FilterCurveValues::held(std::uint8_t mode, float cutoff_hz, fl
 }
 
 float filter_level_db(const FilterCurveValues& values, float frequency_hz) {
-    const double magnitude =
-        kelvar_dsp::effects::filter::filter_response(FilterMode(values.mode), values.cutoff_hz,
-                                                     values.resonance, frequency_hz,
-                                                     effect_view::kViewRate_hz);
+    const double magnitude = kelvar_dsp::effects::filter::filter_response(
+        FilterMode(values.mode), values.cutoff_hz, values.resonance, frequency_hz,
+        effect_view::kViewRate_hz);
     return float(20.0 * std::log10(std::max(kFloorMagnitude, magnitude)));
 }
 

@@ -4,6 +4,7 @@
 #include "kelvar_ui/widgets/effect_view/curve_frame.hpp"
 #include "kelvar_ui/widgets/point_drag/handle_look.hpp"
 #include "kelvar_ui/widgets/point_drag/plain_gesture.hpp"
+#include "kelvar_ui/widgets/unit_interval.hpp"
 
 #include <algorithm>
 #include <array>
@@ -22,10 +23,6 @@ constexpr float kCurveWidth = 1.75f;
 constexpr float kFillAlpha = 0.12f;
 // Vertical travel that covers the whole resonance range.
 constexpr float kResonanceTravel = 160.0f;
-
-float clamp_unit(float v) {
-    return std::min(std::max(0.0f, v), 1.0f); // NaN gives 0
-}
 
 } // namespace
 

@@ -28,8 +28,8 @@ struct FilterCurveKey {
 
 struct FilterResponseState final : platform::gui::StateBase {
     point_drag::PointDragState handle;
-    point_drag::HeldHandle held; // cutoff, then resonance
-    float anchor_y = 0.0f;       // the pointer's y at the press
+    point_drag::HeldHandle held;   // cutoff, then resonance
+    float anchor_y = 0.0f;         // the pointer's y at the press
     float anchor_resonance = 0.0f; // the resonance's normalized value at the press
     // The curve drawn once per change of its values.
     mutable effect_view::FrameCache<FilterCurveKey> curve;
@@ -52,9 +52,7 @@ public:
 
     explicit FilterResponse(Options options) : options_(std::move(options)) {}
 
-    platform::gui::SizeRules measure() const override {
-        return {options_.width, options_.height};
-    }
+    platform::gui::SizeRules measure() const override { return {options_.width, options_.height}; }
     platform::gui::LayoutNode arrange(platform::gui::WidgetState& state,
                                       const platform::gui::LayoutLimits& limits,
                                       platform::gui::LayoutContext& context) override;
