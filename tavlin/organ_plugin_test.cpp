@@ -214,6 +214,25 @@ TEST(OrganPlugin, LimiterSwitchedOnHoldsTheCeilingAndReportsItsLookAhead) {
     EXPECT_EQ(h.latency.load(), 31u);
 }
 
+TEST(OrganPlugin, BlocksPublishTheTurningRotorsAndTheSpeedState) {
+    // A fresh instance has the rotary on at full mix, turning slow.
+    Harness h;
+    for (int block = 0; block < 48; ++block) {
+        h.run(1000);
+    }
+    const OrganPlugin& p = *h.plugin;
+    const float horn = static_cast<float>(p.chain->horn_phase());
+    const float drum = static_cast<float>(p.chain->drum_phase());
+    EXPECT_GT(horn, 0.0f);
+    EXPECT_LT(horn, 1.0f);
+    EXPECT_GT(drum, 0.0f);
+    EXPECT_LT(drum, 1.0f);
+    EXPECT_EQ(p.rotary_values->get(0), horn);
+    EXPECT_EQ(p.rotary_values->get(1), drum);
+    EXPECT_EQ(p.rotary_values->get(2), 1.0f);
+    EXPECT_GT(p.chain->rotary.horn().speed_rps(), 0.5);
+}
+
 TEST(OrganPlugin, BlockCopiesRoutingAndPedalHoldFromParameters) {
     Harness h;
     auto& params = *h.plugin->params;

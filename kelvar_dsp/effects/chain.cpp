@@ -38,7 +38,8 @@ float slot_mix(EffectKind kind, const EffectFrameValues& frame) {
 
 EffectChain::EffectChain(float sample_rate_hz)
     : sample_rate(dsp::usable_sample_rate(sample_rate_hz)),
-      ramp_step(1.0f / (kRampTime_s * sample_rate)), equalizer(sample_rate), filter(sample_rate) {}
+      ramp_step(1.0f / (kRampTime_s * sample_rate)), rotary(sample_rate), equalizer(sample_rate),
+      distortion(sample_rate), filter(sample_rate) {}
 
 void EffectChain::reset() {
     for (int k = 0; k < kEffectKindCount; ++k) {
@@ -58,11 +59,16 @@ void EffectChain::reset_effect(EffectKind kind) {
         equalizer.reset();
         break;
     case EffectKind::Distortion:
+        distortion.reset();
+        break;
+    case EffectKind::Rotary:
+        // Lines, filters and microphones; the rotors keep turning.
+        rotary.reset();
+        break;
     case EffectKind::Chorus:
     case EffectKind::Flanger:
     case EffectKind::Delay:
     case EffectKind::Reverb:
-    case EffectKind::Rotary:
         break;
     }
 }
@@ -160,11 +166,13 @@ StereoSample EffectChain::process_slot(EffectKind kind, const EffectFrameValues&
     case EffectKind::Eq:
         return equalizer.process(input, eq::EqSettings::from_frame(frame));
     case EffectKind::Distortion:
+        return distortion.process(input, distortion::DistortionSettings::from_frame(frame));
+    case EffectKind::Rotary:
+        return rotary.process(input, rotary::RotarySettings::from_frame(frame));
     case EffectKind::Chorus:
     case EffectKind::Flanger:
     case EffectKind::Delay:
     case EffectKind::Reverb:
-    case EffectKind::Rotary:
         break;
     }
     return input;

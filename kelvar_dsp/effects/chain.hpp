@@ -1,8 +1,10 @@
 #pragma once
 
+#include "kelvar_dsp/effects/distortion/distortion.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
 #include "kelvar_dsp/effects/eq/equalizer.hpp"
 #include "kelvar_dsp/effects/filter/filter_slot.hpp"
+#include "kelvar_dsp/effects/rotary/rotary_speaker.hpp"
 
 #include <array>
 #include <cstdint>
@@ -11,7 +13,7 @@
 namespace kelvar_dsp::effects {
 
 // Latency of the distortion slot's oversampling, in samples.
-inline constexpr std::uint32_t kDistortionLatency = 31;
+inline constexpr std::uint32_t kDistortionLatency = distortion::kDistortionLatency_samples;
 
 // The rack of eight effect slots after the organ. It owns one instance of
 // every effect, keeps the switches and the order the parameters hand it once
@@ -30,10 +32,11 @@ struct EffectChain {
     float sample_rate;
     float ramp_step;
 
-    // One member per effect. Chorus, flanger, delay, reverb, rotary speaker
-    // and distortion join here; until they do, their slots pass the signal
-    // through.
+    // One member per effect. Chorus, flanger, delay and reverb join here;
+    // until they do, their slots pass the signal through.
+    rotary::RotarySpeaker rotary;
     eq::Equalizer equalizer;
+    distortion::DistortionSlot distortion;
     filter::FilterSlot filter;
 
     // By kind: the on switches last applied, whether the slot is running
@@ -70,8 +73,8 @@ struct EffectChain {
     StereoSample process_slot(EffectKind kind, const EffectFrameValues& frame, StereoSample input);
 
     // Rotor positions of the rotary speaker, in revolutions 0 to below 1.
-    double horn_phase() const { return 0.0; }
-    double drum_phase() const { return 0.0; }
+    double horn_phase() const { return rotary.horn().phase(); }
+    double drum_phase() const { return rotary.drum().phase(); }
 };
 
 // The rack order from the eight "FX order" slot values: values 1..8 name

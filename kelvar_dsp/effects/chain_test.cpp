@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kFilter = static_cast<int>(EffectKind::Filter);
 constexpr int kDistortion = static_cast<int>(EffectKind::Distortion);
+constexpr int kRotary = static_cast<int>(EffectKind::Rotary);
 constexpr EffectOrder kRackOrder{0, 1, 6, 2, 3, 4, 7, 5};
 constexpr EffectSwitches kFilterOnly{1, 0, 0, 0, 0, 0, 0, 0};
 constexpr EffectSwitches kAllOff{};
@@ -228,6 +229,75 @@ TEST(EffectChainSlots, FilterAndEqSlotsShapeTheSignal) {
     EXPECT_EQ(flat.left, dry.left);
     EXPECT_EQ(flat.right, dry.right);
     EXPECT_NE(chain.process_slot(EffectKind::Filter, frame, dry).left, dry.left);
+}
+
+// The distortion slot shapes the sound, and its clean path delays the rack
+// by its latency: once faded in, an impulse at mix 0 comes out 31 samples
+// on and not before.
+TEST(EffectChainSlots, DistortionSlotIsHeardAndDelaysByItsLatency) {
+    EffectChain chain(48000.0f);
+    chain.apply_switches({0, 1, 0, 0, 0, 0, 0, 0}, kRackOrder);
+    EffectFrameValues frame;
+    frame.dist_drive = 10.0f;
+    frame.dist_mix = 1.0f;
+    frame.dist_tone = 1.0f;
+    Noise noise;
+    double difference = 0.0;
+    for (int n = 0; n < 4800; ++n) {
+        const float x = noise.next();
+        difference += std::abs(chain.process(x, x, frame).left - x);
+    }
+    EXPECT_GT(difference / 4800.0, 0.05);
+
+    // A second of silence lets the low cut's tail die away.
+    frame.dist_mix = 0.0f;
+    for (int n = 0; n < 48000; ++n) {
+        chain.process(0.0f, 0.0f, frame);
+    }
+    ASSERT_EQ(chain.wet_ramp[kDistortion], 1.0f);
+    for (std::uint32_t n = 0; n < kDistortionLatency; ++n) {
+        const StereoSample out = chain.process(n == 0 ? 1.0f : 0.0f, 0.0f, frame);
+        ASSERT_EQ(out.left, 0.0f) << n;
+    }
+    EXPECT_GT(chain.process(0.0f, 0.0f, frame).left, 0.5f);
+}
+
+// The rotary slot is heard, turns its rotors for the editor's display, and
+// a reset of the rack clears its sound but leaves the rotors turning.
+TEST(EffectChainSlots, RotarySlotTurnsAndKeepsItsRotorsThroughAReset) {
+    EffectChain chain(48000.0f);
+    chain.apply_switches({0, 0, 0, 0, 0, 0, 0, 1}, kRackOrder);
+    EffectFrameValues frame;
+    frame.rotary_distance = 0.6f;
+    frame.rotary_spread = 120.0f;
+    frame.rotary_mix = 1.0f;
+    frame.rotary_speed = 2;
+    Noise noise;
+    double difference = 0.0;
+    for (int n = 0; n < 48000; ++n) {
+        const float x = noise.next();
+        const StereoSample out = chain.process(x, x, frame);
+        difference += std::abs(out.left - out.right);
+    }
+    EXPECT_GT(difference / 48000.0, 0.01) << "the microphones hear the horn differently";
+    EXPECT_EQ(chain.horn_phase(), chain.rotary.horn().phase());
+    EXPECT_EQ(chain.drum_phase(), chain.rotary.drum().phase());
+    EXPECT_GT(chain.rotary.horn().speed_rps(), 5.0);
+
+    const double horn = chain.horn_phase();
+    const double drum = chain.drum_phase();
+    chain.reset();
+    EXPECT_EQ(chain.running[kRotary], 0);
+    EXPECT_EQ(chain.horn_phase(), horn);
+    EXPECT_EQ(chain.drum_phase(), drum);
+    EXPECT_GT(chain.rotary.horn().speed_rps(), 5.0);
+    // Silence in, silence out: the lines were cleared.
+    for (int n = 0; n < 2000; ++n) {
+        const StereoSample out = chain.process(0.0f, 0.0f, frame);
+        ASSERT_EQ(out.left, 0.0f);
+        ASSERT_EQ(out.right, 0.0f);
+    }
+    EXPECT_NE(chain.horn_phase(), horn) << "and the rotors turn on";
 }
 
 } // namespace

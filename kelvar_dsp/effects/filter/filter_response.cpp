@@ -10,9 +10,9 @@ double filter_response(FilterMode mode, float cutoff_hz, float resonance, float 
     if (!std::isfinite(frequency_hz)) {
         return 0.0;
     }
-    const double rate_hz = StateVariableFilter::held_rate_hz(sample_rate_hz);
-    const double corner_hz =
-        StateVariableFilter::held_cutoff_hz(cutoff_hz, static_cast<float>(rate_hz));
+    const float held_rate_hz = DampedSection::held_rate_hz(sample_rate_hz);
+    const double rate_hz = held_rate_hz;
+    const double corner_hz = DampedSection::held_cutoff_hz(cutoff_hz, held_rate_hz);
     const double k = StateVariableFilter::damping(resonance);
     // |tan| folds the frequency into 0 .. fs / 2: the response of a sampled
     // filter repeats every fs and mirrors about fs / 2.

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "kelvar_dsp/effects/filter/damped_section.hpp"
+
 #include <cstdint>
-#include <limits>
 
 namespace kelvar_dsp::effects::filter {
 
@@ -30,38 +31,18 @@ public:
     // 0 .. 0.99 (NaN gives 0), which sets the damping k = 2 (1 - resonance).
     float process(float input, float cutoff_hz, float resonance, float sample_rate_hz);
 
-    // The design's settings as every step holds them, shared with the
-    // response function (filter_response.hpp) so that the editor's curve is
-    // this filter's own.
-    // The rate at 1 Hz or more (NaN gives 1).
-    static float held_rate_hz(float sample_rate_hz);
-    // The cutoff within 20 Hz .. 0.45 x rate (NaN gives 20 Hz).
-    static float held_cutoff_hz(float cutoff_hz, float rate_hz);
-    // The damping k = 2 (1 - resonance), the resonance held within 0 .. 0.99
-    // (NaN gives 0).
+    // The damping k = 2 (1 - resonance) of a step, the resonance held within
+    // 0 .. 0.99 (NaN gives 0); shared with the response function
+    // (filter_response.hpp), so that the editor's curve is this filter's own.
     static float damping(float resonance);
 
     // Clears both integrators; the coefficient cache stays, as it only
     // depends on the settings.
-    void reset() {
-        band_state_ = 0.0f;
-        low_state_ = 0.0f;
-    }
+    void reset() { section_.clear(); }
 
 private:
-    float band_state_ = 0.0f;
-    float low_state_ = 0.0f;
-    // g for the cutoff and rate it was computed from, and the damping and
-    // gains for that g and the resonance; NaN never compares equal, so the
-    // first step computes them.
-    float cached_cutoff_hz_ = std::numeric_limits<float>::quiet_NaN();
-    float cached_rate_hz_ = std::numeric_limits<float>::quiet_NaN();
-    float warped_gain_ = 0.0f;
-    float cached_resonance_ = std::numeric_limits<float>::quiet_NaN();
-    float damping_ = 2.0f;
-    float gain1_ = 0.0f;
-    float gain2_ = 0.0f;
-    float gain3_ = 0.0f;
+    // Its damping follows the resonance; tangent and gains are cached there.
+    DampedSection section_{2.0f};
 };
 
 } // namespace kelvar_dsp::effects::filter

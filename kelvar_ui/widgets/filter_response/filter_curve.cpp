@@ -9,8 +9,8 @@ namespace kelvar_ui::widgets::filter_response {
 
 namespace {
 
+using kelvar_dsp::effects::filter::DampedSection;
 using kelvar_dsp::effects::filter::FilterMode;
-using kelvar_dsp::effects::filter::StateVariableFilter;
 
 constexpr float kTopLevel_db = 12.0f;
 constexpr float kLevelSpan_db = 60.0f; // +12 dB .. -48 dB
@@ -20,7 +20,7 @@ constexpr double kFloorMagnitude = 1e-9;
 
 FilterCurveValues FilterCurveValues::held(std::uint8_t mode, float cutoff_hz, float resonance) {
     return {mode <= 3 ? mode : std::uint8_t(0),
-            StateVariableFilter::held_cutoff_hz(cutoff_hz, effect_view::kViewRate_hz),
+            DampedSection::held_cutoff_hz(cutoff_hz, effect_view::kViewRate_hz),
             std::isnan(resonance) ? 0.0f : resonance};
 }
 
