@@ -137,13 +137,10 @@ void EqCurve::handle_event(WidgetState& state, const UiEvent& event, Layout layo
         break;
     }
     case PointDragOutcome::Kind::HoverChanged:
-        sink.request_redraw();
-        return;
     case PointDragOutcome::Kind::Nothing:
-        return;
+        break;
     }
-    sink.capture();
-    sink.request_redraw();
+    point_drag::acknowledge(outcome, sink);
 }
 
 CursorShape EqCurve::cursor_shape(const WidgetState& state, Layout, PointerState) const {

@@ -99,13 +99,10 @@ void FilterResponse::handle_event(WidgetState& state, const UiEvent& event, Layo
         reset_to_default_float(sink.messages(), options_.resonance_param);
         break;
     case PointDragOutcome::Kind::HoverChanged:
-        sink.request_redraw();
-        return;
     case PointDragOutcome::Kind::Nothing:
-        return;
+        break;
     }
-    sink.capture();
-    sink.request_redraw();
+    point_drag::acknowledge(outcome, sink);
 }
 
 CursorShape FilterResponse::cursor_shape(const WidgetState& state, Layout, PointerState) const {
