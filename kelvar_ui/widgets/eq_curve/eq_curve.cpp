@@ -59,10 +59,6 @@ EqCurveKey EqCurveKey::of(const EqSettings& s, Colour colour) {
             colour};
 }
 
-LayoutNode EqCurve::arrange(WidgetState&, const LayoutLimits& limits, LayoutContext&) {
-    return effect_view::arrange_view(measure(), limits);
-}
-
 void EqCurve::paint(const WidgetState& state, Painter& painter, const PaintContext&, Layout layout,
                     PointerState) const {
     const auto& s = state.as<EqCurveState>();

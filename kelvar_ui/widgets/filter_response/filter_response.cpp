@@ -26,10 +26,6 @@ constexpr float kResonanceTravel = 160.0f;
 
 } // namespace
 
-LayoutNode FilterResponse::arrange(WidgetState&, const LayoutLimits& limits, LayoutContext&) {
-    return effect_view::arrange_view(measure(), limits);
-}
-
 void FilterResponse::paint(const WidgetState& state, Painter& painter, const PaintContext&,
                            Layout layout, PointerState) const {
     const auto& s = state.as<FilterResponseState>();

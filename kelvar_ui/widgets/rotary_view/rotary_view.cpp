@@ -27,10 +27,6 @@ constexpr int kCircleSteps = 48;
 
 } // namespace
 
-LayoutNode RotaryView::arrange(WidgetState&, const LayoutLimits& limits, LayoutContext&) {
-    return effect_view::arrange_view(measure(), limits);
-}
-
 RotaryGeometry RotaryView::geometry(const RotaryViewState& state, const Rect& bounds) const {
     if (state.frozen) {
         return *state.frozen;
