@@ -152,6 +152,16 @@ void EditorWindow::dispatch(const UiEvent& event, TimePoint now) {
     events_seen_ = true;
 }
 
+void EditorWindow::move_pointer(Point position, TimePoint now) {
+    // A button event repeats where the pointer is; the toolkit hears of a
+    // position only when it changed.
+    if (pointer_at_ && *pointer_at_ == position) {
+        return;
+    }
+    pointer_at_ = position;
+    dispatch(UiEvent::pointer_moved(position), now);
+}
+
 void EditorWindow::follow_modifiers(Modifiers modifiers, TimePoint now) {
     // An embedded window rarely holds the keyboard focus, so the modifiers
     // come from every pointer event's state as well as from the keys.
@@ -208,14 +218,14 @@ void EditorWindow::handle(XEvent& event, TimePoint now) {
             }
         }
         follow_modifiers(modifiers_from_state(event.xmotion.state), now);
-        dispatch(UiEvent::pointer_moved(logical(event.xmotion.x, event.xmotion.y)), now);
+        move_pointer(logical(event.xmotion.x, event.xmotion.y), now);
         break;
     }
     case ButtonPress:
     case ButtonRelease: {
         const XButtonEvent& b = event.xbutton;
         follow_modifiers(modifiers_from_state(b.state), now);
-        dispatch(UiEvent::pointer_moved(logical(b.x, b.y)), now);
+        move_pointer(logical(b.x, b.y), now);
         const ButtonAction action = button_action(b.button);
         if (action.kind == ButtonAction::Kind::Wheel) {
             if (event.type == ButtonPress) {
@@ -236,11 +246,13 @@ void EditorWindow::handle(XEvent& event, TimePoint now) {
         if (event.xcrossing.mode == NotifyNormal) {
             follow_modifiers(modifiers_from_state(event.xcrossing.state), now);
             dispatch(UiEvent::pointer_entered(), now);
-            dispatch(UiEvent::pointer_moved(logical(event.xcrossing.x, event.xcrossing.y)), now);
+            pointer_at_.reset();
+            move_pointer(logical(event.xcrossing.x, event.xcrossing.y), now);
         }
         break;
     case LeaveNotify:
         if (event.xcrossing.mode == NotifyNormal) {
+            pointer_at_.reset();
             dispatch(UiEvent::pointer_left(), now);
         }
         break;
@@ -285,12 +297,20 @@ void EditorWindow::handle(XEvent& event, TimePoint now) {
             frame_stale_ = true;
         }
         break;
+    case MappingNotify:
+        // The keyboard's layout changed (a layout switch, or a tool that
+        // maps a spare key to type one character): look the keys up anew.
+        if (event.xmapping.request == MappingKeyboard || event.xmapping.request == MappingModifier) {
+            XRefreshKeyboardMapping(&event.xmapping);
+        }
+        break;
     case ConfigureNotify: {
         // A host that sizes our window itself is followed.
         const host::PixelSize now_size{static_cast<std::uint32_t>(event.xconfigure.width),
                                        static_cast<std::uint32_t>(event.xconfigure.height)};
         if (event.xconfigure.window == window_ && !(now_size == size_)) {
             size_ = now_size;
+            pointer_at_.reset();
             frame_ = PixelImage(static_cast<int>(positive(now_size.width)),
                                 static_cast<int>(positive(now_size.height)));
             dispatch(UiEvent::window_resized({static_cast<float>(now_size.width) / scale_,

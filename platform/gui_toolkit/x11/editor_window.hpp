@@ -52,6 +52,8 @@ public:
 
     void map();
     void unmap();
+    // Whether the pointer is hidden (a drag's hide, or the Hidden shape).
+    bool cursor_hidden() const { return cursor_->hidden(); }
     void resize(host::PixelSize size, float scale, TimePoint now);
 
     // Handles every event waiting on the connection, posts the refresh event
@@ -63,6 +65,7 @@ private:
 
     void handle(XEventRecord& event, TimePoint now);
     void dispatch(const UiEvent& event, TimePoint now);
+    void move_pointer(Point position, TimePoint now);
     void follow_modifiers(Modifiers modifiers, TimePoint now);
     void handle_key(XEventRecord& key, bool pressed, bool repeat, TimePoint now);
     bool next_is_repeat_of(const XEventRecord& release);
@@ -85,6 +88,7 @@ private:
     PixelImage frame_;
 
     Modifiers modifiers_;
+    std::optional<Point> pointer_at_; // last position the program was told
     std::array<bool, 256> keys_down_{};
     bool frame_stale_ = true;  // the next pass paints, whatever the program says
     bool events_seen_ = false; // the cursor shape may have changed
