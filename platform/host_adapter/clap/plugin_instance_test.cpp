@@ -39,6 +39,64 @@ struct FakeParams final : params::ParameterSet {
     void load_fields(const params::FieldMap&) override {}
 };
 
+// The editor object as the adapter drives it, without a window system.
+struct FakeEditor final : Editor {
+    EditorRunLoop* run_loop = nullptr;
+    std::uint64_t parent = 0;
+    EditorContext* context = nullptr;
+    bool open_now = false;
+    bool shown = false;
+    int timers = 0;
+    std::vector<int> ready_fds;
+    int notices = 0;
+    double scale = 1.0;
+
+    void use_run_loop(EditorRunLoop* loop) override {
+        close();
+        run_loop = loop;
+    }
+    PixelSize size() const override {
+        return {static_cast<std::uint32_t>(900 * scale), static_cast<std::uint32_t>(580 * scale)};
+    }
+    bool set_scale(double s) override {
+        scale = s;
+        return s > 0.0;
+    }
+    bool can_resize() const override { return true; }
+    PixelSize adjust_size(PixelSize wanted) const override {
+        return wanted.width < 900 ? size() : PixelSize{1350, 870};
+    }
+    bool set_size(PixelSize) override { return true; }
+    bool open(std::uint64_t window, EditorContext& c) override {
+        parent = window;
+        context = &c;
+        open_now = true;
+        return true;
+    }
+    bool show() override {
+        shown = open_now && run_loop->start_timer(16);
+        return shown && run_loop->watch_fd(7);
+    }
+    void hide() override {
+        if (shown) {
+            run_loop->stop_timer();
+            run_loop->unwatch_fd(7);
+        }
+        shown = false;
+    }
+    void close() override {
+        hide();
+        open_now = false;
+    }
+    bool is_open() const override { return open_now; }
+    void on_fd_ready(int fd) override { ready_fds.push_back(fd); }
+    void on_timer() override { ++timers; }
+    void notify_parameters_changed() override { ++notices; }
+};
+
+// Handed to the next fake plug-in as its editor, when set.
+std::shared_ptr<FakeEditor> g_next_editor;
+
 // What the adapter called, as the fake plug-in saw it.
 struct FakePlugin final : PluginInterface {
     std::shared_ptr<FakeParams> params = std::make_shared<FakeParams>();
@@ -78,7 +136,7 @@ struct FakePlugin final : PluginInterface {
         context.latency_samples->exchange(latency);
         return ProcessResult::KeepAlive;
     }
-    std::shared_ptr<Editor> editor() override { return nullptr; }
+    std::shared_ptr<Editor> editor() override { return g_next_editor; }
 };
 
 FakePlugin* g_last_plugin = nullptr;
@@ -107,19 +165,45 @@ struct HostCounters {
     int callbacks = 0;
     int flushes = 0;
     int latency_changes = 0;
+    bool offers_run_loop = true;
+    std::vector<abi::Id> timers;
+    std::vector<int> fds;
 };
 
-const void* host_extension(const abi::Host*, const char* id) {
+HostCounters& counters_of(const abi::Host* h) {
+    return *static_cast<HostCounters*>(h->host_data);
+}
+
+const void* host_extension(const abi::Host* host, const char* id) {
     static const abi::HostLatency latency{
-        [](const abi::Host* h) { ++static_cast<HostCounters*>(h->host_data)->latency_changes; }};
-    static const abi::HostParams params{nullptr, nullptr, [](const abi::Host* h) {
-                                            ++static_cast<HostCounters*>(h->host_data)->flushes;
-                                        }};
+        [](const abi::Host* h) { ++counters_of(h).latency_changes; }};
+    static const abi::HostParams params{nullptr, nullptr,
+                                        [](const abi::Host* h) { ++counters_of(h).flushes; }};
+    static const abi::HostTimerSupport timers{
+        [](const abi::Host* h, std::uint32_t, abi::Id* id) {
+            *id = 40 + static_cast<abi::Id>(counters_of(h).timers.size());
+            counters_of(h).timers.push_back(*id);
+            return true;
+        },
+        [](const abi::Host* h, abi::Id id) { return std::erase(counters_of(h).timers, id) == 1; }};
+    static const abi::HostPosixFdSupport fds{
+        [](const abi::Host* h, int fd, std::uint32_t flags) {
+            counters_of(h).fds.push_back(fd);
+            return flags == abi::kPosixFdRead;
+        },
+        nullptr,
+        [](const abi::Host* h, int fd) { return std::erase(counters_of(h).fds, fd) == 1; }};
     if (std::strcmp(id, abi::kExtLatency) == 0) {
         return &latency;
     }
     if (std::strcmp(id, abi::kExtParams) == 0) {
         return &params;
+    }
+    if (std::strcmp(id, abi::kExtTimerSupport) == 0 && counters_of(host).offers_run_loop) {
+        return &timers;
+    }
+    if (std::strcmp(id, abi::kExtPosixFdSupport) == 0 && counters_of(host).offers_run_loop) {
+        return &fds;
     }
     return nullptr;
 }
@@ -493,7 +577,7 @@ TEST_F(ClapInstance, EditorGesturesReachTheHostAtTheEndOfABlockOrAFlush) {
     editor.set_parameter_normalized(gain, 0.75f);
     editor.end_set_parameter(gain);
     EXPECT_EQ(counters.flushes, 3);
-    EXPECT_EQ(fake->params->gain.value(), 0.0f) << "set only when handed over";
+    EXPECT_EQ(fake->params->gain.value(), 6.0f) << "the editor reads back what it set";
 
     ASSERT_TRUE(plugin->activate(plugin, 48000.0, 1, 512));
     Output out;
@@ -586,12 +670,181 @@ TEST_F(ClapInstance, PortsAndUnknownExtensions) {
     EXPECT_EQ(note_port.supported_dialects, abi::kNoteDialectClap | abi::kNoteDialectMidi);
     EXPECT_EQ(note_port.preferred_dialect, abi::kNoteDialectClap);
 
-    EXPECT_EQ(plugin->get_extension(plugin, "clap.gui"), nullptr);
     EXPECT_EQ(plugin->get_extension(plugin, "clap.nothing"), nullptr);
     EXPECT_EQ(plugin->get_extension(plugin, nullptr), nullptr);
     abi::Plugin stranger{};
     EXPECT_EQ(PluginInstance::from(&stranger), nullptr);
     EXPECT_EQ(audio->count(&stranger, false), 0u);
+}
+
+TEST_F(ClapInstance, EditorGesturesWaitWhenTheQueueIsFullAndNoneIsLost) {
+    ASSERT_TRUE(plugin->activate(plugin, 48000.0, 1, 512));
+    auto* instance = PluginInstance::from(plugin);
+    EditorContext& editor = instance->editor_context();
+    const ParamHandle gain(fake->params->gain);
+    // Far more than the queue holds while the host neither processes nor flushes.
+    constexpr int kGestures = 2000;
+    for (int i = 0; i < kGestures; ++i) {
+        editor.begin_set_parameter(gain);
+        editor.set_parameter_normalized(gain, float(i) / kGestures);
+        editor.end_set_parameter(gain);
+    }
+    EXPECT_EQ(fake->params->gain.normalized_value(), float(kGestures - 1) / kGestures);
+
+    Output out;
+    run(32, nullptr, &out.list);
+    EXPECT_EQ(out.events.size(), GestureQueue::kCapacity - 1);
+    EXPECT_GE(counters.callbacks, 1) << "the block asks for the main thread to move the rest";
+    for (int round = 0; round < 3; ++round) {
+        plugin->on_main_thread(plugin);
+        run(32, nullptr, &out.list);
+    }
+    ASSERT_EQ(out.events.size(), std::size_t{3 * kGestures});
+    for (int i = 0; i < kGestures; ++i) {
+        EXPECT_EQ(out.events[3 * i].first, abi::kEventParamGestureBegin);
+        EXPECT_EQ(out.events[3 * i + 1].first, abi::kEventParamValue);
+        EXPECT_NEAR(out.events[3 * i + 1].second, double(i) / kGestures, 1e-6) << i;
+        EXPECT_EQ(out.events[3 * i + 2].first, abi::kEventParamGestureEnd);
+    }
+    EXPECT_EQ(fake->params->gain.normalized_value(), float(kGestures - 1) / kGestures);
+}
+
+struct ClapInstanceWithEditor : ClapInstance {
+    void SetUp() override {
+        g_next_editor = std::make_shared<FakeEditor>();
+        editor = g_next_editor;
+        ClapInstance::SetUp();
+        gui = extension<abi::PluginGui>(abi::kExtGui);
+        ASSERT_NE(gui, nullptr);
+    }
+    void TearDown() override {
+        ClapInstance::TearDown();
+        g_next_editor.reset();
+    }
+    std::shared_ptr<FakeEditor> editor;
+    const abi::PluginGui* gui = nullptr;
+};
+
+TEST_F(ClapInstanceWithEditor, TheEditorEmbedsInX11AndRunsOnTheHostsTimerAndFd) {
+    EXPECT_TRUE(gui->is_api_supported(plugin, "x11", false));
+    EXPECT_FALSE(gui->is_api_supported(plugin, "x11", true)) << "embedded only";
+    EXPECT_FALSE(gui->is_api_supported(plugin, "wayland", false));
+    EXPECT_FALSE(gui->is_api_supported(plugin, nullptr, false));
+    const char* api = nullptr;
+    bool floating = true;
+    ASSERT_TRUE(gui->get_preferred_api(plugin, &api, &floating));
+    EXPECT_STREQ(api, "x11");
+    EXPECT_FALSE(floating);
+    EXPECT_FALSE(gui->get_preferred_api(plugin, nullptr, &floating));
+
+    // Out of order: nothing before create.
+    const abi::Window window{"x11", {.x11 = 0x4200007}};
+    EXPECT_FALSE(gui->set_parent(plugin, &window));
+    EXPECT_FALSE(gui->show(plugin));
+    EXPECT_FALSE(gui->create(plugin, "x11", true));
+    ASSERT_TRUE(gui->create(plugin, "x11", false));
+    EXPECT_FALSE(gui->create(plugin, "x11", false)) << "twice";
+
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    ASSERT_TRUE(gui->get_size(plugin, &width, &height));
+    EXPECT_EQ(width, 900u);
+    EXPECT_EQ(height, 580u);
+    EXPECT_FALSE(gui->get_size(plugin, nullptr, &height));
+    EXPECT_TRUE(gui->set_scale(plugin, 1.5));
+    ASSERT_TRUE(gui->get_size(plugin, &width, &height));
+    EXPECT_EQ(width, 1350u);
+    EXPECT_TRUE(gui->can_resize(plugin));
+    abi::GuiResizeHints hints{};
+    ASSERT_TRUE(gui->get_resize_hints(plugin, &hints));
+    EXPECT_TRUE(hints.preserve_aspect_ratio);
+    EXPECT_EQ(hints.aspect_ratio_width, 45u);
+    EXPECT_EQ(hints.aspect_ratio_height, 29u);
+    width = 2000;
+    height = 2000;
+    ASSERT_TRUE(gui->adjust_size(plugin, &width, &height));
+    EXPECT_EQ(width, 1350u);
+    EXPECT_EQ(height, 870u);
+
+    const abi::Window wayland{"wayland", {.ptr = nullptr}};
+    EXPECT_FALSE(gui->set_parent(plugin, &wayland));
+    EXPECT_FALSE(gui->set_parent(plugin, nullptr));
+    ASSERT_TRUE(gui->set_parent(plugin, &window));
+    EXPECT_EQ(editor->parent, 0x4200007u);
+    EXPECT_EQ(editor->context, &PluginInstance::from(plugin)->editor_context());
+    ASSERT_TRUE(gui->show(plugin));
+    ASSERT_EQ(counters.timers.size(), 1u);
+    ASSERT_EQ(counters.fds.size(), 1u);
+
+    // The host's calls reach the editor: its own timer only, and its fd.
+    const auto* timer = extension<abi::PluginTimerSupport>(abi::kExtTimerSupport);
+    const auto* fd = extension<abi::PluginPosixFdSupport>(abi::kExtPosixFdSupport);
+    ASSERT_NE(timer, nullptr);
+    ASSERT_NE(fd, nullptr);
+    timer->on_timer(plugin, counters.timers[0]);
+    timer->on_timer(plugin, counters.timers[0] + 1);
+    fd->on_fd(plugin, 7, abi::kPosixFdRead);
+    EXPECT_EQ(editor->timers, 1);
+    EXPECT_EQ(editor->ready_fds, std::vector<int>{7});
+
+    EXPECT_TRUE(gui->hide(plugin));
+    EXPECT_TRUE(counters.timers.empty());
+    EXPECT_TRUE(counters.fds.empty());
+    ASSERT_TRUE(gui->show(plugin));
+    gui->destroy(plugin);
+    EXPECT_FALSE(editor->open_now);
+    EXPECT_TRUE(counters.timers.empty());
+    // Any number of times.
+    ASSERT_TRUE(gui->create(plugin, "x11", false));
+    ASSERT_TRUE(gui->set_parent(plugin, &window));
+    ASSERT_TRUE(gui->show(plugin));
+    gui->destroy(plugin);
+
+    // Host parameter changes outside a block and restored states tell the editor.
+    Events events;
+    events.values.push_back({{sizeof(abi::EventParamValue), 0, 0, abi::kEventParamValue, 0},
+                             host_number("gain"),
+                             nullptr,
+                             -1,
+                             -1,
+                             -1,
+                             -1,
+                             3.0});
+    events.order = {&events.values[0].header};
+    extension<abi::PluginParams>(abi::kExtParams)->flush(plugin, &events.list, nullptr);
+    EXPECT_EQ(editor->notices, 1);
+}
+
+TEST_F(ClapInstanceWithEditor, TheRunLoopIsGivenBackBeforeTheInstanceGoes) {
+    ASSERT_TRUE(gui->create(plugin, "x11", false));
+    const abi::Window window{"x11", {.x11 = 99}};
+    ASSERT_TRUE(gui->set_parent(plugin, &window));
+    ASSERT_TRUE(gui->show(plugin));
+    EXPECT_NE(editor->run_loop, nullptr);
+    plugin->destroy(plugin);
+    plugin = nullptr;
+    EXPECT_EQ(editor->run_loop, nullptr);
+    EXPECT_FALSE(editor->open_now);
+    EXPECT_TRUE(counters.timers.empty()) << "every host timer unregistered";
+    EXPECT_TRUE(counters.fds.empty());
+}
+
+TEST(ClapInstanceWithoutTimers, OffersNoEditorAHostCannotRun) {
+    g_next_editor = std::make_shared<FakeEditor>();
+    HostCounters counters;
+    counters.offers_run_loop = false;
+    abi::Host host{abi::kVersion,   &counters, "test",  "",     "", "",
+                   &host_extension, nullptr,   nullptr, nullptr};
+    const auto* factory =
+        static_cast<const abi::PluginFactory*>(entry_get_factory(recipe(), abi::kPluginFactoryId));
+    const abi::Plugin* plugin = factory->create_plugin(factory, &host, "com.example.fake");
+    ASSERT_TRUE(plugin->init(plugin));
+    const auto* gui =
+        static_cast<const abi::PluginGui*>(plugin->get_extension(plugin, abi::kExtGui));
+    EXPECT_FALSE(gui->is_api_supported(plugin, "x11", false));
+    EXPECT_FALSE(gui->create(plugin, "x11", false));
+    plugin->destroy(plugin);
+    g_next_editor.reset();
 }
 
 } // namespace
