@@ -1,6 +1,7 @@
 #include "platform/host_adapter/clap/entry.hpp"
 #include "platform/host_adapter/clap/plugin_instance.hpp"
 #include "platform/host_adapter/host_number.hpp"
+#include "platform/host_adapter/testing_editor.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -39,63 +40,8 @@ struct FakeParams final : params::ParameterSet {
     void load_fields(const params::FieldMap&) override {}
 };
 
-// The editor object as the adapter drives it, without a window system.
-struct FakeEditor final : Editor {
-    EditorRunLoop* run_loop = nullptr;
-    std::uint64_t parent = 0;
-    EditorContext* context = nullptr;
-    bool open_now = false;
-    bool shown = false;
-    int timers = 0;
-    std::vector<int> ready_fds;
-    int notices = 0;
-    double scale = 1.0;
-
-    void use_run_loop(EditorRunLoop* loop) override {
-        close();
-        run_loop = loop;
-    }
-    PixelSize size() const override {
-        return {static_cast<std::uint32_t>(900 * scale), static_cast<std::uint32_t>(580 * scale)};
-    }
-    bool set_scale(double s) override {
-        scale = s;
-        return s > 0.0;
-    }
-    bool can_resize() const override { return true; }
-    PixelSize adjust_size(PixelSize wanted) const override {
-        return wanted.width < 900 ? size() : PixelSize{1350, 870};
-    }
-    bool set_size(PixelSize) override { return true; }
-    bool open(std::uint64_t window, EditorContext& c) override {
-        parent = window;
-        context = &c;
-        open_now = true;
-        return true;
-    }
-    bool show() override {
-        shown = open_now && run_loop->start_timer(16);
-        return shown && run_loop->watch_fd(7);
-    }
-    void hide() override {
-        if (shown) {
-            run_loop->stop_timer();
-            run_loop->unwatch_fd(7);
-        }
-        shown = false;
-    }
-    void close() override {
-        hide();
-        open_now = false;
-    }
-    bool is_open() const override { return open_now; }
-    void on_fd_ready(int fd) override { ready_fds.push_back(fd); }
-    void on_timer() override { ++timers; }
-    void notify_parameters_changed() override { ++notices; }
-};
-
 // Handed to the next fake plug-in as its editor, when set.
-std::shared_ptr<FakeEditor> g_next_editor;
+std::shared_ptr<testing::TestingEditor> g_next_editor;
 
 // What the adapter called, as the fake plug-in saw it.
 struct FakePlugin final : PluginInterface {
@@ -208,7 +154,7 @@ const void* host_extension(const abi::Host* host, const char* id) {
     return nullptr;
 }
 
-struct ClapInstance : testing::Test {
+struct ClapInstance : ::testing::Test {
     HostCounters counters;
     abi::Host host{
         abi::kVersion,
@@ -711,7 +657,7 @@ TEST_F(ClapInstance, EditorGesturesWaitWhenTheQueueIsFullAndNoneIsLost) {
 
 struct ClapInstanceWithEditor : ClapInstance {
     void SetUp() override {
-        g_next_editor = std::make_shared<FakeEditor>();
+        g_next_editor = std::make_shared<testing::TestingEditor>();
         editor = g_next_editor;
         ClapInstance::SetUp();
         gui = extension<abi::PluginGui>(abi::kExtGui);
@@ -721,7 +667,7 @@ struct ClapInstanceWithEditor : ClapInstance {
         ClapInstance::TearDown();
         g_next_editor.reset();
     }
-    std::shared_ptr<FakeEditor> editor;
+    std::shared_ptr<testing::TestingEditor> editor;
     const abi::PluginGui* gui = nullptr;
 };
 
@@ -830,7 +776,7 @@ TEST_F(ClapInstanceWithEditor, TheRunLoopIsGivenBackBeforeTheInstanceGoes) {
 }
 
 TEST(ClapInstanceWithoutTimers, OffersNoEditorAHostCannotRun) {
-    g_next_editor = std::make_shared<FakeEditor>();
+    g_next_editor = std::make_shared<testing::TestingEditor>();
     HostCounters counters;
     counters.offers_run_loop = false;
     abi::Host host{abi::kVersion,   &counters, "test",  "",     "", "",
