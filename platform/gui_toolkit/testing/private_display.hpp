@@ -14,7 +14,7 @@ class PrivateDisplay {
 public:
     // Starts the server; `started()` is false (with `error`) when it could
     // not be started. Depth 24, so the editor's visual fits.
-    PrivateDisplay(int width = 1280, int height = 1024);
+    PrivateDisplay(int width = 1920, int height = 1200);
     ~PrivateDisplay();
     PrivateDisplay(const PrivateDisplay&) = delete;
     PrivateDisplay& operator=(const PrivateDisplay&) = delete;
