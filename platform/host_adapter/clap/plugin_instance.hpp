@@ -73,7 +73,7 @@ public:
     bool load_state(const abi::InputStream* stream);
     std::uint32_t latency() const { return latency_cell_.load(std::memory_order_relaxed); }
 
-    EditorContext& editor_context() { return editor_context_; }
+    ClapEditorContext& editor_context() { return editor_context_; }
     const std::shared_ptr<Editor>& editor() const { return editor_; }
 
     // The gui extension (plugin_gui.cpp). Main thread.

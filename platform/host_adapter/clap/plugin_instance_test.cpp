@@ -3,12 +3,14 @@
 #include "platform/host_adapter/host_number.hpp"
 #include "platform/host_adapter/testing_editor.hpp"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace platform::host::clap {
@@ -653,6 +655,42 @@ TEST_F(ClapInstance, EditorGesturesWaitWhenTheQueueIsFullAndNoneIsLost) {
         EXPECT_EQ(out.events[3 * i + 2].first, abi::kEventParamGestureEnd);
     }
     EXPECT_EQ(fake->params->gain.normalized_value(), float(kGestures - 1) / kGestures);
+}
+
+TEST_F(ClapInstance, EditorGesturesWhileAudioRunsOnAnotherThreadArriveWholeAndInOrder) {
+    ASSERT_TRUE(plugin->activate(plugin, 48000.0, 1, 512));
+    auto* instance = PluginInstance::from(plugin);
+    EditorContext& editor = instance->editor_context();
+    const ParamHandle gain(fake->params->gain);
+    Output out;
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        while (!stop.load()) {
+            run(64, nullptr, &out.list);
+        }
+    });
+    constexpr int kGestures = 6000;
+    for (int i = 0; i < kGestures; ++i) {
+        editor.begin_set_parameter(gain);
+        editor.set_parameter_normalized(gain, float(i) / kGestures);
+        editor.end_set_parameter(gain);
+        if (i % 500 == 0) {
+            plugin->on_main_thread(plugin); // the host answering the callbacks asked for
+        }
+    }
+    while (instance->editor_context().has_waiting()) {
+        plugin->on_main_thread(plugin);
+        std::this_thread::yield();
+    }
+    stop.store(true);
+    audio.join();
+    run(64, nullptr, &out.list);
+    ASSERT_EQ(out.events.size(), std::size_t{3 * kGestures});
+    for (int i = 0; i < kGestures; ++i) {
+        ASSERT_EQ(out.events[3 * i].first, abi::kEventParamGestureBegin) << i;
+        ASSERT_EQ(out.events[3 * i + 1].second, double(float(i) / kGestures)) << i;
+        ASSERT_EQ(out.events[3 * i + 2].first, abi::kEventParamGestureEnd) << i;
+    }
 }
 
 struct ClapInstanceWithEditor : ClapInstance {
