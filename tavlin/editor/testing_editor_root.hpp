@@ -44,8 +44,8 @@ struct EditorRootFrame {
     platform::host::EditorWindowState window_state;
     platform::gui::NoClipboard clipboard;
     platform::gui::NoPointerControl pointer;
-    platform::gui::x11::EditorSession session{context, window_state, clipboard, pointer,
-                                              {900.0f, 580.0f}};
+    platform::gui::x11::EditorSession session{
+        context, window_state, clipboard, pointer, {900.0f, 580.0f}};
     platform::gui::Runtime<EditorRoot> runtime{
         std::make_unique<EditorRoot>(EditorHandles{plugin.params, plugin.note_state, plugin.scope,
                                                    plugin.rotary_values, plugin.source_values,

@@ -1,16 +1,15 @@
-#include "platform/gui_toolkit/x11/editor_adapter.hpp"
-
 #include "platform/gui_toolkit/testing/child_process.hpp"
 #include "platform/gui_toolkit/testing/parent_window.hpp"
+#include "platform/gui_toolkit/testing/poll_editor_run_loop.hpp"
 #include "platform/gui_toolkit/testing/poll_loop.hpp"
 #include "platform/gui_toolkit/testing/private_display.hpp"
 #include "platform/gui_toolkit/testing/scripted_app.hpp"
+#include "platform/gui_toolkit/x11/editor_adapter.hpp"
+#include "platform/gui_toolkit/x11/xlib.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
-
-#include "platform/gui_toolkit/x11/xlib.hpp"
 
 namespace platform::gui::x11 {
 namespace {
@@ -85,7 +84,8 @@ public:
         switch (event.kind) {
         case EventKind::ModifiersChanged:
             drag.modifiers = event.modifiers;
-            log_->events.push_back(std::string("modifiers") + (event.modifiers.shift ? " shift" : "") +
+            log_->events.push_back(std::string("modifiers") +
+                                   (event.modifiers.shift ? " shift" : "") +
                                    (event.modifiers.control ? " control" : ""));
             break;
         case EventKind::ButtonPressed:
@@ -130,8 +130,7 @@ public:
                                    (event.key.key.named == NamedKey::Character
                                         ? event.key.key.character
                                         : std::to_string(int(event.key.key.named))) +
-                                   " text=" + event.key.text +
-                                   (event.key.repeat ? " repeat" : ""));
+                                   " text=" + event.key.text + (event.key.repeat ? " repeat" : ""));
             if (event.key.key.is_character("c") && drag.modifiers.control) {
                 sink.clipboard().write_text("copied from the editor");
             }
@@ -165,26 +164,6 @@ public:
     void end_set_parameter(const params::ParamHandle&) override {}
 };
 
-// The host's run loop: the poll loop, calling the editor back.
-class LoopRunLoop final : public host::EditorRunLoop {
-public:
-    LoopRunLoop(PollLoop& loop, host::Editor& editor) : loop_(loop), editor_(editor) {}
-    bool watch_fd(int fd) override {
-        return loop_.watch(fd, [this](int ready) { editor_.on_fd_ready(ready); });
-    }
-    void unwatch_fd(int fd) override { loop_.unwatch(fd); }
-    bool start_timer(std::uint32_t period_ms) override {
-        timer_ = loop_.add_timer(std::chrono::milliseconds(period_ms), [this] { editor_.on_timer(); });
-        return true;
-    }
-    void stop_timer() override { loop_.remove_timer(timer_); }
-
-private:
-    PollLoop& loop_;
-    host::Editor& editor_;
-    std::uint64_t timer_ = 0;
-};
-
 float fit(Size available) {
     const float ratio = std::min(available.width / 900.0f, available.height / 580.0f);
     return std::isfinite(ratio) ? std::min(std::max(ratio, 1.0f), 1.75f) : 1.0f;
@@ -215,20 +194,21 @@ protected:
                         return InputProbe(log);
                     };
                     app->listen = [this](const ScriptedApp&) {
-                        return listen_to_refresh ? Subscription<std::string>::listen(
-                                                       [](const UiEvent& e, EventStatus)
-                                                           -> std::optional<std::string> {
-                                                           if (e.kind == EventKind::Refresh) {
-                                                               return "tick";
-                                                           }
-                                                           return std::nullopt;
-                                                       })
-                                                 : Subscription<std::string>::none();
+                        return listen_to_refresh
+                                   ? Subscription<std::string>::listen(
+                                         [](const UiEvent& e,
+                                            EventStatus) -> std::optional<std::string> {
+                                             if (e.kind == EventKind::Refresh) {
+                                                 return "tick";
+                                             }
+                                             return std::nullopt;
+                                         })
+                                   : Subscription<std::string>::none();
                     };
                     return app;
                 },
                 scripted_settings()));
-        run_loop = std::make_unique<LoopRunLoop>(loop, *editor);
+        run_loop = std::make_unique<PollEditorRunLoop>(loop, *editor);
         editor->use_run_loop(run_loop.get());
     }
     void TearDown() override {
@@ -275,7 +255,7 @@ protected:
     std::shared_ptr<ProbeLog> log = std::make_shared<ProbeLog>();
     bool listen_to_refresh = false;
     std::unique_ptr<EditorAdapter> editor;
-    std::unique_ptr<LoopRunLoop> run_loop;
+    std::unique_ptr<PollEditorRunLoop> run_loop;
 };
 
 TEST_F(EditorAdapterTest, AnIdleWindowPaintsNothingAndTheRefreshFlagRepaintsAListeningOne) {
@@ -393,8 +373,8 @@ TEST_F(EditorAdapterTest, ACopiedTextCanBePastedAfterTheWindowClosed) {
     editor->hide();
     editor->close();
     EXPECT_EQ(loop.watch_count(), 1u) << "only the clipboard's connection";
-    const CommandResult pasted = run_command({"xclip", "-selection", "clipboard", "-o"},
-                                             [&] { loop.run_for(2ms); });
+    const CommandResult pasted =
+        run_command({"xclip", "-selection", "clipboard", "-o"}, [&] { loop.run_for(2ms); });
     EXPECT_EQ(pasted.output, "copied from the editor");
 }
 
