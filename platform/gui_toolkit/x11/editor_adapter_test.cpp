@@ -234,6 +234,26 @@ protected:
         const auto [left, top] = parent->screen_position();
         return {std::to_string(left + x), std::to_string(top + y)};
     }
+    void map_spare_key(KeySym symbol) {
+        Display* display = parent->display();
+        int first = 0;
+        int last = 0;
+        XDisplayKeycodes(display, &first, &last);
+        int per_code = 0;
+        KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1,
+                                          &per_code);
+        for (int code = last; code >= first; --code) {
+            const KeySym* syms = map + (code - first) * per_code;
+            if (std::all_of(syms, syms + per_code, [](KeySym s) { return s == NoSymbol; })) {
+                KeySym both[2] = {symbol, symbol};
+                XChangeKeyboardMapping(display, code, 2, both, 1);
+                break;
+            }
+        }
+        XFree(map);
+        XSync(display, False);
+        loop.run_for(50ms);
+    }
     std::pair<int, int> pointer_on_screen() {
         Window root = 0;
         Window child = 0;
@@ -306,7 +326,15 @@ TEST_F(EditorAdapterTest, PointerWheelAndKeysReachTheToolkitInLogicalPixels) {
     EXPECT_FALSE(log->has("press 3")) << "wheel steps are no button presses";
 
     xdotool({"key", "a", "Return"});
-    xdotool({"type", "\u00fc"});
+    // A key of the layout that types a letter beyond ASCII: mapped on a
+    // spare key code first, as a layout switch would (the window hears of
+    // the new mapping before the key).
+    map_spare_key(XK_udiaeresis);
+    xdotool({"key", "udiaeresis"});
+    xdotool({"type", "Hi!"});
+    EXPECT_TRUE(log->has("key H text=H")) << "typed with Shift";
+    EXPECT_TRUE(log->has("key i text=i"));
+    EXPECT_TRUE(log->has("key ! text=!"));
     EXPECT_TRUE(log->has("key a text=a")) << log->joined();
     EXPECT_TRUE(log->has("key 1 text=")) << "Enter";
     EXPECT_TRUE(log->has("key \u00fc text=\u00fc")) << log->joined();
