@@ -1,7 +1,8 @@
 // The editor in a window of its own virtual display, as a host runs it: the
-// processor time an open, idle editor takes on its run loop, and one full
-// redraw (refresh, update, paint, and the frame put on the window) at scale 1
-// and 1.75. Needs Xvfb; skipped without it.
+// processor time an open, idle editor takes on its run loop (beside the same
+// loop with an empty timer, the host's own share), one idle pass, and one
+// full redraw (refresh, update, paint, and the frame put on the window) at
+// scale 1 and 1.75. Needs Xvfb; skipped without it.
 
 #include "platform/gui_toolkit/testing/parent_window.hpp"
 #include "platform/gui_toolkit/testing/poll_editor_run_loop.hpp"
@@ -89,6 +90,32 @@ void BM_RefreshedEditorFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RefreshedEditorFrame)->Arg(100)->Arg(175)->Unit(benchmark::kMillisecond);
+
+// The same ten seconds of the run loop with a timer that does nothing: what
+// the host's own wake-ups cost, which the idle editor's figure includes.
+void BM_EmptyRunLoopTimer(benchmark::State& state) {
+    platform::gui::PollLoop loop;
+    loop.add_timer(16ms, [] {});
+    for (auto _ : state) {
+        const double before = process_cpu_seconds();
+        loop.run_for(10s);
+        state.counters["core_percent"] = (process_cpu_seconds() - before) / 10.0 * 100.0;
+    }
+}
+BENCHMARK(BM_EmptyRunLoopTimer)->Iterations(1)->Unit(benchmark::kSecond);
+
+// One timer pass of an open editor with nothing to do.
+void BM_IdleTimerPass(benchmark::State& state) {
+    OpenEditor open(1.0);
+    if (!open.ready) {
+        state.SkipWithError("no virtual display");
+        return;
+    }
+    for (auto _ : state) {
+        open.editor->on_timer();
+    }
+}
+BENCHMARK(BM_IdleTimerPass)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace tavlin

@@ -37,7 +37,8 @@ void PollLoop::turn(Clock::time_point limit) {
     for (const Watch& w : watches_) {
         fds.push_back({w.fd, POLLIN, 0});
     }
-    const auto wait = std::chrono::duration_cast<Duration>(wake - Clock::now()).count();
+    // Rounded up: waking a fraction of a millisecond early would spin.
+    const auto wait = std::chrono::ceil<Duration>(wake - Clock::now()).count();
     poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(wait, 0)));
 
     // Callbacks may change the lists: call by fd and id, checking each is

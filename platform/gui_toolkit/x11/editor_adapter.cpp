@@ -136,7 +136,7 @@ bool EditorAdapter::show() {
         timer_running_ = run_loop_->start_timer(kTimerPeriodMs);
     }
     shown_ = true;
-    run_pass(PassCause::Timer);
+    run_pass(PassCause::TimerUnwatched);
     if (!timer_running_) {
         host::log(host::LogLevel::Warn, kLogTarget,
                   "the host's run loop gave the editor no timer: it will not redraw");
@@ -177,13 +177,13 @@ void EditorAdapter::on_fd_ready(int fd) {
         run_pass(PassCause::WindowEvents);
     }
     if (fd == clipboard_.fd()) {
-        clipboard_.service();
+        clipboard_.service(true);
     }
 }
 
 void EditorAdapter::on_timer() {
-    run_pass(PassCause::Timer);
-    clipboard_.service();
+    run_pass(window_fd_watched_ ? PassCause::Timer : PassCause::TimerUnwatched);
+    clipboard_.service(!clipboard_watched_);
 }
 
 } // namespace platform::gui::x11

@@ -339,7 +339,8 @@ void EditorWindow::paint(TimePoint now) {
 void EditorWindow::pass(bool refresh, PassCause cause, TimePoint now) {
     ErrorTrap trap;
     Display* display = connection_->display();
-    while (XPending(display) > 0) {
+    const int mode = cause == PassCause::Timer ? QueuedAlready : QueuedAfterFlush;
+    while (XEventsQueued(display, mode) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         handle(event, now);

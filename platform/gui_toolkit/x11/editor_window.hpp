@@ -30,9 +30,11 @@ struct EditorWindowOptions {
     Colour background = BLACK;
 };
 
-// What a run-loop pass was woken by: window events may come in bursts, so
+// What a run-loop pass was woken by. Window events may come in bursts, so
 // they repaint at most once a frame; the timer repaints whenever it is due.
-enum class PassCause : std::uint8_t { WindowEvents, Timer };
+// While the run loop watches the connection, a timer pass only takes events
+// Xlib has already read, and costs no call into the kernel.
+enum class PassCause : std::uint8_t { WindowEvents, Timer, TimerUnwatched };
 
 class EditorWindow {
 public:
@@ -56,7 +58,7 @@ public:
     bool cursor_hidden() const { return cursor_->hidden(); }
     void resize(host::PixelSize size, float scale, TimePoint now);
 
-    // Handles every event waiting on the connection, posts the refresh event
+    // Handles the events waiting on the connection, posts the refresh event
     // when `refresh` is set, and paints and presents when a redraw is due.
     void pass(bool refresh, PassCause cause, TimePoint now);
 

@@ -135,13 +135,13 @@ ClipboardResult X11Clipboard::read_text() {
     return {false, "the clipboard holds no text"};
 }
 
-void X11Clipboard::service() {
+void X11Clipboard::service(bool read_connection) {
     if (!connection_) {
         return;
     }
     ErrorTrap trap;
     Display* display = connection_->display();
-    while (XPending(display) > 0) {
+    while (XEventsQueued(display, read_connection ? QueuedAfterFlush : QueuedAlready) > 0) {
         XEvent event;
         XNextEvent(display, &event);
         handle(event);

@@ -36,8 +36,10 @@ public:
     ClipboardResult read_text() override;
     ClipboardResult write_text(std::string_view text) override;
 
-    // Answers what other programs asked for meanwhile. Never blocks.
-    void service();
+    // Answers what other programs asked for meanwhile. Never blocks; without
+    // `read_connection` only what Xlib has already read is taken (for a
+    // connection the run loop watches).
+    void service(bool read_connection = true);
 
     // -1 before the first use.
     int fd() const { return connection_ ? connection_->fd() : -1; }
