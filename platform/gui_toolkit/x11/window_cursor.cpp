@@ -2,14 +2,15 @@
 
 #include "platform/gui_toolkit/x11/xlib.hpp"
 
-#include <initializer_list>
+#include <array>
 
 namespace platform::gui::x11 {
 namespace {
 
 struct ShapeNames {
-    std::initializer_list<const char*> theme_names; // freedesktop names first, then X11 ones
-    unsigned int font_glyph;                        // the core font's glyph when no theme has one
+    // Freedesktop names first, then X11 ones; unused places are null.
+    std::array<const char*, 3> theme_names;
+    unsigned int font_glyph; // the core font's glyph when no theme has one
 };
 
 ShapeNames names_of(CursorShape shape) {
@@ -93,6 +94,9 @@ XCursorId WindowCursor::cursor_for(CursorShape shape) {
     if (cursor == 0) {
         const ShapeNames names = names_of(shape);
         for (const char* name : names.theme_names) {
+            if (name == nullptr) {
+                break;
+            }
             cursor = XcursorLibraryLoadCursor(display_, name);
             if (cursor != 0) {
                 break;
