@@ -53,7 +53,7 @@ struct OpenEditor {
     platform::gui::PrivateDisplay display;
     std::unique_ptr<platform::gui::ParentWindow> parent;
     OrganPlugin plugin;
-    testing::IgnoringContext context;
+    testing::RecordingEditorContext context;
     platform::gui::PollLoop loop;
     std::shared_ptr<platform::host::Editor> editor;
     std::unique_ptr<platform::gui::PollEditorRunLoop> run_loop;

@@ -9,21 +9,12 @@
 #include "platform/gui_toolkit/x11/editor_program.hpp"
 #include "tavlin/editor/editor_root.hpp"
 #include "tavlin/organ_plugin.hpp"
+#include "tavlin/testing_editor_context.hpp"
 
 #include <cmath>
 #include <memory>
 
 namespace tavlin::testing {
-
-class IgnoringContext final : public platform::host::EditorContext {
-public:
-    platform::host::HostApiKind host_api() const override {
-        return platform::host::HostApiKind::Clap;
-    }
-    void begin_set_parameter(const platform::params::ParamHandle&) override {}
-    void set_parameter_normalized(const platform::params::ParamHandle&, float) override {}
-    void end_set_parameter(const platform::params::ParamHandle&) override {}
-};
 
 // One editor application of a fresh plug-in, in a window of the base size,
 // painted into device pixels at `scale`.
@@ -40,7 +31,7 @@ struct EditorRootFrame {
 
     float scale;
     OrganPlugin plugin;
-    IgnoringContext context;
+    RecordingEditorContext context;
     platform::host::EditorWindowState window_state;
     platform::gui::NoClipboard clipboard;
     platform::gui::NoPointerControl pointer;

@@ -300,7 +300,8 @@ void EditorWindow::handle(XEvent& event, TimePoint now) {
     case MappingNotify:
         // The keyboard's layout changed (a layout switch, or a tool that
         // maps a spare key to type one character): look the keys up anew.
-        if (event.xmapping.request == MappingKeyboard || event.xmapping.request == MappingModifier) {
+        if (event.xmapping.request == MappingKeyboard ||
+            event.xmapping.request == MappingModifier) {
             XRefreshKeyboardMapping(&event.xmapping);
         }
         break;
