@@ -5,6 +5,7 @@
 #include "tavlin/editor/testing_editor_root.hpp"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace tavlin {
 namespace {
@@ -13,20 +14,16 @@ std::string reference(const char* name) {
     return std::string(TAVLIN_SOURCE_DIR) + "/tavlin/testdata/" + name;
 }
 
-TEST(EditorRootPicture, MatchesReferenceAtScaleOne) {
-    testing::EditorRootFrame frame(1.0f);
-    frame.repaint();
-    const platform::gui::PictureCheck check =
-        platform::gui::check_picture(frame.image, reference("editor_root_1x.png"));
-    EXPECT_TRUE(check.passed) << check.message;
-}
-
-TEST(EditorRootPicture, MatchesReferenceAtScaleOnePointSevenFive) {
-    testing::EditorRootFrame frame(1.75f);
-    frame.repaint();
-    const platform::gui::PictureCheck check =
-        platform::gui::check_picture(frame.image, reference("editor_root_1.75x.png"));
-    EXPECT_TRUE(check.passed) << check.message;
+TEST(EditorRootPicture, MatchesTheReferencesAtBothScales) {
+    const std::pair<float, const char*> cases[] = {{1.0f, "editor_root_1x.png"},
+                                                   {1.75f, "editor_root_1.75x.png"}};
+    for (const auto& [scale, name] : cases) {
+        testing::EditorRootFrame frame(scale);
+        frame.repaint();
+        const platform::gui::PictureCheck check =
+            platform::gui::check_picture(frame.image, reference(name));
+        EXPECT_TRUE(check.passed) << check.message;
+    }
 }
 
 TEST(EditorRoot, TheRefreshEventIsATickThatRedraws) {
