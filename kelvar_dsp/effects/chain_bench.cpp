@@ -31,6 +31,54 @@ EffectFrameValues filter_and_eq_frame() {
     return frame;
 }
 
+// Every slot doing its full work: the filter and the EQ as above, the
+// distortion soft, a four-voice chorus with drift and tone, the flanger
+// with damped feedback, the bucket-brigade delay, the Hall and the rotary
+// turning fast, all at full mix.
+EffectFrameValues full_rack_frame() {
+    EffectFrameValues frame = filter_and_eq_frame();
+    frame.dist_drive = 8.0f;
+    frame.dist_tone = 0.6f;
+    frame.dist_mix = 1.0f;
+    frame.dist_low_cut = 60.0f;
+    frame.dist_presence = 3.0f;
+    frame.dist_xover = 150.0f;
+    frame.dist_keep = 0.5f;
+    frame.dist_shape = 0;
+    frame.chorus_rate = 0.8f;
+    frame.chorus_depth = 3.0f;
+    frame.chorus_delay = 12.0f;
+    frame.chorus_mix = 1.0f;
+    frame.chorus_spread = 1.0f;
+    frame.chorus_phase = 90.0f;
+    frame.chorus_tone = 8000.0f;
+    frame.chorus_drift = 0.3f;
+    frame.chorus_voices = 4;
+    frame.flanger_rate = 0.25f;
+    frame.flanger_depth = 2.0f;
+    frame.flanger_delay = 3.0f;
+    frame.flanger_feedback = 0.5f;
+    frame.flanger_mix = 1.0f;
+    frame.flanger_phase = 180.0f;
+    frame.flanger_damp = 8000.0f;
+    frame.delay_time = 0.35f;
+    frame.delay_feedback = 0.4f;
+    frame.delay_mix = 1.0f;
+    frame.delay_low_cut = 80.0f;
+    frame.delay_high_cut = 8000.0f;
+    frame.delay_type = 3;
+    frame.reverb_size = 0.5f;
+    frame.reverb_damp = 0.4f;
+    frame.reverb_width = 1.0f;
+    frame.reverb_mix = 1.0f;
+    frame.reverb_type = 1;
+    frame.rotary_distance = 0.6f;
+    frame.rotary_spread = 120.0f;
+    frame.rotary_mix = 1.0f;
+    frame.rotary_speed = 2;
+    return frame;
+}
+
 std::array<float, 4096> noise() {
     std::array<float, 4096> x{};
     std::uint32_t state = 0x2545F491u;
@@ -69,6 +117,33 @@ BENCHMARK(BM_EffectChain)
     ->Args({0, 0})
     ->Args({1, 0})
     ->Args({1, 1});
+
+// The whole rack with every slot on at full mix (kind = 8), or one slot
+// alone (kind = its EffectKind) with the same settings, so that the slots'
+// costs add up to the rack's.
+void BM_EffectRack(benchmark::State& state) {
+    const auto kind = state.range(0);
+    EffectChain chain(static_cast<float>(kBenchRate_hz));
+    EffectSwitches switches{};
+    for (int k = 0; k < kEffectKindCount; ++k) {
+        switches[k] = kind == kEffectKindCount || kind == k ? 1 : 0;
+    }
+    chain.apply_switches(switches, {0, 1, 2, 3, 4, 5, 6, 7});
+    const EffectFrameValues frame = full_rack_frame();
+    const std::array<float, 4096> input = noise();
+    std::size_t n = 0;
+    // Past the fade-ins, so that every slot runs at full wet.
+    for (int i = 0; i < 4800; ++i) {
+        const float x = input[n++ & 4095];
+        chain.process(x, -x, frame);
+    }
+    for (auto _ : state) {
+        const float x = input[n++ & 4095];
+        benchmark::DoNotOptimize(chain.process(x, -x, frame));
+    }
+    report_realtime(state);
+}
+BENCHMARK(BM_EffectRack)->ArgName("kind")->DenseRange(0, kEffectKindCount);
 
 } // namespace
 } // namespace kelvar_dsp::effects

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kelvar_dsp/dsp/sample_rate.hpp"
 #include "kelvar_dsp/effects/distortion/half_band.hpp"
 #include "kelvar_dsp/effects/distortion/shapers.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
@@ -145,7 +146,8 @@ private:
 // The distortion slot: one distortion per channel at the rack's rate.
 class DistortionSlot {
 public:
-    explicit DistortionSlot(float sample_rate_hz) : sample_rate_hz_(sample_rate_hz) {}
+    explicit DistortionSlot(float sample_rate_hz)
+        : sample_rate_hz_(dsp::usable_sample_rate(sample_rate_hz)) {}
 
     void reset() {
         left_.reset();

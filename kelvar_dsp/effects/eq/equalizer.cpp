@@ -1,5 +1,7 @@
 #include "kelvar_dsp/effects/eq/equalizer.hpp"
 
+#include "kelvar_dsp/dsp/sample_rate.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -40,8 +42,8 @@ EqSettings EqSettings::from_frame(const EffectFrameValues& frame) {
 }
 
 Equalizer::Equalizer(float sample_rate_hz)
-    : fade_step_(1.0 / std::max(1.0, kFadeTime_s * sample_rate_hz)),
-      design_rate_hz_(sample_rate_hz) {}
+    : design_rate_hz_(dsp::usable_sample_rate(sample_rate_hz)),
+      fade_step_(1.0 / std::max(1.0, kFadeTime_s * design_rate_hz_)) {}
 
 void Equalizer::reset() {
     cache_valid_ = false;

@@ -72,8 +72,8 @@ private:
     bool cache_valid_ = false;
     DesignValues cached_values_{};
     std::array<BandState, kEqBandCount> bands_{};
-    double fade_step_;
     float design_rate_hz_;
+    double fade_step_;
 };
 
 } // namespace kelvar_dsp::effects::eq

@@ -10,14 +10,30 @@ FilterSettings FilterSettings::from_frame(const EffectFrameValues& frame) {
 }
 
 StereoSample FilterSlot::process(StereoSample input, const FilterSettings& settings) {
+    using namespace dsp::lanes;
     const float left = dsp::finite_or_zero(input.left);
     const float right = dsp::finite_or_zero(input.right);
-    left_.mode = settings.mode;
-    right_.mode = settings.mode;
-    const float wet_left =
-        left_.process(left, settings.cutoff_hz, settings.resonance, sample_rate_hz_);
-    const float wet_right =
-        right_.process(right, settings.cutoff_hz, settings.resonance, sample_rate_hz_);
+    const Lanes x = pair(left, right);
+    sections_.set_damping(StateVariableFilter::damping(settings.resonance));
+    const SectionLaneOutputs out = sections_.process(x, settings.cutoff_hz, sample_rate_hz_);
+    Lanes wet;
+    switch (settings.mode) {
+    case FilterMode::Highpass:
+        wet = x - splat(sections_.damping()) * out.band - out.low;
+        break;
+    case FilterMode::Bandpass:
+        wet = out.band;
+        break;
+    case FilterMode::Notch:
+        wet = out.low + (x - splat(sections_.damping()) * out.band - out.low);
+        break;
+    case FilterMode::Lowpass:
+    default:
+        wet = out.low;
+        break;
+    }
+    const float wet_left = lane0(wet);
+    const float wet_right = lane1(wet);
     // Fully wet: the filtered signal itself, without the formula's rounding.
     if (settings.mix == 1.0f) {
         return {wet_left, wet_right};

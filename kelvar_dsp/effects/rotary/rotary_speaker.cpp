@@ -16,9 +16,6 @@ namespace {
 // Below this the cabinet's delays and filters would lose their shape; a
 // lower host rate runs as if at this one.
 constexpr float kLowestRate_hz = 8000.0f;
-// Above every rate a host offers: it bounds the lines sized from the rate,
-// so that no rate can overflow a length or exhaust memory.
-constexpr float kHighestRate_hz = 768000.0f;
 
 constexpr float kSpeedOfSound_mps = 343.0f;
 // Seconds for sound to travel 6 m: the longest path a line must hold.
@@ -68,10 +65,10 @@ std::size_t line_length(float rate_hz) {
     return std::bit_ceil(longest + kLineMargin_samples);
 }
 
-// The rate the cabinet runs at, rate' = max(rate, 8000) within the bound above.
+// The rate the cabinet runs at, rate' = max(rate, 8000), of a rate held by
+// the shared rule (which also bounds the lines sized from it).
 float cabinet_rate(float sample_rate_hz) {
-    return std::min(std::max(dsp::usable_sample_rate(sample_rate_hz), kLowestRate_hz),
-                    kHighestRate_hz);
+    return std::max(dsp::usable_sample_rate(sample_rate_hz), kLowestRate_hz);
 }
 
 // Linear read after the write: delay 0 is the newest sample.
