@@ -2,7 +2,7 @@
 // frame after a refresh (the Tick's update, the rebuild and layout, the
 // paint), at scale 1 and 1.75, without a window.
 
-#include "tavlin/editor/testing_editor_root.hpp"
+#include "tavlin/editor/testing_editor_frame.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +10,7 @@ namespace tavlin {
 namespace {
 
 void BM_EditorRootRepaint(benchmark::State& state) {
-    testing::EditorRootFrame frame(float(state.range(0)) / 100.0f);
+    testing::EditorFrame frame(float(state.range(0)) / 100.0f);
     for (auto _ : state) {
         frame.repaint();
         benchmark::DoNotOptimize(frame.image.pixels.data());
@@ -19,7 +19,7 @@ void BM_EditorRootRepaint(benchmark::State& state) {
 BENCHMARK(BM_EditorRootRepaint)->Arg(100)->Arg(175)->Unit(benchmark::kMillisecond);
 
 void BM_EditorRootRefreshedFrame(benchmark::State& state) {
-    testing::EditorRootFrame frame(float(state.range(0)) / 100.0f);
+    testing::EditorFrame frame(float(state.range(0)) / 100.0f);
     platform::gui::TimePoint now{};
     for (auto _ : state) {
         now += std::chrono::milliseconds(16);

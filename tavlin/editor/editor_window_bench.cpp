@@ -8,7 +8,7 @@
 #include "platform/gui_toolkit/testing/poll_editor_run_loop.hpp"
 #include "platform/gui_toolkit/testing/private_display.hpp"
 #include "tavlin/editor/create_editor.hpp"
-#include "tavlin/editor/testing_editor_root.hpp"
+#include "tavlin/editor/testing_editor_frame.hpp"
 #include "tavlin/organ_plugin.hpp"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
-#include "tavlin/apply_param_changes.hpp"
+#include "tavlin/editor/apply_param_changes.hpp"
 
 #include <cmath>
 
-namespace tavlin {
+namespace tavlin::editor {
 
 void apply_param_changes(platform::host::EditorContext& context,
                          std::span<const kelvar_dsp::params::fx::ParamChange> changes) {
@@ -16,4 +16,4 @@ void apply_param_changes(platform::host::EditorContext& context,
     }
 }
 
-} // namespace tavlin
+} // namespace tavlin::editor

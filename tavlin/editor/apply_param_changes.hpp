@@ -5,7 +5,7 @@
 
 #include <span>
 
-namespace tavlin {
+namespace tavlin::editor {
 
 // Hands a list of changes (a preset load, a paste, a rack reorder, a modulation
 // assignment) to the host in list order, each as one begin, set, end gesture.
@@ -14,4 +14,4 @@ namespace tavlin {
 void apply_param_changes(platform::host::EditorContext& context,
                          std::span<const kelvar_dsp::params::fx::ParamChange> changes);
 
-} // namespace tavlin
+} // namespace tavlin::editor

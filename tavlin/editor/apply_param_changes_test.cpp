@@ -1,4 +1,4 @@
-#include "tavlin/apply_param_changes.hpp"
+#include "tavlin/editor/apply_param_changes.hpp"
 #include "tavlin/params/organ_params.hpp"
 #include "tavlin/testing_editor_context.hpp"
 
@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-namespace tavlin {
+namespace tavlin::editor {
 namespace {
 
 using Gesture = testing::RecordingEditorContext::Gesture;
@@ -54,4 +54,4 @@ TEST(ApplyParamChanges, ValuesThatAreNotFiniteNeverReachTheHost) {
 }
 
 } // namespace
-} // namespace tavlin
+} // namespace tavlin::editor
