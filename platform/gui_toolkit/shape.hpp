@@ -96,6 +96,9 @@ public:
     // Set by `ShapeCache`: the frame will be drawn again unchanged.
     bool persistent() const { return persistent_; }
     std::unique_ptr<FrameRendition>& rendition() const { return rendition_; }
+    // A fingerprint of a persistent frame's drawing, kept by the first display
+    // list that computes it (the drawing never changes while it is cached).
+    std::optional<std::uint64_t>& fingerprint_memo() const { return fingerprint_; }
 
 private:
     friend class ShapeCache;
@@ -103,6 +106,7 @@ private:
     std::vector<Operation> operations_;
     bool persistent_ = false;
     mutable std::unique_ptr<FrameRendition> rendition_;
+    mutable std::optional<std::uint64_t> fingerprint_;
 };
 
 // Keeps one frame until it is cleared or asked for other bounds; the geometry
