@@ -38,7 +38,8 @@ float slot_mix(EffectKind kind, const EffectFrameValues& frame) {
 
 EffectChain::EffectChain(float sample_rate_hz)
     : sample_rate(dsp::usable_sample_rate(sample_rate_hz)),
-      ramp_step(1.0f / (kRampTime_s * sample_rate)), rotary(sample_rate), equalizer(sample_rate),
+      ramp_step(1.0f / (kRampTime_s * sample_rate)), rotary(sample_rate), chorus(sample_rate),
+      flanger(sample_rate), delay(sample_rate, kDelayMaxTime_s), equalizer(sample_rate),
       distortion(sample_rate), filter(sample_rate) {}
 
 void EffectChain::reset() {
@@ -66,8 +67,14 @@ void EffectChain::reset_effect(EffectKind kind) {
         rotary.reset();
         break;
     case EffectKind::Chorus:
+        chorus.clear();
+        break;
     case EffectKind::Flanger:
+        flanger.clear();
+        break;
     case EffectKind::Delay:
+        delay.clear();
+        break;
     case EffectKind::Reverb:
         break;
     }
@@ -170,8 +177,11 @@ StereoSample EffectChain::process_slot(EffectKind kind, const EffectFrameValues&
     case EffectKind::Rotary:
         return rotary.process(input, rotary::RotarySettings::from_frame(frame));
     case EffectKind::Chorus:
+        return chorus.process(input, ChorusSettings::from_frame(frame));
     case EffectKind::Flanger:
+        return flanger.process(input, FlangerSettings::from_frame(frame));
     case EffectKind::Delay:
+        return delay.process(input, DelaySettings::from_frame(frame));
     case EffectKind::Reverb:
         break;
     }

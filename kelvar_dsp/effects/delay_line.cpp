@@ -10,43 +10,48 @@ constexpr std::size_t kMinimumLength = 4;
 }
 
 DelayLine::DelayLine(std::size_t length_samples)
-    : storage_(std::max(length_samples, kMinimumLength), 0.0f) {}
+    : storage_(std::max(length_samples, kMinimumLength), 0.0f),
+      longest_read_(static_cast<float>(storage_.size() - 3)) {}
 
 float DelayLine::read(float delay_samples) const {
     const std::size_t length = storage_.size();
-    const float longest = static_cast<float>(length - 3);
     // Clamped before the integer conversion: NaN and out-of-range delays never reach it.
-    const float d = std::isnan(delay_samples) ? 1.0f : std::clamp(delay_samples, 1.0f, longest);
-    const float whole = std::floor(d);
-    const float t = d - whole;
-    const auto i = static_cast<std::size_t>(whole);
+    const float d =
+        std::isnan(delay_samples) ? 1.0f : std::clamp(delay_samples, 1.0f, longest_read_);
+    // d >= 1, so truncation is floor, and the whole part of a float is
+    // itself a float: i and t are exactly floor(d) and d - floor(d).
+    const auto i = static_cast<std::size_t>(d);
+    const float t = d - static_cast<float>(i);
 
-    // s(k) = storage[(wp - 1 - k) mod length]; the taps are s(i - 1) .. s(i + 2).
-    // With 0 <= k < length the index wraps at most once, so one comparison
-    // takes the place of a division.
-    const std::size_t newest = write_position_ + length - 1;
-    const auto tap = [&](std::size_t k) {
-        const std::size_t index = newest - k;
-        return storage_[index < length ? index : index - length];
-    };
-    const float s0 = tap(i - 1);
-    const float s1 = tap(i);
-    const float s2 = tap(i + 1);
-    const float s3 = tap(i + 2);
+    // s(k) = storage[(wp - 1 - k) mod length]; the taps s(i - 1) .. s(i + 2)
+    // sit at wp - i and the three slots before it. i < length, so each wraps
+    // at most once, and away from the start of the buffer not at all.
+    std::size_t at = write_position_ >= i ? write_position_ - i : write_position_ + length - i;
+    float s[4];
+    if (at >= 3) {
+        s[0] = storage_[at];
+        s[1] = storage_[at - 1];
+        s[2] = storage_[at - 2];
+        s[3] = storage_[at - 3];
+    } else {
+        for (float& tap : s) {
+            tap = storage_[at];
+            at = at == 0 ? length - 1 : at - 1;
+        }
+    }
 
     // Lagrange basis through the points -1, 0, 1, 2 evaluated at t.
-    return -t * (t - 1.0f) * (t - 2.0f) / 6.0f * s0 +
-           (t + 1.0f) * (t - 1.0f) * (t - 2.0f) / 2.0f * s1 -
-           (t + 1.0f) * t * (t - 2.0f) / 2.0f * s2 + (t + 1.0f) * t * (t - 1.0f) / 6.0f * s3;
+    return -t * (t - 1.0f) * (t - 2.0f) / 6.0f * s[0] +
+           (t + 1.0f) * (t - 1.0f) * (t - 2.0f) / 2.0f * s[1] -
+           (t + 1.0f) * t * (t - 2.0f) / 2.0f * s[2] + (t + 1.0f) * t * (t - 1.0f) / 6.0f * s[3];
 }
 
 float DelayLine::read_at(std::uint64_t delay_samples) const {
     const std::size_t length = storage_.size();
-    // Delays within the line, the usual case, wrap without a division.
     const auto back =
         static_cast<std::size_t>(delay_samples < length ? delay_samples : delay_samples % length);
-    const std::size_t index = write_position_ + length - back;
-    return storage_[index < length ? index : index - length];
+    return storage_[write_position_ >= back ? write_position_ - back
+                                            : write_position_ + length - back];
 }
 
 void DelayLine::clear() {

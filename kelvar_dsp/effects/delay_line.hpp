@@ -1,10 +1,21 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace kelvar_dsp::effects {
+
+// A line length from a sample count its owner works out in double precision
+// (floor or ceil of seconds x rate, plus its guard samples). A count that is
+// not positive gives 0, and one beyond any buffer a machine could hold (only
+// from an absurd rate) is capped before the conversion instead of
+// overflowing it.
+inline std::size_t delay_line_length(double samples) {
+    constexpr double kLargest = 0x1p40;
+    return samples > 0.0 ? static_cast<std::size_t>(std::min(samples, kLargest)) : 0;
+}
 
 // A ring buffer of samples, sized once by its owner when the owner is built
 // for a sample rate; nothing here allocates afterwards. The chorus, flanger,
@@ -41,6 +52,8 @@ public:
 private:
     std::vector<float> storage_;
     std::size_t write_position_ = 0;
+    // length - 3 as a float: the longest delay the four-point read reaches.
+    float longest_read_;
 };
 
 } // namespace kelvar_dsp::effects
