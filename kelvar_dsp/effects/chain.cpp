@@ -39,8 +39,8 @@ float slot_mix(EffectKind kind, const EffectFrameValues& frame) {
 EffectChain::EffectChain(float sample_rate_hz)
     : sample_rate(dsp::usable_sample_rate(sample_rate_hz)),
       ramp_step(1.0f / (kRampTime_s * sample_rate)), rotary(sample_rate), chorus(sample_rate),
-      flanger(sample_rate), delay(sample_rate, kDelayMaxTime_s), equalizer(sample_rate),
-      distortion(sample_rate), filter(sample_rate) {}
+      flanger(sample_rate), delay(sample_rate, kDelayMaxTime_s), reverb(sample_rate),
+      equalizer(sample_rate), distortion(sample_rate), filter(sample_rate) {}
 
 void EffectChain::reset() {
     for (int k = 0; k < kEffectKindCount; ++k) {
@@ -59,6 +59,9 @@ void EffectChain::reset_effect(EffectKind kind) {
     case EffectKind::Eq:
         equalizer.reset();
         break;
+    case EffectKind::Reverb:
+        reverb.clear();
+        break;
     case EffectKind::Distortion:
         distortion.reset();
         break;
@@ -74,8 +77,6 @@ void EffectChain::reset_effect(EffectKind kind) {
         break;
     case EffectKind::Delay:
         delay.clear();
-        break;
-    case EffectKind::Reverb:
         break;
     }
 }
@@ -172,6 +173,8 @@ StereoSample EffectChain::process_slot(EffectKind kind, const EffectFrameValues&
         return filter.process(input, filter::FilterSettings::from_frame(frame));
     case EffectKind::Eq:
         return equalizer.process(input, eq::EqSettings::from_frame(frame));
+    case EffectKind::Reverb:
+        return reverb.process(input, ReverbSettings::from_frame(frame));
     case EffectKind::Distortion:
         return distortion.process(input, distortion::DistortionSettings::from_frame(frame));
     case EffectKind::Rotary:
@@ -182,8 +185,6 @@ StereoSample EffectChain::process_slot(EffectKind kind, const EffectFrameValues&
         return flanger.process(input, FlangerSettings::from_frame(frame));
     case EffectKind::Delay:
         return delay.process(input, DelaySettings::from_frame(frame));
-    case EffectKind::Reverb:
-        break;
     }
     return input;
 }

@@ -7,6 +7,7 @@
 #include "kelvar_dsp/effects/eq/equalizer.hpp"
 #include "kelvar_dsp/effects/filter/filter_slot.hpp"
 #include "kelvar_dsp/effects/flanger/flanger.hpp"
+#include "kelvar_dsp/effects/reverb/reverb.hpp"
 #include "kelvar_dsp/effects/rotary/rotary_speaker.hpp"
 
 #include <array>
@@ -37,12 +38,12 @@ struct EffectChain {
     float sample_rate;
     float ramp_step;
 
-    // One member per effect. The reverb joins here; until it does, its slot
-    // passes the signal through.
+    // One member per effect.
     rotary::RotarySpeaker rotary;
     Chorus chorus;
     Flanger flanger;
     DelayEffect delay;
+    Reverb reverb;
     eq::Equalizer equalizer;
     distortion::DistortionSlot distortion;
     filter::FilterSlot filter;
