@@ -38,8 +38,8 @@ float slot_mix(EffectKind kind, const EffectFrameValues& frame) {
 
 EffectChain::EffectChain(float sample_rate_hz)
     : sample_rate(dsp::usable_sample_rate(sample_rate_hz)),
-      ramp_step(1.0f / (kRampTime_s * sample_rate)), rotary(sample_rate), chorus(sample_rate),
-      flanger(sample_rate), delay(sample_rate, kDelayMaxTime_s), reverb(sample_rate),
+      ramp_step(1.0f / (kRampTime_s * sample_rate)), chorus(sample_rate), flanger(sample_rate),
+      delay(sample_rate, kDelayMaxTime_s), reverb(sample_rate), rotary(sample_rate),
       equalizer(sample_rate), distortion(sample_rate), filter(sample_rate) {}
 
 void EffectChain::reset() {

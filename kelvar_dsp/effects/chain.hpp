@@ -38,12 +38,12 @@ struct EffectChain {
     float sample_rate;
     float ramp_step;
 
-    // One member per effect.
-    rotary::RotarySpeaker rotary;
+    // One member per effect, built in this order.
     Chorus chorus;
     Flanger flanger;
     DelayEffect delay;
     Reverb reverb;
+    rotary::RotarySpeaker rotary;
     eq::Equalizer equalizer;
     distortion::DistortionSlot distortion;
     filter::FilterSlot filter;

@@ -27,8 +27,8 @@ using namespace platform::gui;
 
 namespace {
 
-constexpr Colour sheet_background = theme::PANEL_LOW;
-constexpr float caption_gap = 12.0f;
+constexpr Colour kSheetBackground = theme::PANEL_LOW;
+constexpr float kCaptionGap = 12.0f;
 
 } // namespace
 
@@ -48,7 +48,7 @@ PixelImage WidgetSheet::render(float scale) const {
     SoftwareRenderer renderer(shared_text_engine());
     PixelImage image(int(std::lround(size_.width * scale)), int(std::lround(size_.height * scale)));
     SoftwarePainter painter(renderer, image, scale);
-    painter.clear(sheet_background);
+    painter.clear(kSheetBackground);
     PaintContext context;
     context.text_colour = theme::TEXT_PRIMARY;
     context.viewport = {0.0f, 0.0f, size_.width, size_.height};
@@ -57,7 +57,7 @@ PixelImage WidgetSheet::render(float scale) const {
         cell->paint(painter, context);
         const Rect b = cell->bounds();
         theme::draw_text(painter, cell->caption, theme::FONT_MONO, Alignment::Centre,
-                         context.viewport, 9.0f, b.centre().x, b.bottom() + caption_gap,
+                         context.viewport, 9.0f, b.centre().x, b.bottom() + kCaptionGap,
                          theme::GREY_MID);
     }
     return image;

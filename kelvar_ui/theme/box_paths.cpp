@@ -8,7 +8,7 @@ using namespace platform::gui;
 
 namespace {
 
-constexpr float pi = 3.14159265f;
+constexpr float kPi = 3.14159265f;
 
 } // namespace
 
@@ -21,22 +21,22 @@ ShapePath rounded_box_path(const Rect& box, const CornerRadii& radii) {
     ShapePath path;
     // Clockwise from the top-left corner, as the painter builds its boxes.
     if (tl > 0.0f) {
-        path.arc({x + tl, y + tl}, tl, pi, 1.5f * pi);
+        path.arc({x + tl, y + tl}, tl, kPi, 1.5f * kPi);
     } else {
         path.move_to({x, y});
     }
     if (tr > 0.0f) {
-        path.arc({x + w - tr, y + tr}, tr, 1.5f * pi, 2.0f * pi);
+        path.arc({x + w - tr, y + tr}, tr, 1.5f * kPi, 2.0f * kPi);
     } else {
         path.line_to({x + w, y});
     }
     if (br > 0.0f) {
-        path.arc({x + w - br, y + h - br}, br, 0.0f, 0.5f * pi);
+        path.arc({x + w - br, y + h - br}, br, 0.0f, 0.5f * kPi);
     } else {
         path.line_to({x + w, y + h});
     }
     if (bl > 0.0f) {
-        path.arc({x + bl, y + h - bl}, bl, 0.5f * pi, pi);
+        path.arc({x + bl, y + h - bl}, bl, 0.5f * kPi, kPi);
     } else {
         path.line_to({x, y + h});
     }

@@ -11,17 +11,17 @@ using platform::gui::Rect;
 
 namespace {
 
-constexpr std::array<bool, 12> black_keys{false, true,  false, true,  false, false,
+constexpr std::array<bool, 12> kBlackKeys{false, true,  false, true,  false, false,
                                           true,  false, true,  false, true,  false};
-constexpr std::array<int, 12> white_below{0, 1, 1, 2, 2, 3, 4, 4, 5, 5, 6, 6};
-constexpr std::array<const char*, 12> names{"C",  "C#", "D",  "D#", "E",  "F",
-                                            "F#", "G",  "G#", "A",  "A#", "B"};
+constexpr std::array<int, 12> kWhiteBelow{0, 1, 1, 2, 2, 3, 4, 4, 5, 5, 6, 6};
+constexpr std::array<const char*, 12> kNames{"C",  "C#", "D",  "D#", "E",  "F",
+                                             "F#", "G",  "G#", "A",  "A#", "B"};
 
-constexpr float pixels_per_key = 20.0f;
-constexpr int most_octaves = 10;
-constexpr int middle_c = 60;
-constexpr float black_width_share = 0.6f;
-constexpr float black_height_share = 0.62f;
+constexpr float kPixelsPerKey = 20.0f;
+constexpr int kMostOctaves = 10;
+constexpr int kMiddleC = 60;
+constexpr float kBlackWidthShare = 0.6f;
+constexpr float kBlackHeightShare = 0.62f;
 
 int pitch_class(int note) {
     return ((note % 12) + 12) % 12;
@@ -35,21 +35,21 @@ int white_position(int note) {
 } // namespace
 
 KeyRange KeyRange::of(std::uint8_t a, std::uint8_t b) {
-    std::uint8_t low = std::min(std::min(a, b), HIGHEST_NOTE);
-    std::uint8_t high = std::min(std::max(a, b), HIGHEST_NOTE);
+    std::uint8_t low = std::min(std::min(a, b), kHighestNote);
+    std::uint8_t high = std::min(std::max(a, b), kHighestNote);
     return {low, high};
 }
 
 bool is_black_key(int note) {
-    return black_keys[std::size_t(pitch_class(note))];
+    return kBlackKeys[std::size_t(pitch_class(note))];
 }
 
 int white_keys_below(int note) {
-    return white_below[std::size_t(pitch_class(note))];
+    return kWhiteBelow[std::size_t(pitch_class(note))];
 }
 
 std::string note_name(std::uint8_t note) {
-    return std::string(names[note % 12]) + std::to_string(int(note / 12) - 1);
+    return std::string(kNames[note % 12]) + std::to_string(int(note / 12) - 1);
 }
 
 std::string note_range_text(std::uint8_t low, std::uint8_t high) {
@@ -58,11 +58,11 @@ std::string note_range_text(std::uint8_t low, std::uint8_t high) {
 
 KeyRange automatic_range(float width) {
     // Guarded before the conversion: an undefined or huge width never reaches the integer.
-    float keys = width >= 0.0f ? std::floor(std::min(width / pixels_per_key, 1.0e6f)) : 0.0f;
+    float keys = width >= 0.0f ? std::floor(std::min(width / kPixelsPerKey, 1.0e6f)) : 0.0f;
     int k = int(keys);
-    int octaves = std::clamp((k - 1) / 7, 1, most_octaves);
-    int low = middle_c - 12 * (octaves / 2);
-    int high = std::min(low + 12 * octaves, int(HIGHEST_NOTE));
+    int octaves = std::clamp((k - 1) / 7, 1, kMostOctaves);
+    int low = kMiddleC - 12 * (octaves / 2);
+    int high = std::min(low + 12 * octaves, int(kHighestNote));
     return {std::uint8_t(low), std::uint8_t(high)};
 }
 
@@ -76,8 +76,8 @@ KeyLayout key_layout(const Rect& rect, KeyRange range) {
     layout.rect = rect;
     layout.range = range;
     layout.white_width = whites > 0 ? rect.width / float(whites) : rect.width;
-    layout.black_width = black_width_share * layout.white_width;
-    layout.black_height = black_height_share * rect.height;
+    layout.black_width = kBlackWidthShare * layout.white_width;
+    layout.black_height = kBlackHeightShare * rect.height;
     return layout;
 }
 

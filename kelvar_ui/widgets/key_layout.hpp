@@ -13,7 +13,7 @@
 
 namespace kelvar_ui::widgets {
 
-inline constexpr std::uint8_t HIGHEST_NOTE = 127;
+inline constexpr std::uint8_t kHighestNote = 127;
 
 // Notes low..high, both included, low <= high <= 127.
 struct KeyRange {

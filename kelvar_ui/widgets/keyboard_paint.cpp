@@ -21,12 +21,12 @@ using namespace theme;
 
 namespace {
 
-constexpr float caption_size = 9.0f;
+constexpr float kCaptionSize = 9.0f;
 // Captions only fit on keys at least this wide, on a keyboard at least this high.
-constexpr float caption_min_key_width = 15.0f;
-constexpr float caption_min_height = 44.0f;
-constexpr float white_lip = 4.0f;
-constexpr float shadow_depth = 7.0f;
+constexpr float kCaptionMinKeyWidth = 15.0f;
+constexpr float kCaptionMinHeight = 44.0f;
+constexpr float kWhiteLip = 4.0f;
+constexpr float kShadowDepth = 7.0f;
 
 // Where a box goes: the painter, or the cached bed.
 using BoxFill = std::function<void(const Rect&, CornerRadii, const Background&)>;
@@ -64,13 +64,13 @@ void white_key(const BoxFill& fill, const KeyLayout& keys, int n, KeyLook look, 
     }
     const float d = look.hovered ? 0.05f : 0.0f;
     fill({kx, b.y, kw, b.height}, bottom_rounded(3.0f), grey(0.62f, 0.65f, 0.69f));
-    fill({kx, b.y, kw, std::max(b.height - white_lip, 0.0f)}, bottom_rounded(1.0f),
+    fill({kx, b.y, kw, std::max(b.height - kWhiteLip, 0.0f)}, bottom_rounded(1.0f),
          down(grey(0.74f + d, 0.76f + d, 0.79f + d), grey(0.86f + d, 0.875f + d, 0.89f + d)));
 }
 
 // The shadow along the top edge, over the white keys from x across width.
 void top_shadow(const BoxFill& fill, const KeyLayout& keys, float x, float width) {
-    fill({x, keys.rect.y, width, shadow_depth}, {}, down(BLACK.with_alpha(0.45f), CLEAR));
+    fill({x, keys.rect.y, width, kShadowDepth}, {}, down(BLACK.with_alpha(0.45f), CLEAR));
 }
 
 // The face of a black key: inset from the body's sides, above its lip.
@@ -98,7 +98,7 @@ void black_key(const BoxFill& fill, const KeyLayout& keys, int n, KeyLook look, 
 
 void caption(Painter& p, const PaintContext& context, const std::string& text, float x, float y,
              Colour colour) {
-    draw_text(p, text, FONT_MONO, Alignment::Centre, context.viewport, caption_size, x, y, colour);
+    draw_text(p, text, FONT_MONO, Alignment::Centre, context.viewport, kCaptionSize, x, y, colour);
 }
 
 } // namespace
@@ -180,8 +180,7 @@ void OnScreenKeyboard::paint(const WidgetState& state, Painter& painter,
         }
     }
 
-    const bool captions =
-        keys.white_width >= caption_min_key_width && b.height >= caption_min_height;
+    const bool captions = keys.white_width >= kCaptionMinKeyWidth && b.height >= kCaptionMinHeight;
     for (int n = low; captions && n <= high; ++n) {
         const bool pressed = is_pressed(s, std::uint8_t(n));
         const KeyCaption* c = caption_of(std::uint8_t(n));

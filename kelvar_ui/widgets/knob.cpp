@@ -11,16 +11,16 @@ using namespace platform::gui;
 
 namespace {
 
-constexpr float start_angle = 3.9269910f; // 225 degrees: value 0
-constexpr float sweep = 4.7123890f;       // 270 degrees
-constexpr float caption_width = 12.0f;
-constexpr float caption_height = 18.0f;
-constexpr float ring_reach = 1.5f;
+constexpr float kStartAngle = 3.9269910f; // 225 degrees: value 0
+constexpr float kSweep = 4.7123890f;      // 270 degrees
+constexpr float kCaptionWidth = 12.0f;
+constexpr float kCaptionHeight = 18.0f;
+constexpr float kRingReach = 1.5f;
 // A vertical drag of this many pixels crosses the whole range.
-constexpr float drag_travel = 300.0f;
-constexpr float fine_factor = 0.2f;
-constexpr float wheel_line = 0.02f;
-constexpr float assign_drag_distance = 3.0f;
+constexpr float kDragTravel = 300.0f;
+constexpr float kFineFactor = 0.2f;
+constexpr float kWheelLine = 0.02f;
+constexpr float kAssignDragDistance = 3.0f;
 
 // The set function of the knob's kind.
 void set_at(ParamEdits& out, const ParamHandle& param, float v) {
@@ -55,7 +55,7 @@ Size KnobGeometry::size(float diameter, bool captioned) {
     if (!captioned) {
         return {diameter, diameter};
     }
-    return {diameter + caption_width, diameter + caption_height};
+    return {diameter + kCaptionWidth, diameter + kCaptionHeight};
 }
 
 Rect KnobGeometry::face_square() const {
@@ -63,7 +63,7 @@ Rect KnobGeometry::face_square() const {
 }
 
 float KnobGeometry::angle_of(float value) {
-    return start_angle + sweep * value;
+    return kStartAngle + kSweep * value;
 }
 
 Point KnobGeometry::point_at(float angle, float radius) const {
@@ -71,7 +71,7 @@ Point KnobGeometry::point_at(float angle, float radius) const {
 }
 
 bool KnobGeometry::on_ring(Point p) const {
-    return std::abs(distance(p, centre) - ring_radius()) <= ring_reach;
+    return std::abs(distance(p, centre) - ring_radius()) <= kRingReach;
 }
 
 SizeRules Knob::measure() const {
@@ -79,9 +79,11 @@ SizeRules Knob::measure() const {
     return {SizeRule::fixed(s.width), SizeRule::fixed(s.height)};
 }
 
-LayoutNode Knob::arrange(WidgetState&, const LayoutLimits& limits, LayoutContext&) {
-    SizeRules rules = measure();
-    return LayoutNode::leaf(limits.resolve(rules.width, rules.height, {}));
+LayoutNode Knob::arrange(WidgetState&, const LayoutLimits&, LayoutContext&) {
+    // Exactly its size, whatever the room; a diameter that is no length takes none.
+    const Size s =
+        KnobGeometry::size(std::isfinite(size_) && size_ > 0.0f ? size_ : 0.0f, captioned());
+    return LayoutNode::leaf(s);
 }
 
 bool Knob::on_ring(const KnobGeometry& g, const std::optional<Point>& p) const {
@@ -120,11 +122,11 @@ void Knob::pointer_moved(KnobState& s, const KnobGeometry& g, bool over,
     if (!p || !moved) {
         return;
     }
-    const float fine = s.modifiers.shift ? fine_factor : 1.0f;
+    const float fine = s.modifiers.shift ? kFineFactor : 1.0f;
     if (s.pending.active() && mod_assign_) {
         const DragDelta d = s.pending.delta(p->x, p->y);
         s.pending_distance += std::abs(d.dx) + std::abs(d.dy);
-        if (s.pending_distance > assign_drag_distance) {
+        if (s.pending_distance > kAssignDragDistance) {
             // The press turns into a drag of the modulation amount: the route
             // is made first, then the amount starts from 0 on a new route.
             const ParamHandle& amount = mod_assign_->amount;
@@ -139,7 +141,7 @@ void Knob::pointer_moved(KnobState& s, const KnobGeometry& g, bool over,
     }
     if (s.ring_drag.active()) {
         const DragDelta d = s.ring_drag.delta(p->x, p->y);
-        s.ring_value = clamp_unit(s.ring_value + d.dy / -drag_travel * fine);
+        s.ring_value = clamp_unit(s.ring_value + d.dy / -kDragTravel * fine);
         if (s.ring_gesture.param()) {
             sink.publish(ParamEdit::set(*s.ring_gesture.param(), s.ring_value));
         }
@@ -148,7 +150,7 @@ void Knob::pointer_moved(KnobState& s, const KnobGeometry& g, bool over,
     }
     if (s.drag.active()) {
         const DragDelta d = s.drag.delta(p->x, p->y);
-        s.drag_value = clamp_unit(s.drag_value + d.dy / -drag_travel * fine);
+        s.drag_value = clamp_unit(s.drag_value + d.dy / -kDragTravel * fine);
         set_at(sink.messages(), param_, s.drag_value);
         sink.capture();
     }
@@ -218,15 +220,15 @@ void Knob::released(KnobState& s, const KnobGeometry& g, const std::optional<Poi
 void Knob::wheel(KnobState& s, const WheelDelta& wheel, EventSink<ParamEdit>& sink) const {
     float delta = 0.0f;
     if (wheel.unit == WheelDelta::Unit::Pixels) {
-        delta = wheel.y / drag_travel;
+        delta = wheel.y / kDragTravel;
     } else if (const auto* choice = param_.as_choice()) {
         const std::size_t variants = choice->variant_count();
-        delta = variants > 1 ? wheel.y / float(variants - 1) : wheel.y * wheel_line;
+        delta = variants > 1 ? wheel.y / float(variants - 1) : wheel.y * kWheelLine;
     } else {
-        delta = wheel.y * wheel_line;
+        delta = wheel.y * kWheelLine;
     }
     if (!is_choice() && s.modifiers.shift) {
-        delta *= fine_factor;
+        delta *= kFineFactor;
     }
     sink.capture();
     if (!std::isfinite(delta)) {

@@ -118,8 +118,8 @@ struct KnobState final : platform::gui::StateBase {
 
 class Knob final : public platform::gui::UiWidget<ParamEdit> {
 public:
-    static constexpr float DEFAULT_SIZE = 36.0f;
-    static constexpr float DEFAULT_TEXT_SIZE = 11.0f;
+    static constexpr float kDefaultSize = 36.0f;
+    static constexpr float kDefaultTextSize = 11.0f;
 
     // A continuous or a choice parameter.
     explicit Knob(ParamHandle param) : param_(param) {}
@@ -241,8 +241,8 @@ private:
     std::optional<std::string> label_;
     std::optional<ParamHandle> ring_amount_;
     std::optional<platform::gui::Colour> dashed_outline_;
-    float size_ = DEFAULT_SIZE;
-    float text_size_ = DEFAULT_TEXT_SIZE;
+    float size_ = kDefaultSize;
+    float text_size_ = kDefaultTextSize;
     bool show_value_ = false;
     bool bipolar_ = false;
     bool disabled_ = false;

@@ -19,13 +19,13 @@ using namespace theme;
 
 namespace {
 
-constexpr float track_width = 3.0f;
-constexpr float arc_threshold = 0.001f; // smaller values draw no value arc
-constexpr float hot_lift = 0.08f;
-constexpr float pointer_length = 0.7f;  // of the face radius
-constexpr float caption_centre = 10.5f; // below the dial
-constexpr float caption_box_height = 15.0f;
-constexpr Colour rim_fill = Colour::rgb8(14, 15, 17);
+constexpr float kTrackWidth = 3.0f;
+constexpr float kArcThreshold = 0.001f; // smaller values draw no value arc
+constexpr float kHotLift = 0.08f;
+constexpr float kPointerLength = 0.7f;  // of the face radius
+constexpr float kCaptionCentre = 10.5f; // below the dial
+constexpr float kCaptionBoxHeight = 15.0f;
+constexpr Colour kRimFill = Colour::rgb8(14, 15, 17);
 
 Stroke round_stroke(Paint paint, float width) {
     return Stroke{std::move(paint), width, LineCap::Round, LineJoin::Round, {}, 0.0f};
@@ -62,14 +62,14 @@ void Knob::paint_face(const KnobState& s, Painter& painter, const KnobGeometry& 
         s.face_key = face;
     }
     painter.draw_frame(s.face_cache.draw(g.face_square(), [&](ShapeFrame& f) {
-        f.stroke(value_arc(g, g.track_radius(), 0.0f, 1.0f), round_stroke(SURFACE, track_width));
+        f.stroke(value_arc(g, g.track_radius(), 0.0f, 1.0f), round_stroke(SURFACE, kTrackWidth));
         const float rim = r + 1.5f;
-        f.fill(circle(c, rim), rim_fill);
+        f.fill(circle(c, rim), kRimFill);
         f.fill(circle(c, rim), across(c, rim, {{0.0f, BLACK.with_alpha(0.55f)}, {0.3f, CLEAR}}));
         if (!dragging) {
             f.fill(circle({c.x, c.y + 1.0f}, r), BLACK.with_alpha(0.45f));
         }
-        const float t = face.hot ? hot_lift : 0.0f;
+        const float t = face.hot ? kHotLift : 0.0f;
         f.fill(circle(c, r), across(c, r,
                                     {{0.0f, mix_colour(RAISED_TOP, WHITE, t)},
                                      {1.0f, mix_colour(RAISED_BOTTOM, WHITE, t)}}));
@@ -94,13 +94,13 @@ void Knob::paint_face(const KnobState& s, Painter& painter, const KnobGeometry& 
     }
     painter.draw_frame(s.value_cache.draw(g.face_square(), [&](ShapeFrame& f) {
         const float origin = bipolar_ ? 0.5f : 0.0f;
-        if (std::abs(marks.value - origin) > arc_threshold) {
+        if (std::abs(marks.value - origin) > kArcThreshold) {
             f.stroke(value_arc(g, g.track_radius(), origin, marks.value),
-                     round_stroke(disabled_ ? BORDER : accent_, track_width));
+                     round_stroke(disabled_ ? BORDER : accent_, kTrackWidth));
         }
         const Colour pointer = disabled_ ? TEXT_DIM : (dragging ? accent_ : TEXT_PRIMARY);
         f.stroke(ShapePath().line(
-                     c, g.point_at(KnobGeometry::angle_of(marks.value), pointer_length * r)),
+                     c, g.point_at(KnobGeometry::angle_of(marks.value), kPointerLength * r)),
                  round_stroke(pointer, 2.0f));
     }));
 }
@@ -119,7 +119,7 @@ void Knob::paint_overlay(const KnobState& s, Painter& painter, const KnobGeometr
             const bool draggable = mod_assign_ || ring_amount_;
             const float width = emphasised && draggable ? 3.0f : 2.0f;
             const float lo = clamp_unit(std::min(low, high)), hi = clamp_unit(std::max(low, high));
-            if (std::max(low, high) - std::min(low, high) > arc_threshold) {
+            if (std::max(low, high) - std::min(low, high) > kArcThreshold) {
                 stroke_arc(painter, colour, g.centre, q, KnobGeometry::angle_of(lo),
                            KnobGeometry::angle_of(hi), width);
             } else {
@@ -167,9 +167,9 @@ void Knob::paint_caption(const KnobState& s, Painter& painter, const KnobGeometr
         font = font_;
         colour = disabled_ ? TEXT_DIM : TEXT_SECONDARY;
     }
-    const float y = g.top + g.diameter + caption_centre;
-    const Rect box{g.centre.x - width, y - caption_box_height / 2.0f, 2.0f * width,
-                   caption_box_height};
+    const float y = g.top + g.diameter + kCaptionCentre;
+    const Rect box{g.centre.x - width, y - kCaptionBoxHeight / 2.0f, 2.0f * width,
+                   kCaptionBoxHeight};
     draw_text(painter, text, font, Alignment::Centre, box, text_size_, g.centre.x, y, colour);
 }
 

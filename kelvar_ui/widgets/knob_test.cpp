@@ -17,7 +17,7 @@ using kelvar_ui::testing::WidgetDriver;
 using Edits = std::vector<ParamEdit>;
 using Tag = ParamEdit::Tag;
 
-constexpr Point centre{24, 18}; // of a 36-pixel knob with a label at the origin
+constexpr Point kCentre{24, 18}; // of a 36-pixel knob with a label at the origin
 
 std::vector<ChoiceVariant> divisions() {
     std::vector<ChoiceVariant> v;
@@ -34,8 +34,8 @@ protected:
     }
     // A move by dy from the press point, then the pointer warped back onto it.
     static Edits drag_by(WidgetDriver<ParamEdit>& d, float dy) {
-        Edits out = d.move_to({centre.x, centre.y + dy});
-        d.move_to(centre);
+        Edits out = d.move_to({kCentre.x, kCentre.y + dy});
+        d.move_to(kCentre);
         return out;
     }
     static void expect_set(const Edits& edits, const ParamHandle& h, float value) {
@@ -72,7 +72,7 @@ TEST_F(KnobTest, SizesAndRingFollowTheDiameter) {
 
 TEST_F(KnobTest, ADragOf300PixelsCrossesTheRangeWithTheCursorHiddenAndHeld) {
     auto d = knob(Knob(h).label("Level"));
-    d.move_to(centre);
+    d.move_to(kCentre);
     EXPECT_EQ(d.press(), (Edits{ParamEdit::begin(h)}));
     EXPECT_TRUE(d.pointer_control().hidden());
     EXPECT_EQ(d.cursor(), CursorShape::Hidden);
@@ -90,7 +90,7 @@ TEST_F(KnobTest, ADragOf300PixelsCrossesTheRangeWithTheCursorHiddenAndHeld) {
 TEST_F(KnobTest, WithoutAReadablePointerTheDragIsRelativeAndVisible) {
     auto d = knob(Knob(h).label("Level"));
     d.pointer_control().position_available = false;
-    d.move_to(centre);
+    d.move_to(kCentre);
     d.press();
     EXPECT_EQ(d.cursor(), CursorShape::PointingHand);
     expect_set(d.move_to({24, 3}), h, 0.05f);
@@ -102,7 +102,7 @@ TEST_F(KnobTest, WithoutAReadablePointerTheDragIsRelativeAndVisible) {
 TEST_F(KnobTest, DoubleClickAndCommandClickResetAndATripleClickDrags) {
     steps.set_value(7.0f);
     auto d = knob(Knob(stepped).label("Steps"));
-    d.move_to(centre);
+    d.move_to(kCentre);
     EXPECT_EQ(d.press(), (Edits{ParamEdit::begin(stepped)}));
     EXPECT_EQ(d.release(50ms), (Edits{ParamEdit::end(stepped)}));
     EXPECT_EQ(d.press(50ms), (Edits{ParamEdit::begin(stepped), ParamEdit::set(stepped, 0.5f),
@@ -117,7 +117,7 @@ TEST_F(KnobTest, DoubleClickAndCommandClickResetAndATripleClickDrags) {
 
 TEST_F(KnobTest, TheWheelStepsOnlyWhenTheSteppedValueChanges) {
     auto d = knob(Knob(stepped).label("Steps"));
-    d.move_to(centre);
+    d.move_to(kCentre);
     // 0.02 a line, 0.1 a step: the snapped value moves once past half a step.
     for (int line = 0; line < 2; ++line) {
         EXPECT_EQ(d.play(UiEvent::wheel_lines(0, 1)), Edits{});
@@ -137,7 +137,7 @@ TEST_F(KnobTest, TheWheelStepsOnlyWhenTheSteppedValueChanges) {
 
     // A choice moves one variant a line, Shift or not.
     auto c = knob(Knob(choice).label("Division"));
-    c.move_to(centre);
+    c.move_to(kCentre);
     c.play(UiEvent::modifiers_changed({.shift = true}));
     EXPECT_EQ(c.play(UiEvent::wheel_lines(0, 1)),
               (Edits{ParamEdit::begin(choice), ParamEdit::set(choice, 1.0f / 12.0f),
@@ -146,7 +146,7 @@ TEST_F(KnobTest, TheWheelStepsOnlyWhenTheSteppedValueChanges) {
     c.move_to({90, 90});
     EXPECT_EQ(c.play(UiEvent::wheel_lines(0, 1)), Edits{});
     EXPECT_FALSE(c.outcome().captured);
-    c.move_to(centre);
+    c.move_to(kCentre);
     c.press();
     EXPECT_EQ(c.play(UiEvent::wheel_lines(0, 1)), Edits{});
     c.release();
@@ -156,7 +156,7 @@ TEST_F(KnobTest, EveryBeginIsEndedOnceWhateverHappensMidDrag) {
     {
         // Disabled mid-drag: the next event ends it and shows the cursor.
         auto d = knob(Knob(h).label("Level"));
-        d.move_to(centre);
+        d.move_to(kCentre);
         d.press();
         d.rebuild(Knob(h).label("Level").disabled());
         EXPECT_EQ(d.move_to({24, 10}), (Edits{ParamEdit::end(h)}));
@@ -169,7 +169,7 @@ TEST_F(KnobTest, EveryBeginIsEndedOnceWhateverHappensMidDrag) {
     {
         // The view drops the knob mid-drag: its state still ends the gesture.
         auto d = knob(Knob(h).label("Level"));
-        d.move_to(centre);
+        d.move_to(kCentre);
         d.press();
         EXPECT_EQ(d.drop_state(), (Edits{ParamEdit::end(h)}));
         EXPECT_FALSE(d.pointer_control().hidden());
@@ -177,7 +177,7 @@ TEST_F(KnobTest, EveryBeginIsEndedOnceWhateverHappensMidDrag) {
     {
         // A second press before the release: the first drag ends, the cursor is shown once.
         auto d = knob(Knob(h).label("Level"));
-        d.move_to(centre);
+        d.move_to(kCentre);
         d.press();
         EXPECT_EQ(d.press(), (Edits{ParamEdit::end(h), ParamEdit::begin(h)}));
         EXPECT_EQ(d.pointer_control().hides, 2);
@@ -193,7 +193,7 @@ TEST_F(KnobTest, AssignmentClicksAndDragsPublishTheirChanges) {
         return Knob(h).label("Level").mod_assign(ModAssign{{route}, {pick}, amt});
     };
     auto d = knob(assigning());
-    d.move_to(centre);
+    d.move_to(kCentre);
     EXPECT_EQ(d.cursor(), CursorShape::ResizeVertical);
     EXPECT_EQ(d.press(), Edits{});
     EXPECT_TRUE(d.outcome().captured);
@@ -213,7 +213,7 @@ TEST_F(KnobTest, ADragOnTheRingChangesTheModulationAmount) {
     amount.set_value(0.5f);
     auto d = knob(
         Knob(h).label("Level").mod_ring(ModRing{{theme::ACCENT}, 0.2f, 0.4f}).ring_amount(amt));
-    const Point ring{centre.x, centre.y - 12};
+    const Point ring{kCentre.x, kCentre.y - 12};
     d.move_to(ring);
     EXPECT_TRUE(d.outcome().redraw);
     EXPECT_EQ(d.cursor(), CursorShape::ResizeVertical);
@@ -302,7 +302,7 @@ TEST_F(KnobTest, TheCaptionShowsTheLabelAtRestAndTheValueOnHover) {
     EXPECT_EQ(rest.texts[0].text, "Level");
     EXPECT_EQ(rest.texts[0].colour, theme::TEXT_SECONDARY);
     EXPECT_EQ(rest.texts[0].clip, (Rect{-24, 36 + 10.5f - 7.5f, 96, 15}));
-    Painted hovered = paint(Knob(h).label("Level"), {UiEvent::pointer_moved(centre)});
+    Painted hovered = paint(Knob(h).label("Level"), {UiEvent::pointer_moved(kCentre)});
     ASSERT_EQ(hovered.texts.size(), 1u);
     EXPECT_EQ(hovered.texts[0].text, "0.25");
     EXPECT_EQ(hovered.texts[0].font, theme::FONT_MONO);

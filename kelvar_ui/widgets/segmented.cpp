@@ -11,8 +11,8 @@ using platform::params::SwitchParameter;
 
 namespace {
 
-constexpr float inset = 2.0f; // between the track and the cells, and between cells
-constexpr float two_pi = 6.2831855f;
+constexpr float kInset = 2.0f; // between the track and the cells, and between cells
+constexpr float kTwoPi = 6.2831855f;
 
 // The nearest whole number (halves away from zero) of a normalized position
 // on 0..last; NaN and negative positions give 0.
@@ -27,7 +27,7 @@ std::size_t nearest_cell(float position, std::size_t last) {
 } // namespace
 
 float sine_shape(float t) {
-    return std::sin(two_pi * t);
+    return std::sin(kTwoPi * t);
 }
 
 float triangle_shape(float t) {
@@ -68,14 +68,14 @@ float SegmentValues::cell_value(const ParamHandle& param, std::size_t cell) cons
 
 Rect segment_rect(const Rect& bounds, std::size_t cells, std::size_t index) {
     const float n = float(std::max<std::size_t>(cells, 1));
-    const float width = (bounds.width - 2.0f * inset - inset * (n - 1.0f)) / n;
-    return {bounds.x + inset + float(index) * (width + inset), bounds.y + inset, width,
-            bounds.height - 2.0f * inset};
+    const float width = (bounds.width - 2.0f * kInset - kInset * (n - 1.0f)) / n;
+    return {bounds.x + kInset + float(index) * (width + kInset), bounds.y + kInset, width,
+            bounds.height - 2.0f * kInset};
 }
 
 std::optional<std::size_t> segment_at(const Rect& bounds, std::size_t cells, Point p) {
-    const float top = bounds.y + inset;
-    if (!(top <= p.y && p.y < top + (bounds.height - 2.0f * inset))) {
+    const float top = bounds.y + kInset;
+    if (!(top <= p.y && p.y < top + (bounds.height - 2.0f * kInset))) {
         return std::nullopt;
     }
     for (std::size_t i = 0; i < cells; ++i) {

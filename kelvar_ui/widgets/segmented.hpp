@@ -64,7 +64,7 @@ struct SegmentedState final : platform::gui::StateBase {
 
 class SegmentedSelector final : public platform::gui::UiWidget<ParamEdit> {
 public:
-    static constexpr float DEFAULT_HEIGHT = 28.0f;
+    static constexpr float kDefaultHeight = 28.0f;
 
     SegmentedSelector(ParamHandle param, std::vector<SegmentCell> cells)
         : param_(param), cells_(std::move(cells)) {}
@@ -126,7 +126,7 @@ public:
                                             platform::gui::PointerState pointer) const override;
 
 private:
-    float height() const { return cell_height_.value_or(DEFAULT_HEIGHT); }
+    float height() const { return cell_height_.value_or(kDefaultHeight); }
     // The cell drawn selected.
     std::size_t shown(const SegmentValues& values) const;
 

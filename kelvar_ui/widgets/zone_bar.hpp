@@ -126,7 +126,7 @@ struct ZoneBarState final : platform::gui::StateBase {
 
 class ZoneBar final : public platform::gui::UiWidget<ParamEdit> {
 public:
-    static constexpr float DEFAULT_HEIGHT = 24.0f;
+    static constexpr float kDefaultHeight = 24.0f;
 
     // No zones, no handles; the smaller note first.
     ZoneBar(std::uint8_t low, std::uint8_t high) : range_(KeyRange::of(low, high)) {}
@@ -177,7 +177,7 @@ private:
 
     std::vector<KeyZone> zones_;
     std::vector<SplitHandle> handles_;
-    float height_ = DEFAULT_HEIGHT;
+    float height_ = kDefaultHeight;
     KeyRange range_;
 };
 

@@ -17,19 +17,19 @@ using platform::params::IntegerParameter;
 
 namespace {
 
-constexpr float name_size = 10.5f;
-constexpr float text_size = 11.0f;
-constexpr float parked_offset = 12.0f; // a parked handle sits this far right of the one before
-constexpr float zone_gap = 2.0f;       // between a zone's span and its boundary
-constexpr float text_inset = 8.0f;
-constexpr float text_gap = 8.0f;
-constexpr float box_gap = 4.0f;
-constexpr float handle_reach = 6.0f; // a handle is hit this far either side
+constexpr float kNameSize = 10.5f;
+constexpr float kTextSize = 11.0f;
+constexpr float kParkedOffset = 12.0f; // a parked handle sits this far right of the one before
+constexpr float kZoneGap = 2.0f;       // between a zone's span and its boundary
+constexpr float kTextInset = 8.0f;
+constexpr float kTextGap = 8.0f;
+constexpr float kBoxGap = 4.0f;
+constexpr float kHandleReach = 6.0f; // a handle is hit this far either side
 // A channel box is sized from an estimate of its text, so that stepping does
 // not move it about: a fixed part and 0.6 of the size per character.
-constexpr float box_base_width = 26.0f;
-constexpr float box_height = 16.0f;
-constexpr float band_height = 3.0f;
+constexpr float kBoxBaseWidth = 26.0f;
+constexpr float kBoxHeight = 16.0f;
+constexpr float kBandHeight = 3.0f;
 
 std::int32_t current(const ParamHandle& param) {
     const IntegerParameter* p = param.as_integer();
@@ -51,10 +51,10 @@ std::vector<ZoneTextWidths> ZoneBar::measure_texts(TextEngine& text) const {
     widths.reserve(zones_.size());
     for (const KeyZone& z : zones_) {
         ZoneTextWidths w;
-        w.name = text.width(z.name, theme::FONT_UI_SEMIBOLD, name_size);
-        w.range = text.width(note_range_text(z.low, z.high), theme::FONT_MONO, text_size);
-        w.caption = z.caption ? text.width(*z.caption, theme::FONT_UI, text_size) : 0.0f;
-        w.channel = z.channel ? text.width(z.channel->text, theme::FONT_UI, text_size) : 0.0f;
+        w.name = text.width(z.name, theme::FONT_UI_SEMIBOLD, kNameSize);
+        w.range = text.width(note_range_text(z.low, z.high), theme::FONT_MONO, kTextSize);
+        w.caption = z.caption ? text.width(*z.caption, theme::FONT_UI, kTextSize) : 0.0f;
+        w.channel = z.channel ? text.width(z.channel->text, theme::FONT_UI, kTextSize) : 0.0f;
         widths.push_back(w);
     }
     return widths;
@@ -65,7 +65,7 @@ ZoneBarGeometry ZoneBarGeometry::of(const ZoneBar& bar, const Rect& rect,
     ZoneBarGeometry g;
     g.keys = key_layout(rect, bar.range());
     const int low = g.keys.range.low, high = g.keys.range.high;
-    g.centre_y = rect.y + (rect.height - band_height) / 2.0f;
+    g.centre_y = rect.y + (rect.height - kBandHeight) / 2.0f;
 
     // Handles: a handle that is off, or not above the last one placed on a
     // key, is parked beside the handle before it.
@@ -78,7 +78,7 @@ ZoneBarGeometry ZoneBarGeometry::of(const ZoneBar& bar, const Rect& rect,
         placed.parked =
             (handle.off_value && *handle.off_value == v) || (i > 0 && v <= previous_value);
         if (placed.parked) {
-            placed.x = previous_x + parked_offset;
+            placed.x = previous_x + kParkedOffset;
         } else {
             placed.x = split_x(g.keys, std::clamp(v, low, high));
         }
@@ -93,31 +93,31 @@ ZoneBarGeometry ZoneBarGeometry::of(const ZoneBar& bar, const Rect& rect,
         const KeyZone& zone = bar.zones()[i];
         const ZoneTextWidths w = i < widths.size() ? widths[i] : ZoneTextWidths{};
         ZoneBarGeometry::Zone z;
-        z.start = zone.low > low ? split_x(g.keys, zone.low) + zone_gap : rect.x;
-        z.end = zone.high < high ? split_x(g.keys, zone.high + 1) - zone_gap : rect.x + rect.width;
+        z.start = zone.low > low ? split_x(g.keys, zone.low) + kZoneGap : rect.x;
+        z.end = zone.high < high ? split_x(g.keys, zone.high + 1) - kZoneGap : rect.x + rect.width;
         z.end = std::max(z.end, z.start);
 
         // The texts start clear of a parked handle at the zone's left edge.
-        float t = z.start + text_inset;
+        float t = z.start + kTextInset;
         for (const ZoneBarGeometry::Handle& h : g.handles) {
             if (h.parked && z.start < h.x && h.x < z.start + 20.0f) {
                 t = std::max(t, h.x + 10.0f);
             }
         }
         z.name_x = t;
-        z.range_x = z.name_x + w.name + text_gap;
-        z.caption_x = z.range_x + w.range + text_gap;
-        z.channel_x = zone.caption ? z.caption_x + w.caption + text_gap : z.caption_x;
-        z.box_x = zone.channel && !zone.channel->text.empty() ? z.channel_x + w.channel + box_gap
+        z.range_x = z.name_x + w.name + kTextGap;
+        z.caption_x = z.range_x + w.range + kTextGap;
+        z.channel_x = zone.caption ? z.caption_x + w.caption + kTextGap : z.caption_x;
+        z.box_x = zone.channel && !zone.channel->text.empty() ? z.channel_x + w.channel + kBoxGap
                                                               : z.channel_x;
         // Only when measuring happened for this zone: a box placed from
         // missing widths could cover the texts.
         if (zone.channel && zone.channel->param.valid() && i < widths.size()) {
             const float characters =
                 float(count_code_points(zone.channel->param.parameter->display()));
-            const float width = box_base_width + 0.6f * text_size * characters;
-            if (z.box_x + width <= z.end - text_gap) {
-                z.box = Rect{z.box_x, g.centre_y - box_height / 2.0f, width, box_height};
+            const float width = kBoxBaseWidth + 0.6f * kTextSize * characters;
+            if (z.box_x + width <= z.end - kTextGap) {
+                z.box = Rect{z.box_x, g.centre_y - kBoxHeight / 2.0f, width, kBoxHeight};
             }
         }
         g.zones.push_back(z);
@@ -131,7 +131,7 @@ ZoneBarHit zone_bar_hit(const ZoneBarGeometry& g, Point p) {
         return {};
     }
     for (std::size_t i = 0; i < g.handles.size(); ++i) {
-        if (std::abs(p.x - g.handles[i].x) <= handle_reach) {
+        if (std::abs(p.x - g.handles[i].x) <= kHandleReach) {
             return ZoneBarHit::handle(i);
         }
     }

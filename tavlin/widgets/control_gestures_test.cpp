@@ -110,16 +110,16 @@ void run(const std::vector<Row>& rows, Point origin = {0, 0}, Size room = {900, 
 
 // A 36-pixel knob with a label at the origin: its centre, and a drag by dy
 // followed by the pointer's warp back onto the press point.
-constexpr float cx = 24, cy = 18;
+constexpr float kCx = 24, kCy = 18;
 std::vector<Act> knob_drag(std::vector<float> moves, bool with_shift = false) {
-    std::vector<Act> acts{at(cx, cy)};
+    std::vector<Act> acts{at(kCx, kCy)};
     if (with_shift) {
         acts.push_back(shift(true));
     }
     acts.push_back(down());
     for (float dy : moves) {
-        acts.push_back(at(cx, cy + dy));
-        acts.push_back(at(cx, cy));
+        acts.push_back(at(kCx, kCy + dy));
+        acts.push_back(at(kCx, kCy));
     }
     acts.push_back(up());
     return acts;
@@ -146,7 +146,7 @@ TEST(ControlGestures, Knob) {
         {"three wheel lines",
          click,
          click_at(0.5f),
-         {at(cx, cy), lines(1), lines(1), lines(1)},
+         {at(kCx, kCy), lines(1), lines(1), lines(1)},
          [](OrganParams& p) {
              Edits e;
              for (float v : {0.52f, 0.54f, 0.56f}) {
@@ -159,7 +159,7 @@ TEST(ControlGestures, Knob) {
         {"a double click resets",
          click,
          click_at(0.9f),
-         {at(cx, cy), down(), up(50ms), down(50ms), up(50ms)},
+         {at(kCx, kCy), down(), up(50ms), down(50ms), up(50ms)},
          [](OrganParams& p) {
              Edits e = gesture(handle(p.click), std::nullopt);
              for (const ParamEdit& x :
@@ -171,7 +171,7 @@ TEST(ControlGestures, Knob) {
         {"a Command-click resets",
          click,
          click_at(0.9f),
-         {at(cx, cy), command(), down(), up()},
+         {at(kCx, kCy), command(), down(), up()},
          [](OrganParams& p) {
              return gesture(handle(p.click), p.click.default_normalized_value());
          }},
@@ -180,7 +180,7 @@ TEST(ControlGestures, Knob) {
         {"the choice knob's wheel stops at its first variant",
          sync,
          nullptr,
-         {at(cx, cy), lines(-1), lines(2)},
+         {at(kCx, kCy), lines(-1), lines(2)},
          [](OrganParams& p) {
              // The line below the first variant is not kept: two lines up are two variants.
              return gesture(handle(p.fx.chorus.sync), 2.0f / 12.0f);

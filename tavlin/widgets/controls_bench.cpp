@@ -22,8 +22,8 @@ namespace {
 using namespace platform::gui;
 using namespace kelvar_ui::widgets;
 
-constexpr Size window{900, 580};
-constexpr float scale = 1.75f;
+constexpr Size kWindow{900, 580};
+constexpr float kScale = 1.75f;
 
 struct ControlRow {
     using Message = ParamEdit;
@@ -86,10 +86,10 @@ void frames(benchmark::State& state, bool change_values) {
     params::OrganParams params;
     auto app = std::make_unique<ControlRow>();
     app->params = &params;
-    Runtime<ControlRow> runtime(std::move(app), kelvar_ui::theme::editor_settings(), window);
+    Runtime<ControlRow> runtime(std::move(app), kelvar_ui::theme::editor_settings(), kWindow);
     SoftwareRenderer renderer(runtime.text());
-    PixelImage image(int(std::lround(window.width * scale)),
-                     int(std::lround(window.height * scale)));
+    PixelImage image(int(std::lround(kWindow.width * kScale)),
+                     int(std::lround(kWindow.height * kScale)));
     TimePoint now{};
     int frame = 0;
     for (auto _ : state) {
@@ -107,8 +107,8 @@ void frames(benchmark::State& state, bool change_values) {
             }
         }
         now += std::chrono::milliseconds(16);
-        runtime.dispatch(UiEvent::window_resized(window), now); // rebuilds and lays out the view
-        SoftwarePainter painter(renderer, image, scale);
+        runtime.dispatch(UiEvent::window_resized(kWindow), now); // rebuilds and lays out the view
+        SoftwarePainter painter(renderer, image, kScale);
         painter.clear(BLACK);
         runtime.paint(painter);
         benchmark::DoNotOptimize(image.pixels.data());

@@ -26,9 +26,9 @@ using Events = std::vector<UiEvent>;
 
 namespace {
 
-constexpr Colour ivory{0.93f, 0.92f, 0.89f, 1.0f};
-constexpr Colour brown{0.48f, 0.29f, 0.17f, 1.0f};
-constexpr Colour black_tab{0.14f, 0.14f, 0.15f, 1.0f};
+constexpr Colour kIvory{0.93f, 0.92f, 0.89f, 1.0f};
+constexpr Colour kBrown{0.48f, 0.29f, 0.17f, 1.0f};
+constexpr Colour kBlackTab{0.14f, 0.14f, 0.15f, 1.0f};
 
 Events hover(Point p) {
     return {UiEvent::pointer_moved(p)};
@@ -287,14 +287,14 @@ void toggle_sheet(WidgetSheet& sheet, OrganParams& p) {
     p.keycomp.set_value(false);
     const Size room{52, 100};
     auto at = [](int i) { return Point{20.0f + 66.0f * float(i), 20.0f}; };
-    sheet.add<ParamEdit>(ToggleSwitch(handle(p.perc_on), "Perc", ivory), at(0), room, {}, "on");
-    sheet.add<ParamEdit>(ToggleSwitch(handle(p.perc_soft), "Soft", ivory), at(1), room,
+    sheet.add<ParamEdit>(ToggleSwitch(handle(p.perc_on), "Perc", kIvory), at(0), room, {}, "on");
+    sheet.add<ParamEdit>(ToggleSwitch(handle(p.perc_soft), "Soft", kIvory), at(1), room,
                          hover(at(1) + Point{26, 30}), "hover");
-    sheet.add<ParamEdit>(ToggleSwitch(handle(p.perc_fast), "Fast", ivory).disabled(), at(2), room,
+    sheet.add<ParamEdit>(ToggleSwitch(handle(p.perc_fast), "Fast", kIvory).disabled(), at(2), room,
                          {}, "disabled");
-    sheet.add<ParamEdit>(ToggleSwitch(handle(p.perc_third), "3rd", ivory).disabled(), at(3), room,
+    sheet.add<ParamEdit>(ToggleSwitch(handle(p.perc_third), "3rd", kIvory).disabled(), at(3), room,
                          {}, "on, disabled");
-    sheet.add<ParamEdit>(ToggleSwitch(handle(p.keycomp), "Key Comp", ivory), at(4), room, {},
+    sheet.add<ParamEdit>(ToggleSwitch(handle(p.keycomp), "Key Comp", kIvory), at(4), room, {},
                          "off");
     sheet.add<ParamEdit>(ToggleSwitch(handle(p.vintage), "Vintage\nmode", ACCENT_BLUE), at(5), room,
                          {}, "two lines");
@@ -331,8 +331,8 @@ void toggle_sheet(WidgetSheet& sheet, OrganParams& p) {
 void drawbar_sheet(WidgetSheet& sheet, OrganParams& p) {
     const std::array<const char*, 9> footages{"16'", "5⅓'", "8'",  "4'", "2⅔'",
                                               "2'",  "1⅗'", "1⅓'", "1'"};
-    const std::array<Colour, 9> tabs{brown, brown,     ivory,     ivory, black_tab,
-                                     ivory, black_tab, black_tab, ivory};
+    const std::array<Colour, 9> tabs{kBrown, kBrown,    kIvory,    kIvory, kBlackTab,
+                                     kIvory, kBlackTab, kBlackTab, kIvory};
     const std::array<std::int32_t, 9> levels{8, 6, 8, 4, 0, 2, 0, 0, 3};
     const Size room{26, 180};
     for (std::size_t i = 0; i < 9; ++i) {
@@ -364,13 +364,13 @@ void drawbar_sheet(WidgetSheet& sheet, OrganParams& p) {
     sheet.add<ParamEdit>(DrawbarSlider(handle(p.pedal[0].level))
                              .height(SizeRule::fill())
                              .label("16'")
-                             .handle_colour(brown)
+                             .handle_colour(kBrown)
                              .inverted(),
                          {350, 20}, room, {}, "pedal");
     sheet.add<ParamEdit>(DrawbarSlider(handle(p.pedal[1].level))
                              .height(SizeRule::fill())
                              .label("8'")
-                             .handle_colour(brown)
+                             .handle_colour(kBrown)
                              .inverted()
                              .disabled(),
                          {400, 20}, room, {}, "disabled");

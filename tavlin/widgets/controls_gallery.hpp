@@ -25,7 +25,7 @@ enum class ControlFamily {
     ThreeSlot,
 };
 
-inline constexpr std::array<ControlFamily, 8> CONTROL_FAMILIES{
+inline constexpr std::array<ControlFamily, 8> kControlFamilies{
     ControlFamily::Knob,        ControlFamily::Segmented, ControlFamily::Keyboard,
     ControlFamily::ZoneBar,     ControlFamily::Toggle,    ControlFamily::Drawbar,
     ControlFamily::ValueSlider, ControlFamily::ThreeSlot};

@@ -22,8 +22,8 @@ using kelvar_ui::testing::apply_edit;
 using kelvar_ui::testing::WidgetDriver;
 using Edits = std::vector<ParamEdit>;
 
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-constexpr float inf = std::numeric_limits<float>::infinity();
+constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
 
 TEST(ToggleSizes, FollowTheCaptionLinesAndTheTextEstimate) {
     struct SwitchRow {
@@ -111,7 +111,7 @@ TEST(DrawbarSlider, TheHandleRunsAlongTheSlotFromItsZeroEnd) {
     std::vector<RecordedBox> plain = paint(0, false);
     EXPECT_EQ(plain[0].box.bounds, (Rect{11, 15 + 6 + 157 - 2, 4, 4})); // the dot at the bottom
     EXPECT_EQ(DrawbarGeometry::of({0, 0, 26, 20}, false, false).travel, 0.0f);
-    EXPECT_EQ(DrawbarGeometry::of({0, 0, 26, nan}, true, true).travel, 0.0f);
+    EXPECT_EQ(DrawbarGeometry::of({0, 0, 26, kNan}, true, true).travel, 0.0f);
     EXPECT_EQ(DrawbarGeometry::of({0, 0, 26, 20}, false, false).track().position_value({13, 5}),
               0.0f);
 }
@@ -143,11 +143,14 @@ TEST(DrawbarSlider, TheCursorHidesOnlyInTheFineDragAndADisabledDragEnds) {
     EXPECT_EQ(d.cursor(), CursorShape::None);
     EXPECT_TRUE(d.drop_state().empty());
 
-    // Dropped mid fine drag: the gesture ends and the cursor comes back.
+    // A second press before the release ends the first drag; then the
+    // slider is dropped mid fine drag: the gesture ends and the cursor comes back.
     WidgetDriver<ParamEdit> e(drawbar(false, false), {0, 0}, {26, 200});
     e.play(UiEvent::modifiers_changed({.shift = true}));
     e.move_to({13, 100});
-    e.press();
+    EXPECT_EQ(e.press(), (Edits{ParamEdit::begin(level)}));
+    EXPECT_EQ(e.press(), (Edits{ParamEdit::end(level), ParamEdit::begin(level)}));
+    EXPECT_EQ(e.pointer_control().hides, 2);
     EXPECT_TRUE(e.pointer_control().hidden());
     EXPECT_EQ(e.drop_state(), (Edits{ParamEdit::end(level)}));
     EXPECT_FALSE(e.pointer_control().hidden());
@@ -165,7 +168,7 @@ TEST(ValueSlider, HeightTravelAndFill) {
                 {"Amount", SizeRule::fill(), 100, 31},
                 {"Amount", SizeRule::fill(), 20, 20},
                 {std::nullopt, SizeRule::fixed(18), 100, 18},
-                {std::nullopt, SizeRule::fixed(nan), 100, 0}};
+                {std::nullopt, SizeRule::fixed(kNan), 100, 0}};
     for (const Row& row : rows) {
         WidgetDriver<ParamEdit> d(ValueSlider(amount).label(row.label).height(row.height), {0, 0},
                                   {200, row.room_height});
@@ -173,7 +176,7 @@ TEST(ValueSlider, HeightTravelAndFill) {
         EXPECT_EQ(d.bounds().width, 200);
     }
     EXPECT_EQ(ValueSliderGeometry::of({0, 0, 10, 12}).travel, 1.0f); // never 0
-    EXPECT_EQ(ValueSliderGeometry::of({0, 0, nan, 12}).travel, 1.0f);
+    EXPECT_EQ(ValueSliderGeometry::of({0, 0, kNan, 12}).travel, 1.0f);
     EXPECT_EQ(ValueSliderGeometry::of({0, 0, 200, 12}).track().position_value({6 + 47, 0}), 0.25f);
 
     // Bipolar at the centre: a 4 x 4 dot there; at -1: from the left end to the centre.
@@ -208,9 +211,9 @@ TEST(ThreeSlotColumn, TheCentreIsTheLargestSquareThatFits) {
         float max_centre;
         float side;
     } rows[] = {
-        {{inf, inf}, 240, 240}, {{inf, inf}, nan, 240}, {{500, 300}, 240, 300 - 60 - 12},
-        {{150, 600}, 240, 150}, {{800, 800}, 240, 240}, {{200, 60}, 240, 0},
-        {{200, 40}, 240, 0},    {{nan, 500}, 240, 240}, {{200, 500}, -5, 0},
+        {{kInf, kInf}, 240, 240}, {{kInf, kInf}, kNan, 240}, {{500, 300}, 240, 300 - 60 - 12},
+        {{150, 600}, 240, 150},   {{800, 800}, 240, 240},    {{200, 60}, 240, 0},
+        {{200, 40}, 240, 0},      {{kNan, 500}, 240, 240},   {{200, 500}, -5, 0},
     };
     for (const Row& row : rows) {
         ThreeSlotColumn<ParamEdit> column(Block(30), Element<ParamEdit>(Block(500)), Block(30), 6,
@@ -227,8 +230,8 @@ TEST(ThreeSlotColumn, TheCentreIsTheLargestSquareThatFits) {
         EXPECT_EQ(c[2].bounds.y, c[0].bounds.height + side + 12);
         EXPECT_EQ(d.bounds().height, c[0].bounds.height + side + c[2].bounds.height + 12);
     }
-    EXPECT_EQ(three_slot_side(300, nan, 240), 240);
-    EXPECT_EQ(three_slot_side(100, -inf, nan), 100); // no height to go by: the width
+    EXPECT_EQ(three_slot_side(300, kNan, 240), 240);
+    EXPECT_EQ(three_slot_side(100, -kInf, kNan), 100); // no height to go by: the width
 }
 
 } // namespace

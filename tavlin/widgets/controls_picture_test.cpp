@@ -27,7 +27,7 @@ TEST_P(ControlsPicture, MatchesReferenceAtScaleOneAndOnePointSevenFive) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFamily, ControlsPicture, ::testing::ValuesIn(CONTROL_FAMILIES),
+INSTANTIATE_TEST_SUITE_P(EveryFamily, ControlsPicture, ::testing::ValuesIn(kControlFamilies),
                          [](const auto& info) { return std::string(family_name(info.param)); });
 
 } // namespace

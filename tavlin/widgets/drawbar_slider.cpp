@@ -16,13 +16,13 @@ using kelvar_ui::widgets::clamp_unit;
 
 namespace {
 
-constexpr float value_band = 15.0f; // room for the value text above the slot
-constexpr float slot_inset = 6.0f;
-constexpr float slot_room = 28.0f; // the height the slot leaves for its ends and the caption
-constexpr float handle_height = 12.0f;
-constexpr float tab_width = 22.0f;
-constexpr float knob_width = 24.0f;
-constexpr float dim_alpha = 0.4f;
+constexpr float kValueBand = 15.0f; // room for the value text above the slot
+constexpr float kSlotInset = 6.0f;
+constexpr float kSlotRoom = 28.0f; // the height the slot leaves for its ends and the caption
+constexpr float kHandleHeight = 12.0f;
+constexpr float kTabWidth = 22.0f;
+constexpr float kKnobWidth = 24.0f;
+constexpr float kDimAlpha = 0.4f;
 
 bool is_light(Colour c) {
     return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b > 0.5f;
@@ -31,11 +31,11 @@ bool is_light(Colour c) {
 } // namespace
 
 DrawbarGeometry DrawbarGeometry::of(const Rect& bounds, bool drawbar_style, bool inverted) {
-    const float band = drawbar_style ? 0.0f : value_band;
+    const float band = drawbar_style ? 0.0f : kValueBand;
     DrawbarGeometry g;
     g.centre_x = bounds.x + bounds.width / 2.0f;
-    g.slot_top = bounds.y + band + slot_inset;
-    const float travel = bounds.height - band - slot_room;
+    g.slot_top = bounds.y + band + kSlotInset;
+    const float travel = bounds.height - band - kSlotRoom;
     g.travel = travel > 0.0f ? travel : 0.0f; // NaN -> 0
     g.inverted = inverted;
     return g;
@@ -62,7 +62,7 @@ void DrawbarSlider::paint(const WidgetState& widget_state, Painter& painter, con
     const bool drawbar = handle_colour_.has_value();
     const bool dragging = s.drag.dragging() && !disabled_;
     const bool over = pointer.is_over(b);
-    const float a = disabled_ || muted_ ? dim_alpha : 1.0f;
+    const float a = disabled_ || muted_ ? kDimAlpha : 1.0f;
     const float cx = g.centre_x, top = g.slot_top, travel = g.travel;
 
     Colour fill = colour_, value_text = dragging ? colour_ : TEXT_PRIMARY, caption = TEXT_SECONDARY;
@@ -99,10 +99,10 @@ void DrawbarSlider::paint(const WidgetState& widget_state, Painter& painter, con
     const float fill_top = std::min(hy, zero_y), fill_length = std::abs(hy - zero_y);
     fill_rounded_rect(painter, {cx - 2.0f, fill_top - 2.0f, 4.0f, fill_length + 4.0f}, fill, 2.0f);
 
-    const float hw = drawbar ? tab_width : knob_width;
+    const float hw = drawbar ? kTabWidth : kKnobWidth;
     const float left = cx - hw / 2.0f;
-    const Rect handle{left, hy - handle_height / 2.0f, hw, handle_height};
-    Colour tab_top = GREY_HANDLE_TOP, tab_bottom = GREY_HANDLE_BOTTOM;
+    const Rect handle{left, hy - kHandleHeight / 2.0f, hw, kHandleHeight};
+    Colour tab_top = kGreyHandleTop, tab_bottom = kGreyHandleBottom;
     if (drawbar) {
         const Colour base = disabled_ ? TEXT_DIM : *handle_colour_;
         tab_top = lighten(base, 0.15f);

@@ -25,8 +25,8 @@ using kelvar_ui::widgets::ParamEdit;
 using kelvar_ui::widgets::ParamHandle;
 
 // The grey of a handle or thumb that has no colour of its own, top to bottom.
-inline constexpr platform::gui::Colour GREY_HANDLE_TOP = platform::gui::Colour::rgb8(164, 170, 177);
-inline constexpr platform::gui::Colour GREY_HANDLE_BOTTOM =
+inline constexpr platform::gui::Colour kGreyHandleTop = platform::gui::Colour::rgb8(164, 170, 177);
+inline constexpr platform::gui::Colour kGreyHandleBottom =
     platform::gui::Colour::rgb8(128, 134, 142);
 
 // What a slider's cached track was drawn with, besides its place.

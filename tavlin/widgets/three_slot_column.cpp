@@ -8,7 +8,7 @@ namespace tavlin::widgets {
 namespace {
 
 // The side when nothing bounds the square.
-constexpr float unbounded_side = 240.0f;
+constexpr float kUnboundedSide = 240.0f;
 
 } // namespace
 
@@ -18,7 +18,7 @@ float three_slot_side(float width, float remaining_height, float max_centre) {
         side = std::isfinite(remaining_height) ? std::max(std::min(width, remaining_height), 0.0f)
                                                : std::max(width, 0.0f);
     } else {
-        side = std::isfinite(remaining_height) ? std::max(remaining_height, 0.0f) : unbounded_side;
+        side = std::isfinite(remaining_height) ? std::max(remaining_height, 0.0f) : kUnboundedSide;
     }
     if (!std::isnan(max_centre)) {
         side = std::max(std::min(side, max_centre), 0.0f);

@@ -17,16 +17,16 @@ using kelvar_ui::widgets::shown_normalized;
 
 namespace {
 
-constexpr float dim_alpha = 0.4f;
-constexpr float line_height = 15.0f;
-constexpr float body_height = 59.0f; // LED, rocker and the space above the caption
-constexpr float caption_size = 11.0f;
-constexpr float compact_text_size = 10.5f;
-constexpr float pill_height = 22.0f;
-constexpr float compact_pill_height = 18.0f;
-constexpr float pill_total_height = 23.0f; // a lit pill sits one pixel lower
-constexpr float glyph_start = 0.69115f;    // the power ring, open at the top
-constexpr float glyph_end = 5.59204f;
+constexpr float kDimAlpha = 0.4f;
+constexpr float kLineHeight = 15.0f;
+constexpr float kBodyHeight = 59.0f; // LED, rocker and the space above the caption
+constexpr float kCaptionSize = 11.0f;
+constexpr float kCompactTextSize = 10.5f;
+constexpr float kPillHeight = 22.0f;
+constexpr float kCompactPillHeight = 18.0f;
+constexpr float kPillTotalHeight = 23.0f; // a lit pill sits one pixel lower
+constexpr float kGlyphStart = 0.69115f;   // the power ring, open at the top
+constexpr float kGlyphEnd = 5.59204f;
 
 bool is_on(const ParamHandle& param) {
     return shown_normalized(param) > 0.5f;
@@ -89,7 +89,7 @@ std::vector<std::string> caption_lines(const std::string& label) {
 }
 
 Size ToggleSwitch::size(const std::string& label) {
-    return {WIDTH, float(caption_lines(label).size()) * line_height + body_height};
+    return {kWidth, float(caption_lines(label).size()) * kLineHeight + kBodyHeight};
 }
 
 SizeRules ToggleSwitch::measure() const {
@@ -117,7 +117,7 @@ void ToggleSwitch::paint(const WidgetState& state, Painter& painter, const Paint
     const Rect b = layout.bounds();
     const bool on = is_on(param_);
     const bool hovered = state.as<ToggleSwitchState>().hovered && !disabled_;
-    const float a = disabled_ ? dim_alpha : 1.0f;
+    const float a = disabled_ ? kDimAlpha : 1.0f;
     const float cx = b.x + b.width / 2.0f;
 
     fill_circle(painter, (on ? ACCENT : BORDER).scale_alpha(a), cx, b.y + 2.5f, 2.5f);
@@ -138,19 +138,19 @@ void ToggleSwitch::paint(const WidgetState& state, Painter& painter, const Paint
     const Colour text = (on ? TEXT_PRIMARY : TEXT_SECONDARY).scale_alpha(a);
     const std::vector<std::string> lines = caption_lines(label_);
     for (std::size_t k = 0; k < lines.size(); ++k) {
-        draw_text(painter, lines[k], FONT_UI, Alignment::Centre, context.viewport, caption_size, cx,
-                  b.y + 66.5f + line_height * float(k), text);
+        draw_text(painter, lines[k], FONT_UI, Alignment::Centre, context.viewport, kCaptionSize, cx,
+                  b.y + 66.5f + kLineHeight * float(k), text);
     }
 }
 
 Size TogglePill::size(const std::optional<std::string>& text, bool compact) {
     if (!text) {
-        return compact ? Size{18.0f, compact_pill_height} : Size{22.0f, pill_total_height};
+        return compact ? Size{18.0f, kCompactPillHeight} : Size{22.0f, kPillTotalHeight};
     }
     if (compact) {
-        return {std::ceil(23.0f + text_width(*text, compact_text_size).width), compact_pill_height};
+        return {std::ceil(23.0f + text_width(*text, kCompactTextSize).width), kCompactPillHeight};
     }
-    return {std::ceil(29.0f + text_width(*text, caption_size).width), pill_total_height};
+    return {std::ceil(29.0f + text_width(*text, kCaptionSize).width), kPillTotalHeight};
 }
 
 SizeRules TogglePill::measure() const {
@@ -197,7 +197,7 @@ void TogglePill::paint_glyph(Painter& painter, float cx, float cy, float ph, boo
         ShapeFrame frame(
             Rect{centre.x - r, centre.y - 1.15f * r, 2.0f * r, 2.15f * r}.expanded(width));
         const Stroke stroke{colour, width, LineCap::Round, LineJoin::Round, {}, 0.0f};
-        frame.stroke(arc_path_between(centre, r, glyph_start, glyph_end), stroke);
+        frame.stroke(arc_path_between(centre, r, kGlyphStart, kGlyphEnd), stroke);
         frame.stroke(
             ShapePath().line({centre.x, centre.y - 1.15f * r}, {centre.x, centre.y - 0.05f * r}),
             stroke);
@@ -218,8 +218,8 @@ void TogglePill::paint(const WidgetState& state, Painter& painter, const PaintCo
     const bool on = is_on(param_);
     const bool lit = on || s.pressed;
     const bool hovered = s.hovered && !disabled_;
-    const float a = disabled_ ? dim_alpha : 1.0f;
-    const float ph = compact_ ? compact_pill_height : pill_height;
+    const float a = disabled_ ? kDimAlpha : 1.0f;
+    const float ph = compact_ ? kCompactPillHeight : kPillHeight;
     const float radius = compact_ ? 4.0f : 5.0f;
     const float drop = lit && !compact_ && !disabled_ ? 1.0f : 0.0f;
     const Rect pill{b.x, b.y + drop, b.width, ph};
@@ -239,7 +239,7 @@ void TogglePill::paint(const WidgetState& state, Painter& painter, const PaintCo
     const float dot_r = compact_ ? 2.0f : 2.5f;
     fill_circle(painter, on ? colour_.scale_alpha(a) : BORDER.scale_alpha(a), dot_x, cy, dot_r);
     draw_text(painter, *text_, FONT_UI, Alignment::Start, context.viewport,
-              compact_ ? compact_text_size : caption_size, dot_x + dot_r + (compact_ ? 5.0f : 6.0f),
+              compact_ ? kCompactTextSize : kCaptionSize, dot_x + dot_r + (compact_ ? 5.0f : 6.0f),
               cy, (on || hovered ? TEXT_PRIMARY : TEXT_SECONDARY).scale_alpha(a));
 }
 

@@ -26,7 +26,7 @@ struct ToggleSwitchState final : platform::gui::StateBase {
 
 class ToggleSwitch final : public platform::gui::UiWidget<ParamEdit> {
 public:
-    static constexpr float WIDTH = 52.0f;
+    static constexpr float kWidth = 52.0f;
 
     ToggleSwitch(ParamHandle param, std::string label, platform::gui::Colour colour)
         : param_(param), label_(std::move(label)), colour_(colour) {}

@@ -16,19 +16,19 @@ using kelvar_ui::widgets::clamp_unit;
 
 namespace {
 
-constexpr float track_inset = 6.0f;
-constexpr float labelled_height = 31.0f;
-constexpr float bare_height = 12.0f;
-constexpr float thumb_size = 12.0f;
-constexpr float row_height = 15.0f;
+constexpr float kTrackInset = 6.0f;
+constexpr float kLabelledHeight = 31.0f;
+constexpr float kBareHeight = 12.0f;
+constexpr float kThumbSize = 12.0f;
+constexpr float kRowHeight = 15.0f;
 
 } // namespace
 
 ValueSliderGeometry ValueSliderGeometry::of(const Rect& bounds) {
-    const float travel = bounds.width - 2.0f * track_inset;
+    const float travel = bounds.width - 2.0f * kTrackInset;
     // At least one pixel, so that the position mapping never divides by zero.
-    return {bounds.x + track_inset, travel > 1.0f ? travel : 1.0f,
-            bounds.y + bounds.height - track_inset};
+    return {bounds.x + kTrackInset, travel > 1.0f ? travel : 1.0f,
+            bounds.y + bounds.height - kTrackInset};
 }
 
 float ValueSliderGeometry::thumb_x(float value) const {
@@ -38,7 +38,7 @@ float ValueSliderGeometry::thumb_x(float value) const {
 LayoutNode ValueSlider::arrange(WidgetState&, const LayoutLimits& limits, LayoutContext&) {
     const float width = limits.resolve_width(width_, 0.0f);
     float height = height_.kind == SizeRule::Kind::Fixed ? height_.value
-                                                         : (label_ ? labelled_height : bare_height);
+                                                         : (label_ ? kLabelledHeight : kBareHeight);
     height = std::min(height, limits.max.height);
     return LayoutNode::leaf({width, height >= 0.0f ? height : 0.0f});
 }
@@ -56,8 +56,8 @@ void ValueSlider::paint(const WidgetState& widget_state, Painter& painter, const
     const Colour label_text = disabled_ ? TEXT_DIM : TEXT_SECONDARY;
 
     if (label_) {
-        const Rect row{b.x, b.y, b.width, row_height};
-        const float y = b.y + row_height / 2.0f;
+        const Rect row{b.x, b.y, b.width, kRowHeight};
+        const float y = b.y + kRowHeight / 2.0f;
         const float size = text_size_;
         draw_text(painter, *label_, font_, Alignment::Start, row, size, b.x, y, label_text);
         const std::string display =
@@ -78,10 +78,10 @@ void ValueSlider::paint(const WidgetState& widget_state, Painter& painter, const
                       fill_colour, 2.0f);
 
     const float t = (over || dragging) && !disabled_ ? 0.08f : 0.0f;
-    const Rect thumb_box{thumb - thumb_size / 2.0f, g.track_y - thumb_size / 2.0f, thumb_size,
-                         thumb_size};
-    paint_raised_box(painter, thumb_box, lighten(GREY_HANDLE_TOP, t),
-                     lighten(GREY_HANDLE_BOTTOM, t), 6.0f, a);
+    const Rect thumb_box{thumb - kThumbSize / 2.0f, g.track_y - kThumbSize / 2.0f, kThumbSize,
+                         kThumbSize};
+    paint_raised_box(painter, thumb_box, lighten(kGreyHandleTop, t), lighten(kGreyHandleBottom, t),
+                     6.0f, a);
     if ((over || dragging) && !disabled_) {
         painter.fill_box(
             {thumb_box,

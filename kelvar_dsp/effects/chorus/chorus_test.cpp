@@ -209,7 +209,7 @@ TEST(Chorus, ToneSwitchedOnStartsFromTheCurrentWetSignal) {
     for (int n = 0; n <= kSwitch; ++n) {
         ASSERT_EQ(out[n].left, out_open[n].left) << n;
     }
-    // Darker afterwards: the 1330 Hz part is damped, so the signal moves less.
+    // Darker afterwards: the 1330 Hz partial is damped, so the signal moves less.
     EXPECT_LT(largest_step(out, kSwitch + 200, 4000),
               0.8f * largest_step(out_open, kSwitch + 200, 4000));
     EXPECT_LE(largest_step(out, kSwitch - 100, kSwitch + 100),
