@@ -35,10 +35,6 @@ void label(Painter& painter, const Rect& clip, std::string_view text, Alignment 
 
 } // namespace
 
-LayoutNode ReverbEcho::arrange(WidgetState&, const LayoutLimits& limits, LayoutContext&) {
-    return effect_view::arrange_view(measure(), limits);
-}
-
 void ReverbEcho::paint(const WidgetState& state, Painter& painter, const PaintContext&,
                        Layout layout, PointerState) const {
     const auto& s = state.as<ReverbEchoState>();
@@ -121,13 +117,10 @@ void ReverbEcho::handle_event(WidgetState& state, const UiEvent& event, Layout l
         reset_to_default_float(sink.messages(), *options_.pre_delay_param);
         break;
     case PointDragOutcome::Kind::HoverChanged:
-        sink.request_redraw();
-        return;
     case PointDragOutcome::Kind::Nothing:
-        return;
+        break;
     }
-    sink.capture();
-    sink.request_redraw();
+    point_drag::acknowledge(outcome, sink);
 }
 
 CursorShape ReverbEcho::cursor_shape(const WidgetState& state, Layout, PointerState) const {

@@ -9,6 +9,7 @@
 
 #include "kelvar_ui/theme/palette.hpp"
 #include "kelvar_ui/widgets/effect_view/frame_cache.hpp"
+#include "kelvar_ui/widgets/effect_view/view_widget.hpp"
 #include "kelvar_ui/widgets/param_edit.hpp"
 #include "kelvar_ui/widgets/point_drag/held_handle.hpp"
 #include "kelvar_ui/widgets/point_drag/point_drag.hpp"
@@ -36,7 +37,8 @@ struct ReverbEchoState final : platform::gui::StateBase {
     mutable effect_view::FrameCache<EchoBarsKey> bars;
 };
 
-class ReverbEcho final : public platform::gui::UiWidget<ParamEdit> {
+class ReverbEcho final
+    : public effect_view::ViewWidget<platform::gui::UiWidget<ParamEdit>, ReverbEchoState> {
 public:
     struct Options {
         platform::gui::SizeRule width = platform::gui::SizeRule::fill();
@@ -55,21 +57,12 @@ public:
         std::uint8_t algorithm = 0;
     };
 
-    explicit ReverbEcho(Options options) : options_(std::move(options)) {}
+    explicit ReverbEcho(Options options)
+        : ViewWidget({options.width, options.height}), options_(std::move(options)) {}
 
-    platform::gui::SizeRules measure() const override { return {options_.width, options_.height}; }
-    platform::gui::LayoutNode arrange(platform::gui::WidgetState& state,
-                                      const platform::gui::LayoutLimits& limits,
-                                      platform::gui::LayoutContext& context) override;
     void paint(const platform::gui::WidgetState& state, platform::gui::Painter& painter,
                const platform::gui::PaintContext& context, platform::gui::Layout layout,
                platform::gui::PointerState pointer) const override;
-    platform::gui::StateType state_type() const override {
-        return platform::gui::StateType::of<ReverbEchoState>();
-    }
-    std::unique_ptr<platform::gui::StateBase> new_state() const override {
-        return std::make_unique<ReverbEchoState>();
-    }
     void handle_event(platform::gui::WidgetState& state, const platform::gui::UiEvent& event,
                       platform::gui::Layout layout, platform::gui::PointerState pointer,
                       platform::gui::EventSink<ParamEdit>& sink) override;
