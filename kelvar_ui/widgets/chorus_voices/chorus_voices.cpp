@@ -6,6 +6,7 @@
 #include "kelvar_ui/theme/stroke_painters.hpp"
 #include "kelvar_ui/theme/text.hpp"
 #include "kelvar_ui/widgets/effect_view/curve_frame.hpp"
+#include "kelvar_ui/widgets/effect_view/live_curve.hpp"
 
 #include <string>
 
@@ -95,9 +96,9 @@ void ChorusVoices::paint(const WidgetState& state, Painter& painter, const Paint
         for (int i = 0; i < count; ++i) {
             const Colour colour =
                 voice_colour(options_.colour_a, options_.colour_b, i, count, v.spread);
-            std::vector<Point> points = voice_curve(v, p, i, now_s);
+            const std::vector<Point> points = voice_curve(v, p, i, now_s);
             const Point newest = points.back();
-            theme::polyline_path(painter, colour, std::move(points), kVoiceWidth);
+            effect_view::stroke_live_curve(painter, points, colour, kVoiceWidth);
             theme::fill_circle(painter, colour, newest.x, newest.y, kNowDotRadius);
         }
         label(painter, bounds, std::to_string(count) + (count == 1 ? " voice" : " voices"),

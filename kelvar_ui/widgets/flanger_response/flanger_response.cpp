@@ -5,6 +5,7 @@
 #include "kelvar_ui/theme/stroke_painters.hpp"
 #include "kelvar_ui/theme/text.hpp"
 #include "kelvar_ui/widgets/effect_view/curve_frame.hpp"
+#include "kelvar_ui/widgets/effect_view/live_curve.hpp"
 
 #include <string>
 
@@ -85,21 +86,12 @@ void FlangerResponse::paint(const WidgetState& state, Painter& painter, const Pa
                   level_y(p, line.level_db), theme::TEXT_DIM);
         }
 
-        theme::polyline_path(painter, options_.right_colour.with_alpha(kRightAlpha),
-                             comb_curve(v, p, delays.right), kRightWidth);
-        std::vector<Point> left = comb_curve(v, p, delays.left);
-        ShapePath area;
-        for (const Point& q : left) {
-            if (p.bottom() - q.y > 0.5f) {
-                area.rectangle({q.x, q.y, kFillColumn, p.bottom() - q.y});
-            }
-        }
-        if (!area.empty()) {
-            ShapeFrame fill(p.rect().expanded(kFillColumn));
-            fill.fill(std::move(area), options_.left_colour.with_alpha(kFillAlpha));
-            painter.draw_frame(fill);
-        }
-        theme::polyline_path(painter, options_.left_colour, std::move(left), kLeftWidth);
+        effect_view::stroke_live_curve(painter, comb_curve(v, p, delays.right),
+                                       options_.right_colour.with_alpha(kRightAlpha), kRightWidth);
+        const std::vector<Point> left = comb_curve(v, p, delays.left);
+        effect_view::fill_live_columns(painter, left, p.bottom(), kFillColumn,
+                                       options_.left_colour.with_alpha(kFillAlpha));
+        effect_view::stroke_live_curve(painter, left, options_.left_colour, kLeftWidth);
 
         label(painter, bounds, "left orange, right cyan", Alignment::Start, p.x + 8.0f, p.y + 8.0f,
               theme::TEXT_SECONDARY);
