@@ -2,11 +2,10 @@
 
 #include "kelvar_ui/theme/box_painters.hpp"
 #include "kelvar_ui/theme/box_paths.hpp"
-#include "kelvar_ui/theme/fonts.hpp"
 #include "kelvar_ui/theme/stroke_painters.hpp"
-#include "kelvar_ui/theme/text.hpp"
 #include "kelvar_ui/widgets/effect_view/curve_frame.hpp"
 #include "kelvar_ui/widgets/effect_view/live_curve.hpp"
+#include "kelvar_ui/widgets/effect_view/view_labels.hpp"
 
 #include <string>
 
@@ -16,7 +15,6 @@ using namespace platform::gui;
 
 namespace {
 
-constexpr float kTextSize = 9.0f;
 constexpr float kGridStep_ms = 10.0f;
 constexpr int kGridLines = 5; // 0 .. 40 ms
 constexpr float kVoiceWidth = 1.8f;
@@ -30,11 +28,6 @@ constexpr float kToneOff_hz = 20000.0f;
 
 void add_rect(ShapeFrame& frame, const Rect& rect, Colour colour) {
     frame.fill(ShapePath().rectangle(rect), colour);
-}
-
-void label(Painter& painter, const Rect& clip, std::string_view text, Alignment alignment, float x,
-           float y, Colour colour) {
-    theme::draw_text(painter, text, theme::FONT_MONO, alignment, clip, kTextSize, x, y, colour);
 }
 
 // The delay grid, the drift band and the base line.
@@ -71,7 +64,7 @@ void ChorusVoices::paint(const WidgetState& state, Painter& painter, const Paint
                          Layout layout, PointerState) const {
     const auto& s = state.as<ChorusVoicesState>();
     const Rect bounds = layout.bounds();
-    const ChorusLayout l = ChorusLayout::of(bounds);
+    const effect_view::SweepPlot l = chorus_plot(bounds);
     const PlotArea& p = l.plot;
     const ChorusValues& v = options_.values;
     const ChorusSweep sweep = chorus_sweep(v);
@@ -84,12 +77,13 @@ void ChorusVoices::paint(const WidgetState& state, Painter& painter, const Paint
         }));
         for (int i = 0; i < kGridLines; ++i) {
             const float d = float(i) * kGridStep_ms;
-            label(painter, bounds, std::to_string(int(d)), Alignment::End, p.x - 6.0f,
-                  delay_y(p, d), theme::TEXT_DIM);
+            effect_view::view_label(painter, bounds, std::to_string(int(d)), Alignment::End,
+                                    p.x - 6.0f, delay_y(p, d), theme::TEXT_DIM);
         }
-        label(painter, bounds, "delay (ms)", Alignment::Start, l.inner.x, l.inner.y + 4.0f,
-              theme::GREY_MID);
-        label(painter, bounds, "now", Alignment::End, p.right(), l.inner.y + 4.0f, theme::GREY_MID);
+        effect_view::view_label(painter, bounds, "delay (ms)", Alignment::Start, l.inner.x,
+                                l.inner.y + 4.0f, theme::GREY_MID);
+        effect_view::view_label(painter, bounds, "now", Alignment::End, p.right(), l.inner.y + 4.0f,
+                                theme::GREY_MID);
 
         const double now_s = elapsed_s(s);
         const int count = voice_count(v.voices);
@@ -101,16 +95,17 @@ void ChorusVoices::paint(const WidgetState& state, Painter& painter, const Paint
             effect_view::stroke_live_curve(painter, points, colour, kVoiceWidth);
             theme::fill_circle(painter, colour, newest.x, newest.y, kNowDotRadius);
         }
-        label(painter, bounds, std::to_string(count) + (count == 1 ? " voice" : " voices"),
-              Alignment::Start, p.x + 8.0f, p.y + 8.0f, theme::TEXT_SECONDARY);
+        effect_view::view_label(painter, bounds,
+                                std::to_string(count) + (count == 1 ? " voice" : " voices"),
+                                Alignment::Start, p.x + 8.0f, p.y + 8.0f, theme::TEXT_SECONDARY);
 
         if (v.tone_hz < kToneOff_hz) {
             const Rect box = tone_inset(p);
             painter.draw_frame(s.inset.frame(
                 {v.tone_hz, options_.colour_a}, box.expanded(2.0f),
                 [&](ShapeFrame& frame) { build_inset(frame, box, v.tone_hz, options_.colour_a); }));
-            label(painter, bounds, "wet tone", Alignment::Start, box.x + 6.0f, box.y + 42.0f,
-                  theme::GREY_MID);
+            effect_view::view_label(painter, bounds, "wet tone", Alignment::Start, box.x + 6.0f,
+                                    box.y + 42.0f, theme::GREY_MID);
         }
     });
 }

@@ -8,7 +8,7 @@
 
 #include "kelvar_ui/theme/palette.hpp"
 #include "kelvar_ui/widgets/chorus_voices/voice_curves.hpp"
-#include "kelvar_ui/widgets/effect_view/animation_clock.hpp"
+#include "kelvar_ui/widgets/effect_view/animated_view.hpp"
 #include "kelvar_ui/widgets/effect_view/frame_cache.hpp"
 
 namespace kelvar_ui::widgets::chorus_voices {

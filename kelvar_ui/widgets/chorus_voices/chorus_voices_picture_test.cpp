@@ -4,6 +4,7 @@
 // values, each drawn at a chosen moment of its clock.
 
 #include "kelvar_ui/widgets/chorus_voices/chorus_voices.hpp"
+#include "kelvar_ui/widgets/effect_view/testing_clock.hpp"
 #include "kelvar_ui/widgets/effect_view/testing_pictures.hpp"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,6 @@ namespace {
 using namespace platform::gui;
 using namespace effect_view::testing;
 
-TimePoint g_now{};
-TimePoint test_clock() {
-    return g_now;
-}
-
 TEST(ChorusVoicesPicture, MatchesReferenceAtScaleOneAndOnePointSevenFive) {
     // Every cell is painted at this moment; each is made `age` seconds before it.
     const TimePoint painted = TimePoint{} + std::chrono::seconds(1000);
@@ -27,10 +23,10 @@ TEST(ChorusVoicesPicture, MatchesReferenceAtScaleOneAndOnePointSevenFive) {
     kelvar_ui::testing::WidgetSheet sheet({900, 1200});
     auto add = [&](int column, int row, ChorusValues values, double age, std::string caption,
                    Size size = {420, 180}, Colour colour_a = theme::ACCENT) {
-        g_now = painted -
-                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(age));
+        TestClock::now = painted - std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(age));
         sheet.add<ParamEdit>(
-            ChorusVoices({.values = values, .colour_a = colour_a, .clock = test_clock}),
+            ChorusVoices({.values = values, .colour_a = colour_a, .clock = TestClock::read}),
             {20.0f + 440.0f * float(column), 20.0f + 220.0f * float(row)}, size, {},
             std::move(caption));
     };
@@ -81,7 +77,7 @@ TEST(ChorusVoicesPicture, MatchesReferenceAtScaleOneAndOnePointSevenFive) {
         1.0, "NaN and infinite values");
     add(1, 4, init, 1.0, "20 x 14", {20, 14});
     add(0, 5, {.tone_hz = 5000.0f, .drift = 0.5f, .voices = 3}, 1.0, "420 x 40", {420, 40});
-    g_now = painted;
+    TestClock::now = painted;
     expect_pictures(sheet, "chorus_voices");
 }
 

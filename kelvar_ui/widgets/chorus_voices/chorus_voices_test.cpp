@@ -2,6 +2,7 @@
 #include "kelvar_ui/testing/widget_driver.hpp"
 #include "kelvar_ui/theme/palette.hpp"
 #include "kelvar_ui/widgets/chorus_voices/chorus_voices.hpp"
+#include "kelvar_ui/widgets/effect_view/testing_clock.hpp"
 #include "platform/gui_toolkit/recording_painter.hpp"
 
 #include <algorithm>
@@ -14,13 +15,14 @@ namespace kelvar_ui::widgets::chorus_voices {
 namespace {
 
 using namespace platform::gui;
+using effect_view::testing::TestClock;
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
 // A 316 x 176 view at (20, 30): the inner area is (28, 38, 300, 160) and the
 // plot (58, 52, 266, 138), so 0 ms lies at y 190 and 40 ms at y 52.
-const ChorusLayout kLayout = ChorusLayout::of({20, 30, 316, 176});
+const effect_view::SweepPlot kLayout = chorus_plot({20, 30, 316, 176});
 
 TEST(ChorusGeometry, ThePlotSpansNoDelayToFortyMilliseconds) {
     EXPECT_EQ(kLayout.inner, (PlotArea{28, 38, 300, 160}));
@@ -28,7 +30,7 @@ TEST(ChorusGeometry, ThePlotSpansNoDelayToFortyMilliseconds) {
     EXPECT_EQ(delay_y(kLayout.plot, 0.0f), 190.0f);
     EXPECT_EQ(delay_y(kLayout.plot, 40.0f), 52.0f);
     EXPECT_EQ(delay_y(kLayout.plot, 20.0f), 121.0f);
-    EXPECT_EQ(ChorusLayout::of({0, 0, 20, 20}).plot, (PlotArea{38, 22, 1, 1}));
+    EXPECT_EQ(chorus_plot({0, 0, 20, 20}).plot, (PlotArea{38, 22, 1, 1}));
     EXPECT_EQ(tone_inset(kLayout.plot), (Rect{186, 58, 130, 50}));
 }
 
@@ -159,13 +161,6 @@ TEST(ChorusGeometry, EachVoiceIsItsSweepOverTheLastThreeSeconds) {
     }
 }
 
-// The clock the tests set: the views read it when their state is made and
-// on every paint.
-TimePoint g_now{};
-TimePoint test_clock() {
-    return g_now;
-}
-
 TEST(ChorusVoicesView, DrawsEachVoiceTheTitleAndTheToneInsetOnlyWhileTheToneIsOn) {
     struct Case {
         std::uint8_t voices;
@@ -180,12 +175,12 @@ TEST(ChorusVoicesView, DrawsEachVoiceTheTitleAndTheToneInsetOnlyWhileTheToneIsOn
         {2, kNaN, "2 voices", false},
     };
     for (const Case& c : cases) {
-        g_now = TimePoint{} + std::chrono::seconds(100);
+        TestClock::now = TimePoint{} + std::chrono::seconds(100);
         kelvar_ui::testing::WidgetDriver<int> driver(
             ChorusVoices(
-                {.values = {.tone_hz = c.tone_hz, .voices = c.voices}, .clock = test_clock}),
+                {.values = {.tone_hz = c.tone_hz, .voices = c.voices}, .clock = TestClock::read}),
             {20, 30}, {316, 176});
-        g_now += std::chrono::milliseconds(1500);
+        TestClock::now += std::chrono::milliseconds(1500);
         RecordingPainter painter;
         driver.paint(painter, PaintContext{});
         std::vector<std::string> texts;

@@ -4,7 +4,6 @@
 #include "kelvar_dsp/dsp/safe_clamp.hpp"
 #include "kelvar_dsp/effects/chorus/voice_pan.hpp"
 #include "kelvar_ui/theme/palette.hpp"
-#include "kelvar_ui/widgets/effect_view/animation_clock.hpp"
 #include "kelvar_ui/widgets/unit_interval.hpp"
 
 #include <algorithm>
@@ -14,9 +13,6 @@ namespace kelvar_ui::widgets::chorus_voices {
 
 namespace {
 
-constexpr float kInset = 8.0f;
-constexpr float kLabelRoom = 30.0f;
-constexpr float kTitleRoom = 14.0f;
 constexpr float kBottomRoom = 22.0f;
 constexpr float kTopDelay_ms = 40.0f;
 // The chorus's line: 45 ms, less the last sample of its interpolated read.
@@ -31,11 +27,8 @@ constexpr float kToneInsetTop = 6.0f;
 
 } // namespace
 
-ChorusLayout ChorusLayout::of(const Rect& bounds) {
-    const PlotArea inner = PlotArea::inset(bounds, kInset);
-    return {inner, PlotArea{inner.x + kLabelRoom, inner.y + kTitleRoom,
-                            std::max(1.0f, inner.width - kLabelRoom - 4.0f),
-                            std::max(1.0f, inner.height - kBottomRoom)}};
+effect_view::SweepPlot chorus_plot(const Rect& bounds) {
+    return effect_view::SweepPlot::of(bounds, kBottomRoom);
 }
 
 float delay_y(const PlotArea& plot, float delay_ms) {

@@ -7,7 +7,7 @@
 // the base delay, as deep as the chorus lets it (never below one sample at
 // the 48 kHz the views run at), coloured by its place in the stereo field.
 
-#include "kelvar_ui/widgets/effect_view/plot_area.hpp"
+#include "kelvar_ui/widgets/effect_view/animated_view.hpp"
 #include "platform/gui_toolkit/colour.hpp"
 
 #include <cstdint>
@@ -34,12 +34,8 @@ struct ChorusValues {
     friend bool operator==(const ChorusValues&, const ChorusValues&) = default;
 };
 
-struct ChorusLayout {
-    PlotArea inner; // (x0, y0, W, H): the bounds less 8, at least 1 x 1
-    PlotArea plot;  // (x0 + 30, y0 + 14, max(W - 34, 1), max(H - 22, 1))
-
-    static ChorusLayout of(const Rect& bounds);
-};
+// The plot leaves 22 pixels of the inner area below it.
+effect_view::SweepPlot chorus_plot(const Rect& bounds);
 
 // py + ph (1 - d / 40).
 float delay_y(const PlotArea& plot, float delay_ms);

@@ -2,9 +2,9 @@
 
 #include "kelvar_ui/theme/box_painters.hpp"
 #include "kelvar_ui/theme/box_paths.hpp"
-#include "kelvar_ui/theme/fonts.hpp"
 #include "kelvar_ui/theme/text.hpp"
 #include "kelvar_ui/widgets/effect_view/curve_frame.hpp"
+#include "kelvar_ui/widgets/effect_view/view_labels.hpp"
 #include "kelvar_ui/widgets/param_gestures.hpp"
 #include "kelvar_ui/widgets/point_drag/handle_look.hpp"
 #include "kelvar_ui/widgets/point_drag/plain_gesture.hpp"
@@ -16,7 +16,6 @@ using point_drag::PointDragOutcome;
 
 namespace {
 
-constexpr float kTextSize = 9.0f;
 constexpr float kBarHalfWidth = 1.5f;
 constexpr float kDotRadius = 3.0f;
 constexpr float kGridStep_s = 0.25f;
@@ -25,13 +24,6 @@ constexpr float kLegendGap = 12.0f;
 constexpr float kFallbackLongestTime_s = 2.0f;
 // How far the ring of a handle on the plot's edge reaches past the view.
 constexpr float kRingOverhang = 4.0f;
-
-// 100 Hz, 1 kHz and 10 kHz on the 20 Hz .. 20 kHz axis.
-struct GridLine {
-    float at;
-    const char* label;
-};
-constexpr GridLine kFrequencyGrid[] = {{0.23299f, "100"}, {0.566323f, "1k"}, {0.899657f, "10k"}};
 
 void add_rect(ShapeFrame& frame, const Rect& rect, Colour colour) {
     frame.fill(ShapePath().rectangle(rect), colour);
@@ -71,7 +63,7 @@ void build(ShapeFrame& frame, const TapsValues& v, Colour accent, const TapsLayo
 
     if (v.cuts && l.loop) {
         const PlotArea& f = *l.loop;
-        for (const GridLine& g : kFrequencyGrid) {
+        for (const effect_view::DecadeMark& g : effect_view::kDecadeMarks) {
             add_rect(frame, {f.x + f.width * g.at - 0.5f, f.y, 1.0f, f.height},
                      theme::SURFACE_DARK);
         }
@@ -82,22 +74,19 @@ void build(ShapeFrame& frame, const TapsValues& v, Colour accent, const TapsLayo
     }
 }
 
-void label(Painter& painter, const Rect& clip, std::string_view text, Alignment alignment, float x,
-           float y, Colour colour) {
-    theme::draw_text(painter, text, theme::FONT_MONO, alignment, clip, kTextSize, x, y, colour);
-}
-
 void paint_loop_texts(Painter& painter, const Rect& clip, const PlotArea& f, Colour accent) {
-    label(painter, clip, "Feedback loop filter", Alignment::Start, f.x, f.y - 14.0f,
-          theme::GREY_MID);
+    effect_view::view_label(painter, clip, "Feedback loop filter", Alignment::Start, f.x,
+                            f.y - 14.0f, theme::GREY_MID);
     const float right = f.x + f.width;
-    label(painter, clip, "three passes", Alignment::End, right, f.y - 14.0f, theme::ACCENT_BLUE);
-    label(painter, clip, "one pass", Alignment::End,
-          right - theme::text_width("three passes", kTextSize).width - kLegendGap, f.y - 14.0f,
-          accent);
-    for (const GridLine& g : kFrequencyGrid) {
-        label(painter, clip, g.label, Alignment::Centre, f.x + f.width * g.at,
-              f.y + f.height + 8.0f, theme::TEXT_DIM);
+    effect_view::view_label(painter, clip, "three passes", Alignment::End, right, f.y - 14.0f,
+                            theme::ACCENT_BLUE);
+    effect_view::view_label(
+        painter, clip, "one pass", Alignment::End,
+        right - theme::text_width("three passes", effect_view::kLabelSize).width - kLegendGap,
+        f.y - 14.0f, accent);
+    for (const effect_view::DecadeMark& g : effect_view::kDecadeMarks) {
+        effect_view::view_label(painter, clip, g.label, Alignment::Centre, f.x + f.width * g.at,
+                                f.y + f.height + 8.0f, theme::TEXT_DIM);
     }
 }
 

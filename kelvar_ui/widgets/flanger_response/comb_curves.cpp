@@ -2,7 +2,6 @@
 
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/effects/flanger/comb_response.hpp"
-#include "kelvar_ui/widgets/effect_view/animation_clock.hpp"
 #include "kelvar_ui/widgets/unit_interval.hpp"
 
 #include <algorithm>
@@ -13,9 +12,6 @@ namespace kelvar_ui::widgets::flanger_response {
 
 namespace {
 
-constexpr float kInset = 8.0f;
-constexpr float kLabelRoom = 30.0f;
-constexpr float kTitleRoom = 14.0f;
 constexpr float kBottomRoom = 30.0f;
 constexpr float kTop_db = 18.0f;
 constexpr float kRange_db = 54.0f;
@@ -26,11 +22,8 @@ constexpr float kDryMix = 0.001f;
 
 } // namespace
 
-FlangerLayout FlangerLayout::of(const Rect& bounds) {
-    const PlotArea inner = PlotArea::inset(bounds, kInset);
-    return {inner, PlotArea{inner.x + kLabelRoom, inner.y + kTitleRoom,
-                            std::max(1.0f, inner.width - kLabelRoom - 4.0f),
-                            std::max(1.0f, inner.height - kBottomRoom)}};
+effect_view::SweepPlot flanger_plot(const Rect& bounds) {
+    return effect_view::SweepPlot::of(bounds, kBottomRoom);
 }
 
 float level_y(const PlotArea& plot, float level_db) {

@@ -5,7 +5,7 @@
 // +18 dB at the top to -36 dB at the bottom, for the left and the right
 // side at this moment of the sweep and for the two ends of the sweep.
 
-#include "kelvar_ui/widgets/effect_view/plot_area.hpp"
+#include "kelvar_ui/widgets/effect_view/animated_view.hpp"
 
 #include <string>
 #include <vector>
@@ -29,12 +29,8 @@ struct FlangerValues {
     friend bool operator==(const FlangerValues&, const FlangerValues&) = default;
 };
 
-struct FlangerLayout {
-    PlotArea inner; // (x0, y0, W, H): the bounds less 8, at least 1 x 1
-    PlotArea plot;  // (x0 + 30, y0 + 14, max(W - 34, 1), max(H - 30, 1))
-
-    static FlangerLayout of(const Rect& bounds);
-};
+// The plot leaves 30 pixels of the inner area below it.
+effect_view::SweepPlot flanger_plot(const Rect& bounds);
 
 // py + ph clamp((18 - level) / 54, 0, 1).
 float level_y(const PlotArea& plot, float level_db);

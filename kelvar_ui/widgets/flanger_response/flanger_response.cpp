@@ -1,11 +1,10 @@
 #include "kelvar_ui/widgets/flanger_response/flanger_response.hpp"
 
 #include "kelvar_ui/theme/box_painters.hpp"
-#include "kelvar_ui/theme/fonts.hpp"
 #include "kelvar_ui/theme/stroke_painters.hpp"
-#include "kelvar_ui/theme/text.hpp"
 #include "kelvar_ui/widgets/effect_view/curve_frame.hpp"
 #include "kelvar_ui/widgets/effect_view/live_curve.hpp"
+#include "kelvar_ui/widgets/effect_view/view_labels.hpp"
 
 #include <string>
 
@@ -15,7 +14,6 @@ using namespace platform::gui;
 
 namespace {
 
-constexpr float kTextSize = 9.0f;
 constexpr int kFrequencyLines = 6; // 0, 2, .. 10 kHz
 constexpr float kEndWidth = 1.0f;
 constexpr float kRightWidth = 1.2f;
@@ -40,11 +38,6 @@ void add_rect(ShapeFrame& frame, const Rect& rect, Colour colour) {
     frame.fill(ShapePath().rectangle(rect), colour);
 }
 
-void label(Painter& painter, const Rect& clip, std::string_view text, Alignment alignment, float x,
-           float y, Colour colour) {
-    theme::draw_text(painter, text, theme::FONT_MONO, alignment, clip, kTextSize, x, y, colour);
-}
-
 // The grid and the curves at the two ends of the sweep.
 void build_backdrop(ShapeFrame& frame, const FlangerValues& v, const PlotArea& p,
                     const CombDelays& delays) {
@@ -65,7 +58,7 @@ void FlangerResponse::paint(const WidgetState& state, Painter& painter, const Pa
                             Layout layout, PointerState) const {
     const auto& s = state.as<FlangerResponseState>();
     const Rect bounds = layout.bounds();
-    const FlangerLayout l = FlangerLayout::of(bounds);
+    const effect_view::SweepPlot l = flanger_plot(bounds);
     const PlotArea& p = l.plot;
     const FlangerValues& v = options_.values;
     const CombDelays delays = comb_delays(v, elapsed_s(s));
@@ -78,12 +71,13 @@ void FlangerResponse::paint(const WidgetState& state, Painter& painter, const Pa
             s.backdrop.frame(key, p.rect().expanded(kEndWidth),
                              [&](ShapeFrame& frame) { build_backdrop(frame, v, p, delays); }));
         for (int i = 0; i < kFrequencyLines; ++i) {
-            label(painter, bounds, i == 0 ? std::string("0") : std::to_string(2 * i) + "k",
-                  Alignment::Centre, frequency_line_x(p, i), p.bottom() + 10.0f, theme::TEXT_DIM);
+            effect_view::view_label(
+                painter, bounds, i == 0 ? std::string("0") : std::to_string(2 * i) + "k",
+                Alignment::Centre, frequency_line_x(p, i), p.bottom() + 10.0f, theme::TEXT_DIM);
         }
         for (const LevelLine& line : kLevels) {
-            label(painter, bounds, line.label, Alignment::End, p.x - 6.0f,
-                  level_y(p, line.level_db), theme::TEXT_DIM);
+            effect_view::view_label(painter, bounds, line.label, Alignment::End, p.x - 6.0f,
+                                    level_y(p, line.level_db), theme::TEXT_DIM);
         }
 
         effect_view::stroke_live_curve(painter, comb_curve(v, p, delays.right),
@@ -93,10 +87,10 @@ void FlangerResponse::paint(const WidgetState& state, Painter& painter, const Pa
                                        options_.left_colour.with_alpha(kFillAlpha));
         effect_view::stroke_live_curve(painter, left, options_.left_colour, kLeftWidth);
 
-        label(painter, bounds, "left orange, right cyan", Alignment::Start, p.x + 8.0f, p.y + 8.0f,
-              theme::TEXT_SECONDARY);
-        label(painter, bounds, notch_readout(v, delays.left), Alignment::End, p.right() - 4.0f,
-              p.y + 8.0f, theme::TEXT_SECONDARY);
+        effect_view::view_label(painter, bounds, "left orange, right cyan", Alignment::Start,
+                                p.x + 8.0f, p.y + 8.0f, theme::TEXT_SECONDARY);
+        effect_view::view_label(painter, bounds, notch_readout(v, delays.left), Alignment::End,
+                                p.right() - 4.0f, p.y + 8.0f, theme::TEXT_SECONDARY);
     });
 }
 

@@ -7,7 +7,7 @@
 // the editor's redraws.
 
 #include "kelvar_ui/theme/palette.hpp"
-#include "kelvar_ui/widgets/effect_view/animation_clock.hpp"
+#include "kelvar_ui/widgets/effect_view/animated_view.hpp"
 #include "kelvar_ui/widgets/effect_view/frame_cache.hpp"
 #include "kelvar_ui/widgets/flanger_response/comb_curves.hpp"
 

@@ -3,6 +3,7 @@
 // the triangle, and degenerate sizes and values, each drawn at a chosen
 // moment of its clock.
 
+#include "kelvar_ui/widgets/effect_view/testing_clock.hpp"
 #include "kelvar_ui/widgets/effect_view/testing_pictures.hpp"
 #include "kelvar_ui/widgets/flanger_response/flanger_response.hpp"
 
@@ -15,20 +16,15 @@ namespace {
 using namespace platform::gui;
 using namespace effect_view::testing;
 
-TimePoint g_now{};
-TimePoint test_clock() {
-    return g_now;
-}
-
 TEST(FlangerResponsePicture, MatchesReferenceAtScaleOneAndOnePointSevenFive) {
     const TimePoint painted = TimePoint{} + std::chrono::seconds(1000);
     kelvar_ui::testing::WidgetSheet sheet({900, 1200});
     auto add = [&](int column, int row, FlangerValues values, double age, std::string caption,
                    Size size = {420, 180}, Colour left = theme::ACCENT) {
-        g_now = painted -
-                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(age));
+        TestClock::now = painted - std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(age));
         sheet.add<ParamEdit>(
-            FlangerResponse({.values = values, .left_colour = left, .clock = test_clock}),
+            FlangerResponse({.values = values, .left_colour = left, .clock = TestClock::read}),
             {20.0f + 440.0f * float(column), 20.0f + 220.0f * float(row)}, size, {},
             std::move(caption));
     };
@@ -57,7 +53,7 @@ TEST(FlangerResponsePicture, MatchesReferenceAtScaleOneAndOnePointSevenFive) {
         1.0, "NaN and infinite values");
     add(1, 4, {.mix = 0.5f}, 1.0, "20 x 14", {20, 14});
     add(0, 5, {.feedback = 0.8f, .mix = 1.0f}, 1.0, "420 x 40", {420, 40});
-    g_now = painted;
+    TestClock::now = painted;
     expect_pictures(sheet, "flanger_response");
 }
 

@@ -1,4 +1,5 @@
 #include "kelvar_ui/testing/widget_driver.hpp"
+#include "kelvar_ui/widgets/effect_view/testing_clock.hpp"
 #include "kelvar_ui/widgets/flanger_response/flanger_response.hpp"
 #include "platform/gui_toolkit/recording_painter.hpp"
 
@@ -13,13 +14,14 @@ namespace kelvar_ui::widgets::flanger_response {
 namespace {
 
 using namespace platform::gui;
+using effect_view::testing::TestClock;
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
 // A 316 x 176 view at (20, 30): the plot is (58, 52, 266, 130), +18 dB at
 // y 52, 0 dB at y 95.33 and -36 dB at y 182; x = 58 + 26.6 per kHz.
-const FlangerLayout kLayout = FlangerLayout::of({20, 30, 316, 176});
+const effect_view::SweepPlot kLayout = flanger_plot({20, 30, 316, 176});
 
 TEST(FlangerGeometry, LevelsFromEighteenDecibelsDownToMinusThirtySix) {
     EXPECT_EQ(kLayout.inner, (PlotArea{28, 38, 300, 160}));
@@ -124,17 +126,12 @@ TEST(FlangerGeometry, TheReadoutGivesTheNotchSpacingOfTheLeftSide) {
     EXPECT_EQ(notch_readout({.mix = kNaN}, 145.0f), "mix 0: dry, no comb");
 }
 
-TimePoint g_now{};
-TimePoint test_clock() {
-    return g_now;
-}
-
 TEST(FlangerResponseView, TheClockStartsWithTheStateAndTheReadoutFollowsIt) {
-    g_now = TimePoint{} + std::chrono::seconds(50);
+    TestClock::now = TimePoint{} + std::chrono::seconds(50);
     // A quarter cycle of a 0.25 Hz sweep takes one second.
     kelvar_ui::testing::WidgetDriver<int> driver(
-        FlangerResponse({.values = {.rate_hz = 0.25f, .mix = 0.5f}, .clock = test_clock}), {20, 30},
-        {316, 176});
+        FlangerResponse({.values = {.rate_hz = 0.25f, .mix = 0.5f}, .clock = TestClock::read}),
+        {20, 30}, {316, 176});
     const auto readout = [&] {
         RecordingPainter painter;
         driver.paint(painter, PaintContext{});
@@ -146,13 +143,13 @@ TEST(FlangerResponseView, TheClockStartsWithTheStateAndTheReadoutFollowsIt) {
         return texts.back();
     };
     EXPECT_EQ(readout(), "notches every 331 Hz"); // 145 samples
-    g_now += std::chrono::seconds(1);
+    TestClock::now += std::chrono::seconds(1);
     EXPECT_EQ(readout(), "notches every 199 Hz"); // 241 samples
-    g_now += std::chrono::seconds(2);
+    TestClock::now += std::chrono::seconds(2);
     EXPECT_EQ(readout(), "notches every 980 Hz"); // 49 samples
     // A rebuild keeps the state and so the clock; the view never asks for a redraw.
     driver.rebuild(
-        FlangerResponse({.values = {.rate_hz = 0.25f, .mix = 0.5f}, .clock = test_clock}));
+        FlangerResponse({.values = {.rate_hz = 0.25f, .mix = 0.5f}, .clock = TestClock::read}));
     EXPECT_EQ(readout(), "notches every 980 Hz");
     driver.move_to({100, 100});
     EXPECT_FALSE(driver.outcome().redraw);

@@ -1,8 +1,7 @@
 #include "kelvar_ui/widgets/reverb_echo/reverb_echo.hpp"
 
 #include "kelvar_ui/theme/box_painters.hpp"
-#include "kelvar_ui/theme/fonts.hpp"
-#include "kelvar_ui/theme/text.hpp"
+#include "kelvar_ui/widgets/effect_view/view_labels.hpp"
 #include "kelvar_ui/widgets/param_gestures.hpp"
 #include "kelvar_ui/widgets/point_drag/handle_look.hpp"
 #include "kelvar_ui/widgets/point_drag/plain_gesture.hpp"
@@ -18,7 +17,6 @@ using point_drag::PointDragOutcome;
 
 namespace {
 
-constexpr float kTextSize = 9.0f;
 constexpr float kBarAlpha = 0.85f;
 constexpr float kPreDelayLineAlpha = 0.5f;
 
@@ -27,11 +25,6 @@ struct GridLine {
     const char* label;
 };
 constexpr GridLine kGrid[] = {{0.25f, "0.5 s"}, {0.5f, "1.0 s"}, {0.75f, "1.5 s"}};
-
-void label(Painter& painter, const Rect& clip, std::string_view text, Alignment alignment, float x,
-           float y, Colour colour) {
-    theme::draw_text(painter, text, theme::FONT_MONO, alignment, clip, kTextSize, x, y, colour);
-}
 
 } // namespace
 
@@ -46,8 +39,8 @@ void ReverbEcho::paint(const WidgetState& state, Painter& painter, const PaintCo
     for (const GridLine& g : kGrid) {
         const float x = plot.x + plot.width * g.at;
         theme::fill_rect(painter, {x - 0.5f, plot.y, 1.0f, plot.height}, theme::SURFACE_DARK);
-        label(painter, bounds, g.label, Alignment::Centre, x, plot.bottom() - 8.0f,
-              theme::TEXT_DIM);
+        effect_view::view_label(painter, bounds, g.label, Alignment::Centre, x,
+                                plot.bottom() - 8.0f, theme::TEXT_DIM);
     }
     theme::fill_rect(painter, {plot.x, l.centre_y - 0.5f, plot.width, 1.0f}, theme::SURFACE);
 
@@ -71,10 +64,10 @@ void ReverbEcho::paint(const WidgetState& state, Painter& painter, const PaintCo
         }
     }));
 
-    label(painter, bounds, "L", Alignment::End, plot.right() - 4.0f, plot.y + 8.0f,
-          options_.left_colour);
-    label(painter, bounds, "R", Alignment::End, plot.right() - 4.0f, plot.bottom() - 22.0f,
-          options_.right_colour);
+    effect_view::view_label(painter, bounds, "L", Alignment::End, plot.right() - 4.0f,
+                            plot.y + 8.0f, options_.left_colour);
+    effect_view::view_label(painter, bounds, "R", Alignment::End, plot.right() - 4.0f,
+                            plot.bottom() - 22.0f, options_.right_colour);
 
     const Point handle = pre_delay_handle(l, options_.pre_delay_s);
     theme::fill_rect(painter, {handle.x - 0.5f, plot.y, 1.0f, plot.height},
