@@ -265,6 +265,7 @@ void DisplayList::draw_frame(const ShapeFrame& frame) {
         c.kept = &frame;
     } else {
         auto copy = std::make_shared<ShapeFrame>(frame.bounds());
+        copy->set_quick_edges(frame.quick_edges());
         for (const ShapeFrame::Operation& op : frame.operations()) {
             if (op.fill) {
                 copy->fill(op.path, *op.fill);
@@ -276,7 +277,7 @@ void DisplayList::draw_frame(const ShapeFrame& frame) {
         c.copy = std::move(copy);
     }
     Fingerprint f;
-    f.word(3);
+    f.word(frame.quick_edges() ? 4 : 3);
     f.rect(frame.bounds().translated(offset()));
     f.word(frame.persistent() ? drawing_fingerprint_memo(frame) : drawing_fingerprint(frame));
     mark(f.value(), frame.bounds().translated(offset()));
