@@ -1,7 +1,7 @@
 #include "kelvar_dsp/synthesis/tavlin/manual.hpp"
 
-#include "kelvar_dsp/synthesis/tavlin/bus_sums.hpp"
 #include "kelvar_dsp/dsp/split_mix64.hpp"
+#include "kelvar_dsp/synthesis/tavlin/bus_sums.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -101,35 +101,25 @@ KeyboardManual<Geometry>::KeyboardManual(std::uint64_t seed) {
     }
 
     const auto upper_bits = static_cast<std::uint32_t>(dsp::split_mix64_next(seed) >> 32);
-    rng = upper_bits != 0 ? upper_bits : kFallbackRngState;
-}
-
-template <class Geometry>
-std::uint32_t KeyboardManual<Geometry>::draw() {
-    std::uint32_t x = rng;
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    rng = x;
-    return x;
+    rng.state = upper_bits != 0 ? upper_bits : kFallbackRngState;
 }
 
 template <class Geometry>
 void KeyboardManual<Geometry>::set_contact(int key, int contact_index, std::uint8_t closing,
                                            const KeyTravelSettings& travel, float velocity) {
-    const std::uint32_t jitter_draw = draw();
+    const std::uint32_t jitter_draw = rng.next();
     int bounces = 0;
     std::array<BounceWindow, 3> windows{};
     if (travel.click > kBounceClickThreshold) {
-        const auto drawn = static_cast<int>(std::floor(fraction(draw()) * kBounceCountScale));
+        const auto drawn = static_cast<int>(std::floor(fraction(rng.next()) * kBounceCountScale));
         bounces = std::min(drawn, 3);
         for (int i = 0; i < bounces; ++i) {
-            windows[i].start_s = fraction(draw()) * kBounceStartSpread_s;
-            windows[i].end_s =
-                windows[i].start_s + kMinBounceLength_s + fraction(draw()) * kBounceLengthSpread_s;
+            windows[i].start_s = fraction(rng.next()) * kBounceStartSpread_s;
+            windows[i].end_s = windows[i].start_s + kMinBounceLength_s +
+                               fraction(rng.next()) * kBounceLengthSpread_s;
         }
     }
-    const std::uint32_t depth_draw = draw();
+    const std::uint32_t depth_draw = rng.next();
 
     const int c = key * kContactsPerKey + contact_index;
     if (key < 0 || key >= kKeys || contact_index < 0 || contact_index >= kContactsPerKey) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kelvar_dsp/dsp/xorshift32.hpp"
 #include "kelvar_dsp/synthesis/tavlin/bus_batch_sums.hpp"
 #include "kelvar_dsp/synthesis/tavlin/bus_sums.hpp"
 #include "kelvar_dsp/synthesis/tavlin/key_contact.hpp"
@@ -73,7 +74,8 @@ struct KeyboardManual {
     std::uint32_t batch_sums_cells = 0;
     bool batch_sums_ready = false;
     std::uint32_t keys_down = 0;
-    std::uint32_t rng = 0;
+    // Draws the contacts' travel jitter and bounces.
+    dsp::Xorshift32 rng{};
     GlideCoefficientCache coef_cache{};
     std::array<std::uint8_t, kKeys> key_down{};
     // The instruction set of the bus sums.
@@ -99,7 +101,6 @@ struct KeyboardManual {
     bool is_sounding() const { return active_count > 0 || keys_down > 0; }
 
 private:
-    std::uint32_t draw();
     void step_contacts(float time_step_s);
     Buses bus_sums(const WheelSignals& wheels) const;
     void refresh_cells_of(int contact);

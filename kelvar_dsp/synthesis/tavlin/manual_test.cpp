@@ -1,3 +1,4 @@
+#include "kelvar_dsp/dsp/xorshift32.hpp"
 #include "kelvar_dsp/synthesis/tavlin/bus_sums.hpp"
 #include "kelvar_dsp/synthesis/tavlin/manual.hpp"
 
@@ -32,9 +33,9 @@ void run(M& manual, float seconds) {
 }
 
 TEST(ManualConstruction, SeedsGiveTheDocumentedGeneratorStatesAndPositions) {
-    EXPECT_EQ(Manual(kUpperManualSeed).rng, 0x7A1EDE5Du);
-    EXPECT_EQ(Manual(kLowerManualSeed).rng, 0x99D7309Du);
-    EXPECT_EQ(PedalManual(kPedalManualSeed).rng, 0xFDF29E8Eu);
+    EXPECT_EQ(Manual(kUpperManualSeed).rng.state, 0x7A1EDE5Du);
+    EXPECT_EQ(Manual(kLowerManualSeed).rng.state, 0x99D7309Du);
+    EXPECT_EQ(PedalManual(kPedalManualSeed).rng.state, 0xFDF29E8Eu);
 
     const Manual upper(kUpperManualSeed);
     const float expected[] = {0.396936f, 0.835742f, 0.983947f, 0.584448f};
@@ -192,15 +193,15 @@ TEST(ManualKeys, BouncesEndBeforeContactsCanSettle) {
 TEST(ManualKeys, RepeatedAndStrayKeyEventsChangeNothing) {
     Manual upper(kUpperManualSeed);
     upper.press_key(10, 1.0f, kStandardTravel);
-    const std::uint32_t rng = upper.rng;
+    const std::uint32_t rng = upper.rng.state;
     upper.press_key(10, 0.2f, kStandardTravel);
-    EXPECT_EQ(upper.rng, rng);
+    EXPECT_EQ(upper.rng.state, rng);
     EXPECT_EQ(upper.keys_down, 1u);
     upper.release_key(11, kStandardTravel);
     upper.press_key(-1, 1.0f, kStandardTravel);
     upper.press_key(61, 1.0f, kStandardTravel);
     EXPECT_EQ(upper.keys_down, 1u);
-    EXPECT_EQ(upper.rng, rng);
+    EXPECT_EQ(upper.rng.state, rng);
     upper.release_key(10, kStandardTravel);
     upper.release_key(10, kStandardTravel);
     EXPECT_EQ(upper.keys_down, 0u);
@@ -246,13 +247,8 @@ TEST(ManualKeys, ResetSilencesEveryBusUntilTheNextPress) {
 TEST(BusSums, EveryPathGivesTheSameBitsAndSkippedChunksChangeNothing) {
     alignas(64) float cells[9 * kWheelSlots];
     alignas(64) float wheels[kWheelSlots];
-    std::uint32_t x = 12345;
-    auto next = [&] {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        return static_cast<float>(x) * 2.3283064e-10f - 0.5f;
-    };
+    dsp::Xorshift32 rng{12345};
+    auto next = [&] { return static_cast<float>(rng.next()) * 2.3283064e-10f - 0.5f; };
     for (float& c : cells) {
         c = next();
     }

@@ -1,5 +1,7 @@
 #include "kelvar_dsp/synthesis/tavlin/one_pole_smoother.hpp"
 
+#include "kelvar_dsp/dsp/one_pole.hpp"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -10,8 +12,8 @@ namespace kelvar_dsp::synthesis::tavlin {
 namespace {
 
 constexpr float kTimeConstant_s = 0.005f;
-// exp argument of the 5 ms smoother at 48000 Hz, used for unusable rates.
-constexpr float kFallbackExponent = -0.004166667f;
+// The rate whose coefficient unusable rates take.
+constexpr float kFallbackRate_hz = 48000.0f;
 // A smoothed pedal value this close to its target lands on it.
 constexpr float kSnapDistance = 1e-05f;
 
@@ -26,11 +28,9 @@ float step_toward(float value, float target, float coefficient) {
 } // namespace
 
 float smoothing_coef_5ms(float sample_rate_hz) {
-    float exponent = kFallbackExponent;
-    if (std::isfinite(sample_rate_hz) && sample_rate_hz > 0.0f) {
-        exponent = -1.0f / (std::max(sample_rate_hz, 1.0f) * kTimeConstant_s);
-    }
-    return 1.0f - std::exp(exponent);
+    const bool usable = std::isfinite(sample_rate_hz) && sample_rate_hz > 0.0f;
+    return dsp::one_pole_time_coef(kTimeConstant_s,
+                                   usable ? std::max(sample_rate_hz, 1.0f) : kFallbackRate_hz);
 }
 
 float smoothing_coef_5ms(float sample_rate_hz, float& coefficient) {

@@ -1,6 +1,7 @@
 #include "kelvar_dsp/synthesis/tavlin/organ_engine.hpp"
 
 #include "kelvar_dsp/dsp/decibels.hpp"
+#include "kelvar_dsp/dsp/one_pole.hpp"
 #include "kelvar_dsp/synthesis/tavlin/drawbar_gain.hpp"
 
 #include <algorithm>
@@ -12,8 +13,8 @@ namespace kelvar_dsp::synthesis::tavlin {
 
 namespace {
 
-// -2 pi x 250 Hz: corner of the pedal 16' low-pass.
-constexpr float kPedalLowpassExponent = -1570.7964f;
+// Corner of the pedal 16' low-pass.
+constexpr float kPedalLowpassCorner_hz = 250.0f;
 constexpr float kDrawbarSmoothing_s = 0.01f;
 constexpr float kCompressionSmoothing_s = 0.005f;
 
@@ -44,10 +45,6 @@ float floored_rate(float sample_rate_hz) {
     return sample_rate_hz > kMinEngineSampleRate_hz ? sample_rate_hz : kMinEngineSampleRate_hz;
 }
 
-float time_coefficient(float time_s, float sample_rate_hz) {
-    return 1.0f - std::exp(-1.0f / (time_s * sample_rate_hz));
-}
-
 // One glide step; returns the bits that changed (0 when nothing moved).
 std::uint32_t glide(float& value, float target, float c) {
     const float next = value + (target - value) * c;
@@ -74,9 +71,9 @@ OrganEngine::OrganEngine(float sample_rate_hz)
     cached.percussion_on = kSnapshotUnseen;
     sample_rate = floored_rate(sample_rate_hz);
     inverse_rate = 1.0f / sample_rate;
-    pedal_lowpass_coef = 1.0f - std::exp(kPedalLowpassExponent / sample_rate);
-    coef_10ms = time_coefficient(kDrawbarSmoothing_s, sample_rate);
-    coef_5ms = time_coefficient(kCompressionSmoothing_s, sample_rate);
+    pedal_lowpass_coef = dsp::one_pole_corner_coef(kPedalLowpassCorner_hz, sample_rate);
+    coef_10ms = dsp::one_pole_time_coef(kDrawbarSmoothing_s, sample_rate);
+    coef_5ms = dsp::one_pole_time_coef(kCompressionSmoothing_s, sample_rate);
     for (std::size_t n = 0; n < key_compression_gains.size(); ++n) {
         key_compression_gains[n] = dsp::db_to_gain(kKeyCompressionDb[n]);
     }
