@@ -1,10 +1,13 @@
-#include "kelvar_dsp/synthesis/tavlin/realtime_counter.hpp"
+#include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "kelvar_dsp/synthesis/tavlin/tone_wheel_bank.hpp"
 
 #include <benchmark/benchmark.h>
 
 namespace kelvar_dsp::synthesis::tavlin {
 namespace {
+
+using dsp::kBenchRate_hz;
+using dsp::report_realtime;
 
 void BM_ToneWheelTick(benchmark::State& state) {
     ToneWheelBank bank(state.range(0) != 0 ? vintage_on_variation() : vintage_off_variation(),
