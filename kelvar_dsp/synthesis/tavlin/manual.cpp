@@ -257,11 +257,11 @@ typename KeyboardManual<Geometry>::Buses KeyboardManual<Geometry>::render(ToneWh
     if (active_count > 0) {
         return bus_sums(wheels.crosstalk_signals());
     }
-    if (!batch_sums_ready || batch_sums_of != wheels.batch_number ||
+    if (!batch_sums_ready || batch_sums_of != wheels.batch_number() ||
         batch_sums_cells != cells_serial) {
         batch_bus_sums(kernel, cells[0].data(), live_cells.data(), kBuses, wheels.crosstalk_batch(),
                        batch_sums.data());
-        batch_sums_of = wheels.batch_number;
+        batch_sums_of = wheels.batch_number();
         batch_sums_cells = cells_serial;
         batch_sums_ready = true;
     }

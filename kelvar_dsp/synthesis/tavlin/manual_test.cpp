@@ -306,7 +306,7 @@ TEST(BusSums, BatchSumsOfAManualAtRestMatchTheSampleBySampleSums) {
             continue;
         }
         ToneWheelBank bank(vintage_on_variation(), 48000.0f);
-        bank.kernel = kernel;
+        bank.set_kernel(kernel);
         Manual batched(kUpperManualSeed);
         Manual reference(kUpperManualSeed);
         PedalManual batched_pedal(kPedalManualSeed);

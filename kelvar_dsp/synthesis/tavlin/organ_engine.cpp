@@ -192,7 +192,7 @@ float OrganEngine::mix_organ(const BusMix& mix) {
     return (((percussion_signal * percussion_level + (mix.lower + mix.upper * drawbar_level)) +
              pedal_sum) *
                 key_compression_gain +
-            wheels.leak) *
+            wheels.leak()) *
            kOrganScale * expression_gain;
 }
 
@@ -212,7 +212,7 @@ float OrganEngine::render_organ_sample(const EngineSnapshot& snapshot) {
 }
 
 void OrganEngine::set_kernel(WheelKernel kernel) {
-    wheels.kernel = kernel;
+    wheels.set_kernel(kernel);
     upper.kernel = kernel;
     lower.kernel = kernel;
     pedal.kernel = kernel;

@@ -12,14 +12,14 @@ using dsp::report_realtime;
 void BM_ToneWheelTick(benchmark::State& state) {
     ToneWheelBank bank(state.range(0) != 0 ? vintage_on_variation() : vintage_off_variation(),
                        static_cast<float>(kBenchRate_hz));
-    bank.kernel = static_cast<WheelKernel>(state.range(1));
-    if (!cpu_runs(bank.kernel)) {
+    bank.set_kernel(static_cast<WheelKernel>(state.range(1)));
+    if (!cpu_runs(bank.kernel())) {
         state.SkipWithError("kernel not supported by this CPU");
         return;
     }
     for (auto _ : state) {
         bank.tick();
-        benchmark::DoNotOptimize(bank.leak);
+        benchmark::DoNotOptimize(bank.leak());
     }
     report_realtime(state);
 }

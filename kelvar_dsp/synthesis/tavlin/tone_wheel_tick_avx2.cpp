@@ -3,8 +3,8 @@
 // function of a shared header may get an AVX2 body here. Clang has no
 // target pragma; its attribute pragma gives every function defined in the
 // region the same target.
-#include "kelvar_dsp/synthesis/tavlin/tone_wheel_bank.hpp"
 #include "kelvar_dsp/synthesis/tavlin/tone_wheel_tick.hpp"
+#include "kelvar_dsp/synthesis/tavlin/wheel_batch.hpp"
 
 #include <array>
 #include <cstdint>
@@ -22,16 +22,16 @@
 
 namespace kelvar_dsp::synthesis::tavlin {
 
-void compute_wheel_batch_avx2(ToneWheelBank& bank) {
-    compute_batch_lanes<Avx2>(bank);
+void compute_wheel_batch_avx2(const WheelTable& table, WheelBatch& batch) {
+    compute_batch_lanes<Avx2>(table, batch);
 }
 
-void fill_crosstalk_lanes_avx2(ToneWheelBank& bank) {
-    fill_crosstalk_lanes_of<Avx2>(bank);
+void fill_crosstalk_lanes_avx2(const WheelTable& table, WheelBatch& batch) {
+    fill_crosstalk_lanes_of<Avx2>(table, batch);
 }
 
-void fill_crosstalk_rows_avx2(ToneWheelBank& bank) {
-    fill_crosstalk_rows_of<Avx2>(bank);
+void fill_crosstalk_rows_avx2(WheelBatch& batch) {
+    fill_crosstalk_rows_of<Avx2>(batch);
 }
 
 } // namespace kelvar_dsp::synthesis::tavlin

@@ -3,8 +3,8 @@
 // function of a shared header may get an AVX-512 body here. Clang has no
 // target pragma; its attribute pragma gives every function defined in the
 // region the same target.
-#include "kelvar_dsp/synthesis/tavlin/tone_wheel_bank.hpp"
 #include "kelvar_dsp/synthesis/tavlin/tone_wheel_tick.hpp"
+#include "kelvar_dsp/synthesis/tavlin/wheel_batch.hpp"
 
 #include <array>
 #include <cstdint>
@@ -27,8 +27,8 @@
 
 namespace kelvar_dsp::synthesis::tavlin {
 
-void compute_wheel_batch_avx512(ToneWheelBank& bank) {
-    compute_batch_lanes<Avx512>(bank);
+void compute_wheel_batch_avx512(const WheelTable& table, WheelBatch& batch) {
+    compute_batch_lanes<Avx512>(table, batch);
 }
 
 } // namespace kelvar_dsp::synthesis::tavlin
