@@ -10,7 +10,35 @@
 #include <limits>
 
 namespace kelvar_dsp::synthesis::tavlin {
+
+// The manual's weight list and caches, which the tests check against the
+// contacts they stand for.
+struct ManualInternals {
+    template <class G>
+    static int moving_contacts(const KeyboardManual<G>& manual) {
+        return manual.active_count_;
+    }
+    template <class G>
+    static int listed_taps(const KeyboardManual<G>& manual) {
+        return manual.tap_count_;
+    }
+    template <class G>
+    static int taps_of_cell(const KeyboardManual<G>& manual, int bus, int wheel) {
+        return manual.cell_runs_[bus][wheel].count;
+    }
+    template <class G>
+    static const std::array<std::uint64_t, 2>& live_cells(const KeyboardManual<G>& manual,
+                                                          int bus) {
+        return manual.live_cells_[bus];
+    }
+};
+
 namespace {
+
+template <class M>
+int moving_contacts(const M& manual) {
+    return ManualInternals::moving_contacts(manual);
+}
 
 constexpr float kStep_s = 1.0f / 48000.0f;
 const KeyTravelSettings kStandardTravel{};
@@ -66,9 +94,9 @@ TEST(ManualConstruction, KeysMapToWheelsWithOctaveFolds) {
         EXPECT_EQ(pedal.contacts[24 * PedalManual::kContactsPerKey + bus].trim, 1.0f);
     }
     // Every tap is listed once, in bus-then-wheel order.
-    EXPECT_EQ(upper.tap_count, Manual::kContacts);
-    EXPECT_EQ(upper.cell_runs[0][13].count, 2);
-    EXPECT_EQ(upper.cell_runs[2][13].count, 1);
+    EXPECT_EQ(ManualInternals::listed_taps(upper), Manual::kContacts);
+    EXPECT_EQ(ManualInternals::taps_of_cell(upper, 0, 13), 2);
+    EXPECT_EQ(ManualInternals::taps_of_cell(upper, 2, 13), 1);
 }
 
 TEST(ManualConstruction, TrimsFollowTheKeyScale) {
@@ -94,11 +122,12 @@ TEST(ManualKeys, SharedWheelCellSumsBothKeysOnceClosed) {
     upper.press_key(0, 1.0f, kStandardTravel);
     upper.press_key(12, 1.0f, kStandardTravel);
     run(upper, 0.05f);
-    EXPECT_EQ(upper.active_count, 0);
-    EXPECT_FLOAT_EQ(upper.cells[0][13], 0.31622776f + 0.44668359f);
+    EXPECT_EQ(moving_contacts(upper), 0);
 
     // With every wheel at 1.0 each bus is the sum of its closed contacts' trims.
+    // Both keys feed wheel 13 on the 16' bus.
     const Manual::Buses buses = upper.render(unit_wheels(), kStep_s);
+    EXPECT_FLOAT_EQ(buses[0], 0.31622776f + 0.44668359f);
     EXPECT_FLOAT_EQ(buses[2], 0.44668359f + 0.44668359f);
 }
 
@@ -156,7 +185,7 @@ TEST(ManualKeys, WithoutClickContactsGlideWithoutBouncing) {
             ASSERT_EQ(bus, 0.0f) << "sample " << i;
         }
     }
-    EXPECT_EQ(quick.active_count, 0);
+    EXPECT_EQ(moving_contacts(quick), 0);
 }
 
 TEST(ManualKeys, BouncesEndBeforeContactsCanSettle) {
@@ -184,7 +213,7 @@ TEST(ManualKeys, BouncesEndBeforeContactsCanSettle) {
     }
     EXPECT_GT(bounces, 100);
     // Every contact settled exactly open and left the list.
-    EXPECT_EQ(upper.active_count, 0);
+    EXPECT_EQ(moving_contacts(upper), 0);
     for (const KeyContact& contact : upper.contacts) {
         ASSERT_EQ(contact.level, 0.0f);
     }
@@ -208,7 +237,7 @@ TEST(ManualKeys, RepeatedAndStrayKeyEventsChangeNothing) {
 
     // Re-arming a moving contact keeps it listed once.
     upper.press_key(10, 1.0f, kStandardTravel);
-    EXPECT_EQ(upper.active_count, Manual::kContactsPerKey);
+    EXPECT_EQ(moving_contacts(upper), Manual::kContactsPerKey);
     PedalManual pedal(kPedalManualSeed);
     pedal.press_key(25, 1.0f, kStandardTravel);
     EXPECT_EQ(pedal.keys_down, 0u);
@@ -232,7 +261,7 @@ TEST(ManualKeys, ResetSilencesEveryBusUntilTheNextPress) {
     run(upper, 0.0008f);
     upper.reset();
     EXPECT_EQ(upper.keys_down, 0u);
-    EXPECT_EQ(upper.active_count, 0);
+    EXPECT_EQ(moving_contacts(upper), 0);
     const WheelSignals wheels = unit_wheels();
     for (int i = 0; i < 100; ++i) {
         for (const float bus : upper.render(wheels, kStep_s)) {
@@ -311,10 +340,10 @@ TEST(BusSums, BatchSumsOfAManualAtRestMatchTheSampleBySampleSums) {
         Manual reference(kUpperManualSeed);
         PedalManual batched_pedal(kPedalManualSeed);
         PedalManual reference_pedal(kPedalManualSeed);
-        batched.kernel = kernel;
-        reference.kernel = kernel;
-        batched_pedal.kernel = kernel;
-        reference_pedal.kernel = kernel;
+        batched.set_kernel(kernel);
+        reference.set_kernel(kernel);
+        batched_pedal.set_kernel(kernel);
+        reference_pedal.set_kernel(kernel);
         const auto both = [&](auto&& act) {
             act(batched, batched_pedal);
             act(reference, reference_pedal);
@@ -347,7 +376,7 @@ TEST(BusSums, BatchSumsOfAManualAtRestMatchTheSampleBySampleSums) {
                 });
             }
             bank.tick();
-            const bool at_rest = batched.active_count == 0 && batched.keys_down > 0;
+            const bool at_rest = moving_contacts(batched) == 0 && batched.keys_down > 0;
             const Manual::Buses a = batched.render(bank, kStep_s);
             const Manual::Buses b = reference.render(bank.crosstalk_signals(), kStep_s);
             const PedalManual::Buses pa = batched_pedal.render(bank, kStep_s);
@@ -367,11 +396,12 @@ TEST(BusSums, LiveCellsFollowTheClosedContacts) {
     upper.press_key(0, 1.0f, kStandardTravel);
     run(upper, 0.05f);
     // Key 0 feeds wheel 13 on its 16' bus: chunk 0 only.
-    EXPECT_EQ(upper.live_cells[0][0], std::uint64_t{1} << 13);
-    EXPECT_EQ(upper.live_cells[0][1], 0u);
+    EXPECT_EQ(ManualInternals::live_cells(upper, 0)[0], std::uint64_t{1} << 13);
+    EXPECT_EQ(ManualInternals::live_cells(upper, 0)[1], 0u);
     upper.release_key(0, kStandardTravel);
     run(upper, 0.05f);
-    for (const auto& words : upper.live_cells) {
+    for (int bus = 0; bus < Manual::kBuses; ++bus) {
+        const auto& words = ManualInternals::live_cells(upper, bus);
         EXPECT_EQ(words[0] | words[1], 0u);
     }
 }

@@ -110,7 +110,7 @@ void OrganEngine::apply_snapshot(const EngineSnapshot& s) {
 }
 
 void OrganEngine::recompute_registration(const EngineSnapshot& s) {
-    gains_settled = false;
+    gains_settled_ = false;
     for (int k = 0; k < 9; ++k) {
         upper_gain_target[k] = drawbar_gain(s.upper_drawbars[k]);
         lower_gain_target[k] = drawbar_gain(s.lower_drawbars[k]);
@@ -155,7 +155,7 @@ float OrganEngine::mix_buses(const Manual::Buses& u, const Manual::Buses& l,
 }
 
 void OrganEngine::glide_gains() {
-    if (gains_settled) {
+    if (gains_settled_) {
         return;
     }
     const std::uint32_t changed = glide(upper_gain, upper_gain_target, coef_10ms) |
@@ -164,11 +164,12 @@ void OrganEngine::glide_gains() {
                                   glide(drawbar_level, drawbar_level_target, coef_10ms) |
                                   glide(percussion_level, percussion_level_target, coef_10ms);
     // The same values and targets give the same step again.
-    gains_settled = changed == 0;
+    gains_settled_ = changed == 0;
 }
 
 float OrganEngine::mix_organ(const BusMix& mix) {
-    const bool keys_active = upper.keys_down > 0 || upper.active_count > 0;
+    // A key down or a contact still moving on the upper manual.
+    const bool keys_active = upper.is_sounding();
     if (percussion.sample_rate != sample_rate) {
         percussion.set_sample_rate(sample_rate);
     }
@@ -213,9 +214,9 @@ float OrganEngine::render_organ_sample(const EngineSnapshot& snapshot) {
 
 void OrganEngine::set_kernel(WheelKernel kernel) {
     wheels.set_kernel(kernel);
-    upper.kernel = kernel;
-    lower.kernel = kernel;
-    pedal.kernel = kernel;
+    upper.set_kernel(kernel);
+    lower.set_kernel(kernel);
+    pedal.set_kernel(kernel);
 }
 
 void OrganEngine::reset() {
