@@ -1,5 +1,6 @@
 #include "kelvar_dsp/synthesis/tavlin/manual.hpp"
 
+#include "kelvar_dsp/dsp/same_bits.hpp"
 #include "kelvar_dsp/dsp/split_mix64.hpp"
 #include "kelvar_dsp/synthesis/tavlin/bus_sums.hpp"
 
@@ -223,8 +224,7 @@ void KeyboardManual<Geometry>::step_contacts(float time_step_s) {
             // A cell is the sum of its contacts' current levels, summed again
             // whenever one of them moves: a contact still waiting for its
             // switch point leaves every cell as it is.
-            if (std::bit_cast<std::uint32_t>(contact.level) !=
-                std::bit_cast<std::uint32_t>(level_before)) {
+            if (!dsp::same_bits(contact.level, level_before)) {
                 refresh_cells_of(c);
             }
             if (settled) {

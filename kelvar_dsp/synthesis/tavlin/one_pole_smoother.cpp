@@ -1,9 +1,9 @@
 #include "kelvar_dsp/synthesis/tavlin/one_pole_smoother.hpp"
 
 #include "kelvar_dsp/dsp/one_pole.hpp"
+#include "kelvar_dsp/dsp/same_bits.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -45,8 +45,7 @@ void OnePoleSmoother::step(bool pedal_down, bool latched) {
     const float pedal_target = pedal_down ? 1.0f : 0.0f;
     const float latch_target = latched ? 1.0f : 0.0f;
     // A value on its target (0 or 1, bit for bit) steps onto it again.
-    if (std::bit_cast<std::uint32_t>(pedal) == std::bit_cast<std::uint32_t>(pedal_target) &&
-        std::bit_cast<std::uint32_t>(pedal_latch) == std::bit_cast<std::uint32_t>(latch_target)) {
+    if (dsp::same_bits(pedal, pedal_target) && dsp::same_bits(pedal_latch, latch_target)) {
         return;
     }
     pedal = step_toward(pedal, pedal_target, coefficient);

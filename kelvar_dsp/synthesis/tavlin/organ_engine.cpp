@@ -2,10 +2,10 @@
 
 #include "kelvar_dsp/dsp/decibels.hpp"
 #include "kelvar_dsp/dsp/one_pole.hpp"
+#include "kelvar_dsp/dsp/same_bits.hpp"
 #include "kelvar_dsp/synthesis/tavlin/drawbar_gain.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -45,22 +45,21 @@ float floored_rate(float sample_rate_hz) {
     return sample_rate_hz > kMinEngineSampleRate_hz ? sample_rate_hz : kMinEngineSampleRate_hz;
 }
 
-// One glide step; returns the bits that changed (0 when nothing moved).
-std::uint32_t glide(float& value, float target, float c) {
+// One glide step; true when the value moved.
+bool glide(float& value, float target, float c) {
     const float next = value + (target - value) * c;
-    const std::uint32_t changed =
-        std::bit_cast<std::uint32_t>(next) ^ std::bit_cast<std::uint32_t>(value);
+    const bool moved = !dsp::same_bits(next, value);
     value = next;
-    return changed;
+    return moved;
 }
 
 template <std::size_t N>
-std::uint32_t glide(std::array<float, N>& values, const std::array<float, N>& targets, float c) {
-    std::uint32_t changed = 0;
+bool glide(std::array<float, N>& values, const std::array<float, N>& targets, float c) {
+    bool moved = false;
     for (std::size_t i = 0; i < N; ++i) {
-        changed |= glide(values[i], targets[i], c);
+        moved = glide(values[i], targets[i], c) || moved;
     }
-    return changed;
+    return moved;
 }
 
 } // namespace
@@ -90,8 +89,7 @@ void OrganEngine::apply_snapshot(const EngineSnapshot& s) {
     if (unseen || !same_registration(s, cached)) {
         recompute_registration(s);
     }
-    if (unseen || std::bit_cast<std::uint32_t>(s.expression) !=
-                      std::bit_cast<std::uint32_t>(cached.expression)) {
+    if (unseen || !dsp::same_bits(s.expression, cached.expression)) {
         if (std::isnan(s.expression)) {
             expression_gain = 1.0f;
         } else {
@@ -158,13 +156,13 @@ void OrganEngine::glide_gains() {
     if (gains_settled_) {
         return;
     }
-    const std::uint32_t changed = glide(upper_gain, upper_gain_target, coef_10ms) |
-                                  glide(lower_gain, lower_gain_target, coef_10ms) |
-                                  glide(pedal_gain, pedal_gain_target, coef_10ms) |
-                                  glide(drawbar_level, drawbar_level_target, coef_10ms) |
-                                  glide(percussion_level, percussion_level_target, coef_10ms);
+    bool moved = glide(upper_gain, upper_gain_target, coef_10ms);
+    moved = glide(lower_gain, lower_gain_target, coef_10ms) || moved;
+    moved = glide(pedal_gain, pedal_gain_target, coef_10ms) || moved;
+    moved = glide(drawbar_level, drawbar_level_target, coef_10ms) || moved;
+    moved = glide(percussion_level, percussion_level_target, coef_10ms) || moved;
     // The same values and targets give the same step again.
-    gains_settled_ = changed == 0;
+    gains_settled_ = !moved;
 }
 
 float OrganEngine::mix_organ(const BusMix& mix) {

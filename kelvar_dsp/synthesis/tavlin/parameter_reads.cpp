@@ -1,10 +1,10 @@
 #include "kelvar_dsp/synthesis/tavlin/parameter_reads.hpp"
 
+#include "kelvar_dsp/dsp/same_bits.hpp"
 #include "kelvar_dsp/params/fx/fx_params.hpp"
 #include "kelvar_dsp/params/matrix/mod_matrix_params.hpp"
 #include "kelvar_dsp/synthesis/tavlin/effect_frame.hpp"
 
-#include <bit>
 #include <tuple>
 
 namespace kelvar_dsp::synthesis::tavlin {
@@ -12,9 +12,8 @@ namespace kelvar_dsp::synthesis::tavlin {
 static_assert(std::tuple_size_v<decltype(params::matrix::ModMatrixParams::slots)> == kModSlotCount);
 
 bool EffectFrameReads::update(params::fx::FxParams& fx, float tempo) {
-    // Bits, not ==: the same bits give the same synced values, NaN included.
-    const bool new_tempo =
-        std::bit_cast<std::uint32_t>(tempo) != std::bit_cast<std::uint32_t>(tempo_bpm);
+    // The same bits give the same synced values, NaN included.
+    const bool new_tempo = !dsp::same_bits(tempo, tempo_bpm);
     std::uint32_t moved = 0;
     for (int k = 0; k < effects::kEffectKindCount; ++k) {
         moved |= fx.changes[k].load(std::memory_order_relaxed) ^ changes_seen[k];
