@@ -1,10 +1,14 @@
 #include "tavlin/organ_plugin.hpp"
 
+#include "kelvar_dsp/dsp/sample_rate.hpp"
 #include "kelvar_dsp/synthesis/tavlin/tempo_sync.hpp"
 #include "tavlin/render_sample.hpp"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace tavlin {
 
@@ -15,12 +19,6 @@ using platform::host::AudioBlock;
 using platform::host::BlockContext;
 using platform::host::HostEvent;
 using platform::host::ProcessResult;
-
-// A rate that no coefficient can be computed from counts as the default rate.
-float usable_sample_rate(float sample_rate) {
-    return std::isfinite(sample_rate) && sample_rate > 0.0f ? sample_rate
-                                                            : OrganPlugin::kDefaultSampleRate;
-}
 
 // Tempo sync falls back to its default tempo when the host gives no usable
 // one.
@@ -54,6 +52,7 @@ OrganPlugin::OrganPlugin()
     controller.pedal_hold = 0;
     engine = std::make_unique<dsp::OrganEngine>(kDefaultSampleRate);
     chain = std::make_unique<kelvar_dsp::effects::EffectChain>(kDefaultSampleRate);
+    limiter = std::make_unique<kelvar_dsp::effects::limiter::OutputLimiter>(kDefaultSampleRate);
     routing.clear();
     routing.split = params->split.value();
     routing.lower_split = params->lsplit.value();
@@ -66,12 +65,14 @@ std::shared_ptr<platform::params::ParameterSet> OrganPlugin::parameter_set() {
 }
 
 bool OrganPlugin::initialize(float requested_rate) {
-    const float rate = usable_sample_rate(requested_rate);
+    // A rate that no coefficient can be computed from counts as the default rate.
+    const float rate = kelvar_dsp::dsp::usable_sample_rate(requested_rate);
     limiter_on = 0;
     sample_rate = rate;
     expression_coef = dsp::smoothing_coef_5ms(rate);
     engine = std::make_unique<dsp::OrganEngine>(rate);
     chain = std::make_unique<kelvar_dsp::effects::EffectChain>(rate);
+    limiter = std::make_unique<kelvar_dsp::effects::limiter::OutputLimiter>(rate);
     dsp::smoothing_coef_5ms(rate, pedal_sources.coefficient);
     routing.clear();
     return true;
@@ -81,6 +82,7 @@ void OrganPlugin::reset() {
     engine->reset();
     chain->reset();
     routing.clear_with_mask(*note_state);
+    limiter->reset();
     controller.reset();
     pedal_sources.pedal = 0.0f;
     pedal_sources.pedal_latch = 0.0f;
@@ -132,13 +134,20 @@ ProcessResult OrganPlugin::process(AudioBlock& block, BlockContext& context) {
     dsp::EngineSnapshot snapshot = apply_params();
     drain_editor_notes();
     const float tempo = block_tempo(context);
-    std::uint32_t latency = chain->latency();
     if (context.latency_samples != nullptr) {
-        context.latency_samples->exchange(latency, std::memory_order_relaxed);
+        context.latency_samples->exchange(latency_samples(), std::memory_order_relaxed);
     }
     play_block(block, context, snapshot, tempo);
     publish_for_editor();
     return ProcessResult::KeepAlive;
+}
+
+// The rack's latency, and the limiter's look-ahead while it is on.
+std::uint32_t OrganPlugin::latency_samples() const {
+    const std::uint64_t latency =
+        chain->latency() + (limiter_on == 1 ? limiter->window_samples() - 1 : 0);
+    return static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(latency, std::numeric_limits<std::uint32_t>::max()));
 }
 
 void OrganPlugin::play_block(AudioBlock& block, BlockContext& context,
@@ -164,7 +173,10 @@ void OrganPlugin::play_block(AudioBlock& block, BlockContext& context,
             ++next;
         }
         // Always finite: the render finishes every sample for the host.
-        const kelvar_dsp::effects::StereoSample out = render_sample(*this, snapshot, tempo_bpm);
+        kelvar_dsp::effects::StereoSample out = render_sample(*this, snapshot, tempo_bpm);
+        if (limiter_on == 1) {
+            out = limiter->process(out.left, out.right);
+        }
         if (channels >= 1) {
             block.channels[0][i] = out.left;
         }

@@ -9,7 +9,9 @@
 // process on the audio thread; reset on either, never during a process call.
 // Only process touches the engine, the rack, the controller and the routing.
 
+#include "kelvar_dsp/dsp/sample_rate.hpp"
 #include "kelvar_dsp/effects/chain.hpp"
+#include "kelvar_dsp/effects/limiter/output_limiter.hpp"
 #include "kelvar_dsp/osc_buffer.hpp"
 #include "kelvar_dsp/shared_note_state.hpp"
 #include "kelvar_dsp/shared_values.hpp"
@@ -36,7 +38,7 @@ namespace tavlin {
 class OrganPlugin final : public platform::host::PluginInterface {
 public:
     // Every rate-dependent part is built for this rate until a host names one.
-    static constexpr float kDefaultSampleRate = 44100.0f;
+    static constexpr float kDefaultSampleRate = kelvar_dsp::dsp::kDefaultSampleRate_hz;
     static constexpr std::size_t kRotaryValues = 3;
 
     OrganPlugin();
@@ -58,6 +60,8 @@ public:
     // them whole without a large temporary on the stack.
     std::unique_ptr<kelvar_dsp::synthesis::tavlin::OrganEngine> engine;
     std::unique_ptr<kelvar_dsp::effects::EffectChain> chain;
+    // Built and cleared with the rest, but heard only while limiter_on is 1.
+    std::unique_ptr<kelvar_dsp::effects::limiter::OutputLimiter> limiter;
     kelvar_dsp::synthesis::tavlin::ControllerState controller;
     // The 17 x 128 routing table with the split points and channel routing.
     NoteRouting routing;
@@ -83,7 +87,10 @@ public:
     // CC 11 smoothed over 5 ms, once per sample.
     float expression = 1.0f;
     float expression_coef = 0.0f;
-    // The output limiter's switch; nothing in the program turns it on.
+    // The output limiter's switch: off at construction and at every
+    // initialize, and nothing in the program turns it on. While on, every
+    // output sample passes the limiter and its look-ahead adds to the
+    // reported latency.
     std::uint8_t limiter_on = 0;
     // Rotary speed after modulation: 0 Stop, 1 Slow, 2 Fast.
     std::uint8_t rotary_speed_state = 1;
@@ -93,6 +100,7 @@ private:
                     kelvar_dsp::synthesis::tavlin::EngineSnapshot& snapshot, float tempo_bpm);
     void publish_for_editor();
     RoutingTargets routing_targets();
+    std::uint32_t latency_samples() const;
 };
 
 } // namespace tavlin

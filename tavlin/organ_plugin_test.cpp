@@ -1,6 +1,7 @@
 #include "kelvar_dsp/note_event.hpp"
 #include "tavlin/organ_plugin.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -176,6 +177,60 @@ TEST(OrganPlugin, OutputShapesAndLatency) {
     h.plugin->params->fx.distortion.on.set_normalized_value(0.0f);
     h.run(16);
     EXPECT_EQ(h.latency.load(), 0u);
+}
+
+// The limiter never runs in the program; switched on directly it holds every
+// sample under -1 dBFS and its look-ahead joins the reported latency. Every
+// initialize switches it off again.
+TEST(OrganPlugin, LimiterSwitchedOnHoldsTheCeilingAndReportsItsLookAhead) {
+    Harness h;
+    auto& params = *h.plugin->params;
+    params.gain.set_normalized_value(1.0f);
+    for (auto& drawbar : params.upper) {
+        drawbar.level.set_value(8);
+    }
+    h.run(4410, {note_on(0, 60), note_on(0, 64), note_on(0, 67), note_on(0, 72)});
+    const auto loudest = [&h] {
+        float peak = 0.0f;
+        for (std::size_t i = 0; i < h.left.size(); ++i) {
+            peak = std::max({peak, std::fabs(h.left[i]), std::fabs(h.right[i])});
+        }
+        return peak;
+    };
+    ASSERT_GT(loudest(), 1.0f) << "loud enough to need the limiter";
+
+    h.plugin->limiter_on = 1;
+    h.run(4410);
+    EXPECT_EQ(h.latency.load(), 220u) << "221 samples of look-ahead at 44.1 kHz, less one";
+    EXPECT_LE(loudest(), kelvar_dsp::effects::limiter::OutputLimiter::kCeiling * 1.000001f);
+    EXPECT_GT(loudest(), 0.8f);
+    params.fx.distortion.on.set_normalized_value(1.0f);
+    h.run(16);
+    EXPECT_EQ(h.latency.load(), 220u + 31u);
+
+    ASSERT_TRUE(h.plugin->initialize(48000.0f));
+    EXPECT_EQ(h.plugin->limiter_on, 0);
+    h.run(16);
+    EXPECT_EQ(h.latency.load(), 31u);
+}
+
+TEST(OrganPlugin, BlocksPublishTheTurningRotorsAndTheSpeedState) {
+    // A fresh instance has the rotary on at full mix, turning slow.
+    Harness h;
+    for (int block = 0; block < 48; ++block) {
+        h.run(1000);
+    }
+    const OrganPlugin& p = *h.plugin;
+    const float horn = static_cast<float>(p.chain->horn_phase());
+    const float drum = static_cast<float>(p.chain->drum_phase());
+    EXPECT_GT(horn, 0.0f);
+    EXPECT_LT(horn, 1.0f);
+    EXPECT_GT(drum, 0.0f);
+    EXPECT_LT(drum, 1.0f);
+    EXPECT_EQ(p.rotary_values->get(0), horn);
+    EXPECT_EQ(p.rotary_values->get(1), drum);
+    EXPECT_EQ(p.rotary_values->get(2), 1.0f);
+    EXPECT_GT(p.chain->rotary.horn().speed_rps(), 0.5);
 }
 
 TEST(OrganPlugin, BlockCopiesRoutingAndPedalHoldFromParameters) {

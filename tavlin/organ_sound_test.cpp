@@ -16,6 +16,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 namespace tavlin {
@@ -246,6 +247,112 @@ TEST(OrganSound, FixedPerformanceMatchesTheStoredRendering) {
     }
     // The performance is heard, not silence.
     EXPECT_GT(loudest, 0.1);
+}
+
+// One upper note with the 16', 8' and 1' drawbars out and nothing else
+// (no percussion, click, vintage or compression), every effect off until
+// `set_up` switches some on: partials at 1/2, 1 and 8 times the note.
+std::vector<float> plain_note(int note, void (*set_up)(params::OrganParams&)) {
+    Player player;
+    auto& p = player.params();
+    p.vintage.set_value(false);
+    p.perc_on.set_value(false);
+    p.keycomp.set_value(false);
+    p.click.set_value(0.0f);
+    switch_every_effect_off(p);
+    for (auto& bar : p.upper) {
+        bar.level.set_value(0);
+    }
+    p.upper[0].level.set_value(8);
+    p.upper[2].level.set_value(8);
+    p.upper[8].level.set_value(8);
+    set_up(p);
+    player.play(48000, {event(0, HostEventKind::NoteOn, -1, note, 1.0f)});
+    return player.left;
+}
+
+// The level of the component of `samples` nearest `frequency_hz` (searched
+// within 1 %), Hann-windowed over the last 36000 samples, in dB. Returns the
+// frequency it found in `found_hz` when asked; a given `at_hz` is used as is.
+double partial_db(const std::vector<float>& samples, double frequency_hz, double* found_hz,
+                  const double* at_hz = nullptr) {
+    const std::size_t from = samples.size() - 36000;
+    const auto level = [&](double f) {
+        double re = 0.0;
+        double im = 0.0;
+        for (std::size_t i = from; i < samples.size(); ++i) {
+            const double t = static_cast<double>(i - from) / 36000.0;
+            const double window = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * t);
+            const double phase = 2.0 * std::numbers::pi * f * static_cast<double>(i) / kRate_hz;
+            re += samples[i] * window * std::cos(phase);
+            im += samples[i] * window * std::sin(phase);
+        }
+        return std::hypot(re, im);
+    };
+    double best_hz = at_hz != nullptr ? *at_hz : frequency_hz;
+    if (at_hz == nullptr) {
+        double best = 0.0;
+        for (double f = frequency_hz * 0.99; f <= frequency_hz * 1.01; f += frequency_hz * 0.0005) {
+            if (const double l = level(f); l > best) {
+                best = l;
+                best_hz = f;
+            }
+        }
+    }
+    if (found_hz != nullptr) {
+        *found_hz = best_hz;
+    }
+    return 20.0 * std::log10(level(best_hz));
+}
+
+// How much louder (in dB) each listed partial of note 48 is with the effects
+// of `set_up` than with every effect off.
+std::vector<double> partial_changes_db(void (*set_up)(params::OrganParams&),
+                                       const std::vector<double>& multiples) {
+    constexpr int kNote = 48; // upper manual, 130.8 Hz at 8'
+    const double eight_foot_hz = 440.0 * std::pow(2.0, (kNote - 69) / 12.0);
+    const std::vector<float> dry = plain_note(kNote, [](params::OrganParams&) {});
+    const std::vector<float> heard = plain_note(kNote, set_up);
+    std::vector<double> changes;
+    for (const double multiple : multiples) {
+        double found_hz = 0.0;
+        const double before = partial_db(dry, eight_foot_hz * multiple, &found_hz);
+        changes.push_back(partial_db(heard, found_hz, nullptr, &found_hz) - before);
+    }
+    return changes;
+}
+
+TEST(EffectRackSound, LowpassFilterDarkensANote) {
+    const std::vector<double> changes = partial_changes_db(
+        [](params::OrganParams& p) {
+            p.fx.filter.on.set_value(true);
+            p.fx.filter.mode.set_value(0); // lowpass
+            p.fx.filter.cutoff.set_value(250.0f);
+            p.fx.filter.res.set_value(0.2f);
+            p.fx.filter.mix.set_value(1.0f);
+        },
+        {0.5, 8.0});
+    // 65 Hz passes (within the 1.6-damped corner's ripple); 1 kHz, two
+    // octaves above the cutoff, falls by some 24 dB.
+    EXPECT_NEAR(changes[0], 0.0, 1.0);
+    EXPECT_LT(changes[1], -20.0);
+}
+
+TEST(EffectRackSound, EqLowShelfRaisesTheLowPartialsByItsGain) {
+    const std::vector<double> changes = partial_changes_db(
+        [](params::OrganParams& p) {
+            p.fx.eq.on.set_value(true);
+            p.fx.eq.lfreq.set_value(500.0f);
+            p.fx.eq.lgain.set_value(9.0f);
+            p.fx.eq.mix.set_value(1.0f);
+        },
+        {0.5, 1.0, 8.0});
+    // 65 Hz and 131 Hz lie well below the 500 Hz shelf: the full 9 dB.
+    EXPECT_NEAR(changes[0], 9.0, 0.5);
+    EXPECT_NEAR(changes[1], 9.0, 0.5);
+    // 1 kHz, an octave above the corner, gets only the tail of the shelf.
+    EXPECT_LT(changes[2], 1.0);
+    EXPECT_GT(changes[2], 0.0);
 }
 
 // xorshift32 with a fixed seed: the same run every time.

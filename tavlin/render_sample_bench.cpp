@@ -14,15 +14,37 @@ using kelvar_dsp::dsp::report_realtime;
 constexpr double kRate_hz = kelvar_dsp::dsp::kBenchRate_hz;
 constexpr std::uint32_t kBlock = 256;
 
+// The filter (a resonant lowpass) and the EQ (all five bands) at full mix,
+// besides the default rack's reverb and rotary.
+void switch_on_filter_and_eq(params::OrganParams& p) {
+    auto& fx = p.fx;
+    fx.filter.on.set_value(true);
+    fx.filter.cutoff.set_value(1200.0f);
+    fx.filter.res.set_value(0.4f);
+    fx.filter.mix.set_value(1.0f);
+    fx.eq.on.set_value(true);
+    fx.eq.lcut.set_value(60.0f);
+    fx.eq.lfreq.set_value(150.0f);
+    fx.eq.lgain.set_value(4.0f);
+    fx.eq.mgain.set_value(-6.0f);
+    fx.eq.hgain.set_value(3.0f);
+    fx.eq.hcut.set_value(14000.0f);
+    fx.eq.mix.set_value(1.0f);
+}
+
 // Vintage on (the default), no key held; or 20 keys over the three manuals
-// with every drawbar out, percussion and key compression on.
-std::unique_ptr<OrganPlugin> make_plugin(bool twenty_keys) {
+// with every drawbar out, percussion and key compression on. The default
+// effects, or with the filter and the EQ on as well.
+std::unique_ptr<OrganPlugin> make_plugin(bool twenty_keys, bool filter_and_eq = false) {
     auto plugin = std::make_unique<OrganPlugin>();
     plugin->initialize(static_cast<float>(kRate_hz));
     plugin->reset();
     auto& engine = *plugin->engine;
     auto& p = *plugin->params;
     p.vintage.set_value(true);
+    if (filter_and_eq) {
+        switch_on_filter_and_eq(p);
+    }
     if (twenty_keys) {
         for (auto& drawbar : p.upper) {
             drawbar.level.set_value(8);
@@ -61,7 +83,7 @@ bool use_kernel(OrganPlugin& plugin, benchmark::State& state) {
 }
 
 void BM_RenderSample(benchmark::State& state) {
-    auto plugin = make_plugin(state.range(0) != 0);
+    auto plugin = make_plugin(state.range(0) != 0, state.range(2) != 0);
     if (!use_kernel(*plugin, state)) {
         return;
     }
@@ -74,7 +96,9 @@ void BM_RenderSample(benchmark::State& state) {
     }
     report_realtime(state, 1.0);
 }
-BENCHMARK(BM_RenderSample)->ArgNames({"twenty_keys", "kernel"})->ArgsProduct({{0, 1}, {0, 1, 2}});
+BENCHMARK(BM_RenderSample)
+    ->ArgNames({"twenty_keys", "kernel", "filter_eq"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}, {0, 1}});
 
 // The parameter reads of one render_sample alone: the effect frame, the two
 // modulation slots and the master gain. Settled, the reads of the last sample

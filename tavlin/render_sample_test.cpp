@@ -238,6 +238,10 @@ TEST(RenderParameterReads, ReusingSettledReadsChangesNothing) {
 TEST(RenderOutput, LoudOrganClipsAtFourAndNaNLeavesAsZero) {
     RenderRig rig;
     auto& p = rig.params();
+    // The organ alone: the rack's default rotary and reverb would spread and
+    // prolong the sound.
+    p.fx.rotary.on.set_normalized_value(0.0f);
+    p.fx.reverb.on.set_normalized_value(0.0f);
     for (auto& drawbar : p.upper) {
         drawbar.level.set_value(8);
     }

@@ -1,11 +1,76 @@
 #include "kelvar_dsp/effects/chain.hpp"
 
+#include "kelvar_dsp/dsp/sample_rate.hpp"
+
+#include <algorithm>
+#include <cmath>
+
 namespace kelvar_dsp::effects {
 
-EffectChain::EffectChain(float sample_rate_hz) : sample_rate(sample_rate_hz) {}
+namespace {
+
+constexpr float kRampTime_s = 0.01f;
+
+// The mix that decides whether a slot runs at all.
+float slot_mix(EffectKind kind, const EffectFrameValues& frame) {
+    switch (kind) {
+    case EffectKind::Filter:
+        return frame.fxfilter_mix;
+    case EffectKind::Distortion:
+        return frame.dist_mix;
+    case EffectKind::Chorus:
+        return frame.chorus_mix;
+    case EffectKind::Flanger:
+        return frame.flanger_mix;
+    case EffectKind::Delay:
+        return frame.delay_mix;
+    case EffectKind::Reverb:
+        return frame.reverb_mix;
+    case EffectKind::Eq:
+        return frame.eq_mix;
+    case EffectKind::Rotary:
+        return frame.rotary_mix;
+    }
+    return 0.0f;
+}
+
+} // namespace
+
+EffectChain::EffectChain(float sample_rate_hz)
+    : sample_rate(dsp::usable_sample_rate(sample_rate_hz)),
+      ramp_step(1.0f / (kRampTime_s * sample_rate)), rotary(sample_rate), equalizer(sample_rate),
+      distortion(sample_rate), filter(sample_rate) {}
 
 void EffectChain::reset() {
+    for (int k = 0; k < kEffectKindCount; ++k) {
+        reset_effect(static_cast<EffectKind>(k));
+    }
     running.fill(0);
+    wet_ramp.fill(0.0f);
+    input_ramp.fill(0.0f);
+}
+
+void EffectChain::reset_effect(EffectKind kind) {
+    switch (kind) {
+    case EffectKind::Filter:
+        filter.reset();
+        break;
+    case EffectKind::Eq:
+        equalizer.reset();
+        break;
+    case EffectKind::Distortion:
+        distortion.reset();
+        break;
+    case EffectKind::Rotary:
+        // Lines, filters and microphones; the rotors keep turning.
+        rotary.reset();
+        break;
+    case EffectKind::Chorus:
+    case EffectKind::Flanger:
+    case EffectKind::Delay:
+    case EffectKind::Reverb:
+        break;
+    }
 }
 
 void EffectChain::apply_switches(const EffectSwitches& switches, const EffectOrder& next_order) {
@@ -17,15 +82,100 @@ void EffectChain::apply_switches(const EffectSwitches& switches, const EffectOrd
         }
     }
     enabled = switches;
-    order = next_order;
+    // Through the parser, so that the order is always a permutation of the
+    // eight kinds whatever the caller hands in: no kind runs twice and no
+    // index leaves the per-kind arrays.
+    std::array<std::int32_t, kEffectKindCount> slot_values{};
+    for (int s = 0; s < kEffectKindCount; ++s) {
+        slot_values[s] = next_order[s] + 1;
+    }
+    order = parse_effect_order(slot_values);
 }
 
 std::uint32_t EffectChain::latency() const {
     return enabled[static_cast<int>(EffectKind::Distortion)] == 1 ? kDistortionLatency : 0;
 }
 
-StereoSample EffectChain::process(float left, float right, const EffectFrameValues&) {
+StereoSample EffectChain::process(float left, float right, const EffectFrameValues& frame) {
+    for (const std::uint8_t k : order) {
+        // Stopped and switched off: nothing to start, nothing to fade. A
+        // stopped slot's wet ramp is always 0, so the mix test below would
+        // change nothing either.
+        if ((running[k] | enabled[k]) == 0) {
+            continue;
+        }
+        const auto kind = static_cast<EffectKind>(k);
+        // Mix test; a NaN mix counts as above 0. The distortion runs
+        // whenever it is on.
+        if (kind != EffectKind::Distortion && slot_mix(kind, frame) <= 0.0f) {
+            running[k] = 0;
+            wet_ramp[k] = 0.0f;
+            continue;
+        }
+        float value = wet_ramp[k];
+        float target = 1.0f;
+        if (running[k] == 0) {
+            // Only an enabled slot gets here stopped: it starts from a
+            // cleared effect. Switched on (and the distortion always) it
+            // fades in; started by its mix rising it is heard at once,
+            // its input still rising from silence.
+            reset_effect(kind);
+            input_ramp[k] = 0.0f;
+            running[k] = 1;
+            value = (kind == EffectKind::Distortion || reset_pending[k] == 1) ? 0.0f : 1.0f;
+        } else if (enabled[k] == 0) {
+            target = 0.0f;
+        }
+        reset_pending[k] = 0;
+
+        value = target > value ? std::min(value + ramp_step, target)
+                               : std::max(value - ramp_step, target);
+        wet_ramp[k] = value;
+        if (value == 0.0f) {
+            // The fade-out is complete: the slot stops.
+            running[k] = 0;
+            continue;
+        }
+
+        StereoSample fed{left, right};
+        const float w = input_ramp[k];
+        if (w < 1.0f) {
+            input_ramp[k] = std::min(w + ramp_step, 1.0f);
+            fed = {left * w, right * w};
+        }
+        const StereoSample y = process_slot(kind, frame, fed);
+        // L + (yL - L) x value. At full wet that is the effect's output
+        // itself, taken as it is: the formula would only add its own
+        // rounding, and every step saved shortens the rack's serial path.
+        if (value == 1.0f) {
+            left = y.left;
+            right = y.right;
+        } else {
+            left += (y.left - left) * value;
+            right += (y.right - right) * value;
+        }
+    }
     return {left, right};
+}
+
+StereoSample EffectChain::process_slot(EffectKind kind, const EffectFrameValues& frame,
+                                       StereoSample input) {
+    switch (kind) {
+    case EffectKind::Filter:
+        return filter.process(input, filter::FilterSettings::from_frame(frame));
+    case EffectKind::Eq:
+        return equalizer.process(input, eq::EqSettings::from_frame(frame));
+    case EffectKind::Distortion:
+        return distortion.process(input, distortion::DistortionSettings::from_frame(frame));
+    case EffectKind::Rotary:
+        return rotary.process(input, rotary::RotarySettings::from_frame(frame));
+    case EffectKind::Chorus:
+    case EffectKind::Flanger:
+    case EffectKind::Delay:
+    case EffectKind::Reverb:
+        break;
+    }
+    return input;
 }
 
 EffectOrder parse_effect_order(std::span<const std::int32_t> slot_values) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "kelvar_dsp/effects/distortion/distortion.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
+#include "kelvar_dsp/effects/eq/equalizer.hpp"
+#include "kelvar_dsp/effects/filter/filter_slot.hpp"
+#include "kelvar_dsp/effects/rotary/rotary_speaker.hpp"
 
 #include <array>
 #include <cstdint>
@@ -9,31 +13,68 @@
 namespace kelvar_dsp::effects {
 
 // Latency of the distortion slot's oversampling, in samples.
-inline constexpr std::uint32_t kDistortionLatency = 31;
+inline constexpr std::uint32_t kDistortionLatency = distortion::kDistortionLatency_samples;
 
-// The rack of eight effect slots. This build passes the signal through
-// unchanged; it keeps the switches and the order so that latency and rack
-// state behave as they will with the effects in place.
+// The rack of eight effect slots after the organ. It owns one instance of
+// every effect, keeps the switches and the order the parameters hand it once
+// per block, and runs the slots in rack order for every stereo sample.
+//
+// Every slot fades in and out over 10 ms when it is switched and starts from
+// a cleared effect; every slot but the distortion is stopped outright while
+// its mix is not above 0. A stopped slot costs one comparison per sample.
+//
+// Audio thread only: built, switched, reset and run there. Every buffer is
+// sized in the constructor; nothing in the slot run allocates.
 struct EffectChain {
+    // The rate everything was built for (44100 Hz when the rate given was
+    // not finite or not positive) and the ramps' step per sample: 10 ms from
+    // 0 to 1.
+    float sample_rate;
+    float ramp_step;
+
+    // One member per effect. Chorus, flanger, delay and reverb join here;
+    // until they do, their slots pass the signal through.
+    rotary::RotarySpeaker rotary;
+    eq::Equalizer equalizer;
+    distortion::DistortionSlot distortion;
+    filter::FilterSlot filter;
+
+    // By kind: the on switches last applied, whether the slot is running
+    // (its effect holds live state), and whether it was switched on from
+    // off and has not started since (it then fades in from silence).
     EffectSwitches enabled{1, 1, 1, 1, 1, 1, 1, 1};
     EffectOrder order{0, 1, 2, 3, 4, 5, 6, 7};
     EffectSwitches running{};
     EffectSwitches reset_pending{};
-    float sample_rate = 44100.0f;
+    // By kind: the cross-fade from the slot's input (0) to the effect's
+    // output (1), and the gain on what the effect hears while it ramps up
+    // after a start.
+    std::array<float, kEffectKindCount> wet_ramp{};
+    std::array<float, kEffectKindCount> input_ramp{};
 
     explicit EffectChain(float sample_rate_hz);
 
     // Clears every effect's audio state and stops every slot; switches,
-    // order and pending resets stay.
+    // order and pending resets stay, and so do the rotary's rotors.
     void reset();
-    // Once per block: the on switches by kind and the rack order by slot.
+    // Clears one effect's audio state.
+    void reset_effect(EffectKind kind);
+    // Once per block, before the first sample: the on switches by kind and
+    // the rack order by slot. A switch that goes from off to on leaves a
+    // reset pending until the slot next starts.
     void apply_switches(const EffectSwitches& switches, const EffectOrder& next_order);
+    // 31 while the distortion is switched on, whatever its mix, else 0.
     std::uint32_t latency() const;
+
+    // One stereo sample through the eight slots in rack order.
     StereoSample process(float left, float right, const EffectFrameValues& frame);
+    // One effect on one sample; its output already holds the effect's own
+    // dry/wet mix.
+    StereoSample process_slot(EffectKind kind, const EffectFrameValues& frame, StereoSample input);
 
     // Rotor positions of the rotary speaker, in revolutions 0 to below 1.
-    double horn_phase() const { return 0.0; }
-    double drum_phase() const { return 0.0; }
+    double horn_phase() const { return rotary.horn().phase(); }
+    double drum_phase() const { return rotary.drum().phase(); }
 };
 
 // The rack order from the eight "FX order" slot values: values 1..8 name

@@ -22,8 +22,13 @@ float DelayLine::read(float delay_samples) const {
     const auto i = static_cast<std::size_t>(whole);
 
     // s(k) = storage[(wp - 1 - k) mod length]; the taps are s(i - 1) .. s(i + 2).
+    // With 0 <= k < length the index wraps at most once, so one comparison
+    // takes the place of a division.
     const std::size_t newest = write_position_ + length - 1;
-    const auto tap = [&](std::size_t k) { return storage_[(newest - k) % length]; };
+    const auto tap = [&](std::size_t k) {
+        const std::size_t index = newest - k;
+        return storage_[index < length ? index : index - length];
+    };
     const float s0 = tap(i - 1);
     const float s1 = tap(i);
     const float s2 = tap(i + 1);
@@ -37,8 +42,11 @@ float DelayLine::read(float delay_samples) const {
 
 float DelayLine::read_at(std::uint64_t delay_samples) const {
     const std::size_t length = storage_.size();
-    const auto back = static_cast<std::size_t>(delay_samples % length);
-    return storage_[(write_position_ + length - back) % length];
+    // Delays within the line, the usual case, wrap without a division.
+    const auto back =
+        static_cast<std::size_t>(delay_samples < length ? delay_samples : delay_samples % length);
+    const std::size_t index = write_position_ + length - back;
+    return storage_[index < length ? index : index - length];
 }
 
 void DelayLine::clear() {

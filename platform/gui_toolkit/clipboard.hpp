@@ -9,10 +9,13 @@
 namespace platform::gui {
 
 // On success `text` holds what was read (empty after a write); on failure it
-// holds the error text.
+// holds the system's description of the failure.
 struct ClipboardResult {
     bool ok = false;
     std::string text;
+    // On failure: the clipboard itself could not be reached (opened), as
+    // opposed to the transfer of the text failing.
+    bool unreachable = false;
 };
 
 class Clipboard {
@@ -24,8 +27,8 @@ public:
 
 class NoClipboard final : public Clipboard {
 public:
-    ClipboardResult read_text() override { return {false, "no clipboard"}; }
-    ClipboardResult write_text(std::string_view) override { return {false, "no clipboard"}; }
+    ClipboardResult read_text() override { return {false, "no clipboard", true}; }
+    ClipboardResult write_text(std::string_view) override { return {false, "no clipboard", true}; }
 };
 
 } // namespace platform::gui

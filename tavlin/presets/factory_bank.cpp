@@ -8,11 +8,6 @@ namespace {
 
 using kelvar_dsp::presets::PresetRecord;
 
-constexpr std::array<std::string_view, preset_category_count> category_names{
-    "Init",    "Bass",  "Lead",  "Keys", "Pluck", "Bell", "Percussion",
-    "Strings", "Brass", "Vocal", "Pad",  "Drone", "FX",
-};
-
 const FactoryBankEntry& entry(std::size_t index) {
     const auto& bank = factory_bank_entries();
     return index < bank.size() ? bank[index] : bank[0];
@@ -28,11 +23,6 @@ std::array<std::string_view, FactoryPreset::count> column(Field field) {
 }
 
 } // namespace
-
-std::string_view category_name(PresetCategory category) {
-    const auto code = static_cast<std::size_t>(category);
-    return code < category_names.size() ? category_names[code] : std::string_view{};
-}
 
 PresetRecord FactoryPreset::record(std::size_t index) {
     return entry(index).record;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kelvar_dsp/presets/preset_category.hpp"
 #include "kelvar_dsp/presets/preset_record.hpp"
 
 #include <array>
@@ -10,31 +11,10 @@
 
 namespace tavlin::presets {
 
-// Browser categories of the factory presets, in browser order. No factory
-// preset is in Percussion or Vocal.
-enum class PresetCategory : std::uint8_t {
-    Init,
-    Bass,
-    Lead,
-    Keys,
-    Pluck,
-    Bell,
-    Percussion,
-    Strings,
-    Brass,
-    Vocal,
-    Pad,
-    Drone,
-    FX,
-};
-
-inline constexpr std::uint8_t preset_category_count = 13;
-
-// Held in a category filter in place of a category: every category passes.
-inline constexpr std::uint8_t all_categories = 255;
-
-// Display name ("Init", "Bass", ...); empty for a code outside 0..12.
-std::string_view category_name(PresetCategory category);
+using kelvar_dsp::presets::category_name;
+using kelvar_dsp::presets::kAllCategories;
+using kelvar_dsp::presets::kPresetCategoryCount;
+using kelvar_dsp::presets::PresetCategory;
 
 // Nine drawbar levels from a registration text such as "888000000", 16'
 // first: each level is the character's code minus that of '0'. Characters

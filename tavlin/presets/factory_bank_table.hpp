@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kelvar_dsp/presets/preset_record.hpp"
+#include "kelvar_dsp/presets/preset_bank_entry.hpp"
 #include "tavlin/presets/factory_bank.hpp"
 
 #include <array>
@@ -9,13 +9,9 @@
 namespace tavlin::presets {
 
 // One row of the factory bank. Read through FactoryPreset; the table is
-// exposed only so the lookups can live apart from the data.
-struct FactoryBankEntry {
-    std::string_view id;
-    std::string_view name;
-    PresetCategory category;
-    kelvar_dsp::presets::PresetRecord record;
-};
+// exposed so the lookups can live apart from the data and the browser can be
+// handed the whole bank.
+using FactoryBankEntry = kelvar_dsp::presets::PresetBankEntry;
 
 // The 55 rows in bank order.
 const std::array<FactoryBankEntry, FactoryPreset::count>& factory_bank_entries();

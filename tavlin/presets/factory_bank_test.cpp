@@ -115,11 +115,11 @@ TEST(FactoryBank, CategoriesGroupThePresetsInBrowserOrder) {
         {29, 53},
         {25, 32, 33, 35, 51},
     };
-    ASSERT_EQ(expected.size(), preset_category_count);
-    std::vector<std::vector<std::size_t>> grouped(preset_category_count);
+    ASSERT_EQ(expected.size(), kPresetCategoryCount);
+    std::vector<std::vector<std::size_t>> grouped(kPresetCategoryCount);
     for (std::size_t i = 0; i < FactoryPreset::count; ++i) {
         const auto code = static_cast<std::size_t>(FactoryPreset::category(i));
-        ASSERT_LT(code, preset_category_count) << "preset " << i;
+        ASSERT_LT(code, kPresetCategoryCount) << "preset " << i;
         grouped[code].push_back(i);
     }
     EXPECT_EQ(grouped, expected);
@@ -130,12 +130,12 @@ TEST(FactoryBank, CategoryNames) {
     const std::string_view names[] = {"Init", "Bass",       "Lead",    "Keys",  "Pluck",
                                       "Bell", "Percussion", "Strings", "Brass", "Vocal",
                                       "Pad",  "Drone",      "FX"};
-    for (std::uint8_t code = 0; code < preset_category_count; ++code) {
+    for (std::uint8_t code = 0; code < kPresetCategoryCount; ++code) {
         EXPECT_EQ(category_name(static_cast<PresetCategory>(code)), names[code]);
     }
     EXPECT_EQ(category_name(PresetCategory::FX), "FX");
     EXPECT_EQ(category_name(static_cast<PresetCategory>(13)), "");
-    EXPECT_EQ(category_name(static_cast<PresetCategory>(all_categories)), "");
+    EXPECT_EQ(category_name(static_cast<PresetCategory>(kAllCategories)), "");
 }
 
 TEST(FactoryBank, IndexPastTheBankAnswersForInit) {

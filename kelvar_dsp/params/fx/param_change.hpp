@@ -14,7 +14,8 @@ struct ParamChange {
     // The new normalized value, 0..1.
     float value = 0.0f;
 
-    // A float parameter set to a plain value, normalized (and clamped) by its range.
+    // A float parameter set to a plain value, normalized (and clamped) by its range; a
+    // plain value that is not finite gives the parameter's default.
     static ParamChange from_plain(platform::params::ContinuousParameter& parameter, float plain);
 };
 

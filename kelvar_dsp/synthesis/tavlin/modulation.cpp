@@ -51,13 +51,19 @@ bool is_bipolar_source(std::uint8_t source) {
     }
 }
 
-ModSlotState read_mod_slot(params::matrix::ModSlotParams& slot) {
+ModSlotState live_mod_slot(const params::matrix::ModSlotParams& slot) {
     ModSlotState state;
     state.source = index_byte(slot.src.value());
     state.destination = index_byte(slot.dst.value());
     state.via = index_byte(slot.via.value());
     state.flip = slot.flip.value();
     state.bypass = slot.byp.value();
+    state.amount = slot.amt.value();
+    return state;
+}
+
+ModSlotState read_mod_slot(params::matrix::ModSlotParams& slot) {
+    ModSlotState state = live_mod_slot(slot);
     state.amount = slot.amt.next_smoothed();
     return state;
 }

@@ -43,6 +43,8 @@ struct ModSlotState {
 
 // Reads a slot's settings, stepping its amount smoother once.
 ModSlotState read_mod_slot(params::matrix::ModSlotParams& slot);
+// Any thread: a slot's settings as they stand now, the amount unsmoothed.
+ModSlotState live_mod_slot(const params::matrix::ModSlotParams& slot);
 
 // Not bypassed, aimed at a destination, with a finite amount other than 0.
 bool slot_active(const ModSlotState& slot);

@@ -10,16 +10,18 @@ class FakeClipboard final : public Clipboard {
 public:
     std::string text;
     bool failing = false;
+    // With `failing`: the clipboard cannot be reached at all.
+    bool unreachable = false;
 
     ClipboardResult read_text() override {
         if (failing) {
-            return {false, "unavailable"};
+            return {false, "unavailable", unreachable};
         }
         return {true, text};
     }
     ClipboardResult write_text(std::string_view t) override {
         if (failing) {
-            return {false, "unavailable"};
+            return {false, "unavailable", unreachable};
         }
         text = std::string(t);
         return {true, {}};

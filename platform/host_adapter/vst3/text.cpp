@@ -1,76 +1,16 @@
 #include "platform/host_adapter/vst3/text.hpp"
 
+#include "platform/host_adapter/utf8.hpp"
+
 #include <cstdint>
 
 namespace platform::host::vst3 {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-struct Decoded {
-    char32_t code_point;
-    std::size_t length; // bytes consumed, at least 1
-};
-
-// Decodes one UTF-8 character at the start of `text` (not empty). Malformed
-// input (bad lead or continuation byte, overlong form, surrogate, beyond
-// U+10FFFF, cut short) yields U+FFFD and consumes one byte.
-Decoded decode_utf8(std::string_view text) {
-    const auto lead = static_cast<std::uint8_t>(text[0]);
-    if (lead < 0x80) {
-        return {lead, 1};
-    }
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-        minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-        minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-        minimum = 0x10000;
-    } else {
-        return {kReplacement, 1};
-    }
-    if (text.size() < length) {
-        return {kReplacement, 1};
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<std::uint8_t>(text[i]);
-        if ((byte & 0xC0) != 0x80) {
-            return {kReplacement, 1};
-        }
-        value = (value << 6) | (byte & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-        return {kReplacement, 1};
-    }
-    return {value, length};
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
+using platform::host::append_utf8;
+using platform::host::decode_utf8;
+using platform::host::DecodedUtf8;
+using platform::host::kReplacementCharacter;
 
 } // namespace
 
@@ -80,7 +20,7 @@ void copy_to_utf16(std::string_view text, abi::TChar* out, std::size_t capacity)
     }
     std::size_t written = 0;
     while (!text.empty()) {
-        const Decoded d = decode_utf8(text);
+        const DecodedUtf8 d = decode_utf8(text);
         const std::size_t units = d.code_point >= 0x10000 ? 2 : 1;
         if (written + units > capacity - 1) {
             break;
@@ -109,7 +49,7 @@ std::string utf16_to_utf8(const abi::TChar* text, std::size_t capacity) {
             const char32_t low = text[++i];
             append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            append_utf8(out, kReplacement);
+            append_utf8(out, kReplacementCharacter);
         } else {
             append_utf8(out, unit);
         }

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace kelvar_dsp::effects::distortion {
+
+// One polyphase branch of the half-band lowpass that takes the distortion
+// to twice the rate and back: the 32 odd taps h[0..31] of the full filter,
+// symmetric about the gap between h[15] and h[16] and summing to 0.5. The
+// even phase is the centre tap 0.5 alone. Each pass delays by 15.5 samples
+// of the base rate, so up and down together take 31.
+inline constexpr int kHalfBandTaps = 32;
+inline constexpr std::array<float, kHalfBandTaps> kHalfBandCoefficients{
+    -1.5030151e-5f, 7.864987e-5f,   -0.00022725627f, 0.00051963807f, -0.00103572f,
+    0.0018792506f,  -0.0031812463f, 0.0051064654f,   -0.007867805f,  0.011759299f,
+    -0.017233156f,  0.025089966f,   -0.03700701f,    0.057346255f,   -0.10220145f,
+    0.31698915f,    0.31698915f,    -0.10220145f,    0.057346255f,   -0.03700701f,
+    0.025089966f,   -0.017233156f,  0.011759299f,    -0.007867805f,  0.0051064654f,
+    -0.0031812463f, 0.0018792506f,  -0.00103572f,    0.00051963807f, -0.00022725627f,
+    7.864987e-5f,   -1.5030151e-5f,
+};
+
+// sum over k of h[k] window[k], with window[k] the sample k steps back:
+// eight running lanes over the taps in order, then a fixed pairwise sum of
+// the lanes, so the compiler can keep the lanes in vector registers while
+// the result stays the same on every build.
+float half_band_sum(const float* window);
+
+// The two samples at twice the rate that one input sample makes: the
+// interpolated one between inputs first, then the input itself.
+struct TwiceRatePair {
+    float interpolated = 0.0f;
+    float aligned = 0.0f;
+};
+
+// The last 32 samples of a stream, newest first, kept twice over so that
+// the 32 behind any position lie next to each other in memory.
+class HalfBandHistory {
+public:
+    // Stores x as the newest sample; window()[k] is then the sample k steps back.
+    void push(float x) {
+        newest_ = (newest_ + kHalfBandTaps - 1) % kHalfBandTaps;
+        samples_[newest_] = x;
+        samples_[newest_ + kHalfBandTaps] = x;
+    }
+    const float* window() const { return &samples_[newest_]; }
+    void clear() {
+        samples_.fill(0.0f);
+        newest_ = 0;
+    }
+
+private:
+    std::array<float, 2 * kHalfBandTaps> samples_{};
+    std::size_t newest_ = 0;
+};
+
+// Interpolator to twice the rate: interpolated = 2 sum h[k] d[n - k], the
+// aligned sample d[n - 15] (the centre tap's 0.5 doubled by the zero
+// stuffing).
+class HalfBandUpsampler {
+public:
+    TwiceRatePair process(float input) {
+        history_.push(input);
+        const float* d = history_.window();
+        return {2.0f * half_band_sum(d), d[15]};
+    }
+    void clear() { history_.clear(); }
+
+private:
+    HalfBandHistory history_;
+};
+
+// Decimator back to the base rate: 0.5 second[j - 16] + sum h[k] first[j - k],
+// over the interpolated (first) and aligned (second) streams.
+class HalfBandDecimator {
+public:
+    float process(float first, float second) {
+        first_.push(first);
+        second_.push(second);
+        return 0.5f * second_.window()[16] + half_band_sum(first_.window());
+    }
+    void clear() {
+        first_.clear();
+        second_.clear();
+    }
+
+private:
+    HalfBandHistory first_;
+    HalfBandHistory second_;
+};
+
+} // namespace kelvar_dsp::effects::distortion

@@ -1,0 +1,111 @@
+#include "kelvar_dsp/effects/distortion/shapers.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace kelvar_dsp::effects::distortion {
+
+namespace {
+
+constexpr float kHalfPi = std::numbers::pi_v<float> / 2.0f;
+constexpr float kQuarterPi = std::numbers::pi_v<float> / 4.0f;
+// Segments shorter than these take the midpoint form: the difference
+// quotient would only return rounding noise.
+constexpr float kSoftShortestSegment = 0.001f;
+constexpr float kHardShortestSegment = 1e-6f;
+constexpr float kFoldSmallAngle = 0.001f;
+
+// From here on ln(1 + e^(-2|u|)) < 4.3e-18 is below half the spacing of
+// doubles near |u|, so F(u) rounds to |u| exactly.
+constexpr double kSoftAntiderivativeLinear = 20.0;
+
+// Antiderivative of the clip: u^2 / 2 inside +-1, |u| - 1/2 beyond.
+double hard_antiderivative(double u) {
+    const double magnitude = std::abs(u);
+    return magnitude <= 1.0 ? 0.5 * u * u : magnitude - 0.5;
+}
+
+float hard(float x, float previous_x) {
+    if (std::abs(x) <= 1.0f && std::abs(previous_x) <= 1.0f) {
+        return (x + previous_x) / 2.0f;
+    }
+    if (x >= 1.0f && previous_x >= 1.0f) {
+        return 1.0f;
+    }
+    if (x <= -1.0f && previous_x <= -1.0f) {
+        return -1.0f;
+    }
+    const float dx = x - previous_x;
+    if (std::abs(dx) > kHardShortestSegment) {
+        return static_cast<float>((hard_antiderivative(x) - hard_antiderivative(previous_x)) /
+                                  static_cast<double>(dx));
+    }
+    return std::min(std::max((x + previous_x) / 2.0f, -1.0f), 1.0f);
+}
+
+// The mean of sin(pi/2 u) over the segment is sin(pi/2 mid) sin(a) / a with
+// a = pi/4 dx; the Taylor form keeps small segments away from 0 / 0.
+float fold(float x, float previous_x) {
+    const float mid = (x + previous_x) / 2.0f;
+    const float a = (x - previous_x) * kQuarterPi;
+    const float sinc = std::abs(a) < kFoldSmallAngle ? 1.0f - a * a / 6.0f : std::sin(a) / a;
+    return std::sin(kHalfPi * mid) * sinc;
+}
+
+} // namespace
+
+// In double precision: the quotient subtracts two values of size |u| to
+// find a difference of size dx, which single precision would swamp in
+// rounding noise at high drive.
+double soft_antiderivative(float u) {
+    const double magnitude = std::abs(static_cast<double>(u));
+    if (magnitude >= kSoftAntiderivativeLinear) {
+        return magnitude;
+    }
+    return magnitude + std::log1p(std::exp(-2.0 * magnitude));
+}
+
+float soft_mean(float x, float previous_x, double antiderivative, double previous_antiderivative) {
+    const float dx = x - previous_x;
+    if (std::abs(dx) > kSoftShortestSegment) {
+        return static_cast<float>((antiderivative - previous_antiderivative) /
+                                  static_cast<double>(dx));
+    }
+    return std::tanh((x + previous_x) / 2.0f);
+}
+
+DistShape dist_shape(std::uint8_t value) {
+    return value <= static_cast<std::uint8_t>(DistShape::Fold) ? static_cast<DistShape>(value)
+                                                               : DistShape::Fold;
+}
+
+float shape_curve(DistShape shape, float x) {
+    switch (shape) {
+    case DistShape::Soft:
+        return std::tanh(x);
+    case DistShape::Hard:
+        return std::min(std::max(x, -1.0f), 1.0f);
+    case DistShape::Fold:
+    default:
+        return std::sin(kHalfPi * x);
+    }
+}
+
+float shape_drive(DistShape shape, float drive) {
+    return shape == DistShape::Fold ? (drive - 1.0f) * 7.0f / 19.0f + 1.0f : drive;
+}
+
+float antialiased_shape(DistShape shape, float x, float previous_x) {
+    switch (shape) {
+    case DistShape::Soft:
+        return soft_mean(x, previous_x, soft_antiderivative(x), soft_antiderivative(previous_x));
+    case DistShape::Hard:
+        return hard(x, previous_x);
+    case DistShape::Fold:
+    default:
+        return fold(x, previous_x);
+    }
+}
+
+} // namespace kelvar_dsp::effects::distortion

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "kelvar_dsp/effects/effect_frame_values.hpp"
+#include "kelvar_dsp/effects/eq/biquad.hpp"
+#include "kelvar_dsp/effects/eq/stereo_biquad.hpp"
+
+#include <array>
+
+namespace kelvar_dsp::effects::eq {
+
+inline constexpr int kEqBandCount = 5;
+
+// The EQ slot's settings as the frame carries them. A low cut at 20 Hz or
+// below and a high cut at 20 kHz or above are off, and so is a shelf or the
+// peak whose gain is within 0.01 dB of flat.
+struct EqSettings {
+    float low_cut_hz = 20.0f;
+    float low_freq_hz = 120.0f;
+    float low_gain_db = 0.0f;
+    float mid_freq_hz = 1000.0f;
+    float mid_gain_db = 0.0f;
+    float mid_q = 1.0f;
+    float high_freq_hz = 6000.0f;
+    float high_gain_db = 0.0f;
+    float high_cut_hz = 20000.0f;
+    float mix = 0.0f; // 0 dry .. 1 fully equalised
+
+    static EqSettings from_frame(const EffectFrameValues& frame);
+};
+
+using EqBands = std::array<EqBand, kEqBandCount>;
+
+// The five-band equalizer of the EQ slot: low cut, low shelf, mid peak,
+// high shelf and high cut in series, in double precision, each band
+// magnitude-matched (Biquad::design_matched). Bands that come or go fade
+// over 10 ms; one that is redesigned while on keeps its level and states.
+class Equalizer {
+public:
+    explicit Equalizer(float sample_rate_hz);
+
+    // Every band off with zero coefficients and states; the next sample
+    // designs the active bands afresh and fades them in.
+    void reset();
+
+    // One stereo sample: inputs that are not finite count as 0, finite ones
+    // are held within -100..100; the mix is held within 0..1 (non-finite 0).
+    StereoSample process(StereoSample input, const EqSettings& settings);
+
+    // The bands the settings ask for, in series order; the mix is not used.
+    static EqBands bands(const EqSettings& settings);
+
+    // The five bands' total response in dB at a frequency, exactly as the
+    // slot designs them at that rate; 0 with every band off. The editor's
+    // curve draws it.
+    static double response_db(const EqSettings& settings, float frequency_hz, float sample_rate_hz);
+
+private:
+    struct BandState {
+        EqBand key; // the design the coefficients came from; Off while the band is off
+        // Left and right sections: the same coefficients, separate states.
+        StereoBiquad sections;
+        double level = 0.0;
+        bool fading_out = false;
+    };
+    using DesignValues = std::array<float, 9>;
+
+    static DesignValues design_values(const EqSettings& settings);
+    void follow_settings(const EqSettings& settings);
+
+    // The nine band values of the last design; NaN never equals, so NaN
+    // settings redesign every sample (into bands that are off).
+    bool cache_valid_ = false;
+    DesignValues cached_values_{};
+    std::array<BandState, kEqBandCount> bands_{};
+    double fade_step_;
+    float design_rate_hz_;
+};
+
+} // namespace kelvar_dsp::effects::eq

@@ -1,0 +1,32 @@
+#include "kelvar_dsp/effects/filter/state_variable_filter.hpp"
+
+#include <algorithm>
+
+namespace kelvar_dsp::effects::filter {
+
+namespace {
+constexpr float kHighestResonance = 0.99f;
+} // namespace
+
+float StateVariableFilter::process(float input, float cutoff_hz, float resonance,
+                                   float sample_rate_hz) {
+    // The argument order keeps NaN out: std::max(a, NaN) gives a.
+    const float r = std::min(std::max(0.0f, resonance), kHighestResonance);
+    section_.set_damping(2.0f * (1.0f - r));
+    const SectionOutputs out = section_.process(input, cutoff_hz, sample_rate_hz);
+    const float high = input - section_.damping() * out.band - out.low;
+
+    switch (mode) {
+    case FilterMode::Highpass:
+        return high;
+    case FilterMode::Bandpass:
+        return out.band;
+    case FilterMode::Notch:
+        return out.low + high;
+    case FilterMode::Lowpass:
+    default:
+        return out.low;
+    }
+}
+
+} // namespace kelvar_dsp::effects::filter
