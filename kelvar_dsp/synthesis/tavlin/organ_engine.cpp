@@ -73,8 +73,8 @@ OrganEngine::OrganEngine(float sample_rate_hz)
     pedal_lowpass_coef = dsp::one_pole_corner_coef(kPedalLowpassCorner_hz, sample_rate);
     coef_10ms = dsp::one_pole_time_coef(kDrawbarSmoothing_s, sample_rate);
     coef_5ms = dsp::one_pole_time_coef(kCompressionSmoothing_s, sample_rate);
-    for (std::size_t n = 0; n < key_compression_gains.size(); ++n) {
-        key_compression_gains[n] = dsp::db_to_gain(kKeyCompressionDb[n]);
+    for (std::size_t n = 0; n < key_compression_gains_.size(); ++n) {
+        key_compression_gains_[n] = dsp::db_to_gain(kKeyCompressionDb[n]);
     }
 }
 
@@ -183,7 +183,7 @@ float OrganEngine::mix_organ(const BusMix& mix) {
     float compression_target = 1.0f;
     if (cached.key_compression != 0) {
         const std::uint32_t keys = upper.keys_down + lower.keys_down + pedal.keys_down;
-        compression_target = key_compression_gains[std::min(keys, 10u)];
+        compression_target = key_compression_gains_[std::min(keys, 10u)];
     }
     key_compression_gain =
         key_compression_gain + (compression_target - key_compression_gain) * coef_5ms;
