@@ -2,6 +2,7 @@
 
 #include "kelvar_dsp/dsp/sample_rate.hpp"
 #include "kelvar_dsp/synthesis/tavlin/tempo_sync.hpp"
+#include "tavlin/editor/create_editor.hpp"
 #include "tavlin/render_sample.hpp"
 
 #include <algorithm>
@@ -89,7 +90,9 @@ void OrganPlugin::reset() {
 }
 
 std::shared_ptr<platform::host::Editor> OrganPlugin::editor() {
-    return nullptr;
+    return create_editor(window_state,
+                         {params, note_state, scope, rotary_values, source_values, offset_values},
+                         refresh_flag);
 }
 
 dsp::EngineSnapshot OrganPlugin::apply_params() {

@@ -1,5 +1,6 @@
 #include "kelvar_ui/theme/box_painters.hpp"
 
+#include "kelvar_ui/theme/box_paths.hpp"
 #include "kelvar_ui/theme/palette.hpp"
 
 #include <algorithm>
@@ -63,14 +64,33 @@ void paint_pressed_box(Painter& painter, const Rect& rect, Colour top, Colour bo
     fill(painter, rect, radius, inner_top_shadow(rect.height, a));
 }
 
-void paint_recessed_box(Painter& painter, const Rect& rect, float radius, float a) {
-    fill(painter, rect, radius, WELL_FILL.scale_alpha(a));
-    fill(painter, rect, radius, inner_top_shadow(rect.height, a));
+// The well's three boxes, handed to `box` (a painter's or a frame's fill).
+template <class Box>
+void recessed_box(Box&& box, const Rect& rect, float radius, float a) {
+    box(rect, CornerRadii::all(radius), WELL_FILL.scale_alpha(a));
+    box(rect, CornerRadii::all(radius), inner_top_shadow(rect.height, a));
     float half = rect.width / 2.0f;
     float m = std::isnan(half) ? radius : std::min(radius, half);
-    fill_rect(painter,
-              {rect.x + m, rect.y + rect.height, std::max(rect.width - 2.0f * m, 0.0f), 1.0f},
-              WHITE.scale_alpha(edge_light_alpha * a));
+    box(Rect{rect.x + m, rect.y + rect.height, std::max(rect.width - 2.0f * m, 0.0f), 1.0f},
+        CornerRadii{}, WHITE.scale_alpha(edge_light_alpha * a));
+}
+
+void paint_recessed_box(Painter& painter, const Rect& rect, float radius, float a) {
+    recessed_box(
+        [&](const Rect& r, CornerRadii radii, const Background& background) {
+            painter.fill_box({r, {TRANSPARENT, 0.0f, radii}, {}}, background);
+        },
+        rect, radius, a);
+}
+
+void paint_recessed_box(ShapeFrame& frame, const Rect& rect, float radius, float a) {
+    recessed_box([&](const Rect& r, CornerRadii radii,
+                     const Background& background) { fill_box_in(frame, r, radii, background); },
+                 rect, radius, a);
+}
+
+void fill_rect(ShapeFrame& frame, const Rect& rect, Colour colour) {
+    fill_box_in(frame, rect, {}, colour);
 }
 
 void paint_display_panel(Painter& painter, const Rect& rect) {

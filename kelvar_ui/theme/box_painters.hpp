@@ -5,6 +5,7 @@
 // alpha of every colour a painter uses, its own shadows and highlights too.
 
 #include "platform/gui_toolkit/painter.hpp"
+#include "platform/gui_toolkit/shape.hpp"
 
 namespace kelvar_ui::theme {
 
@@ -26,6 +27,9 @@ void paint_pressed_box(Painter& painter, const Rect& rect, Colour top, Colour bo
                        float a);
 // A dark well with the inner top shadow and a faint highlight below it.
 void paint_recessed_box(Painter& painter, const Rect& rect, float radius, float a);
+// The same well (and plain rectangles) drawn into a frame that a control caches.
+void paint_recessed_box(platform::gui::ShapeFrame& frame, const Rect& rect, float radius, float a);
+void fill_rect(platform::gui::ShapeFrame& frame, const Rect& rect, Colour colour);
 // The dark panel every effect view draws on.
 void paint_display_panel(Painter& painter, const Rect& rect);
 

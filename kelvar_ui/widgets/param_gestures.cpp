@@ -20,14 +20,19 @@ bool differs(float target, float current) {
     return !(target == current);
 }
 
+// Comparisons are with the value a Set changes: the one without host modulation.
 void set_if_float_differs(ParamEdits& out, const ParamHandle& param, float target) {
     const ContinuousParameter& p = *param.as_float();
-    if (differs(target, p.value())) {
+    if (differs(target, p.base_value())) {
         out.push_back(ParamEdit::set(param, p.preview_normalized(target)));
     }
 }
 
 } // namespace
+
+float shown_normalized(const ParamHandle& param) {
+    return param.parameter ? param.parameter->base_normalized_value() : 0.0f;
+}
 
 void set_gesture_float(ParamEdits& out, const ParamHandle& param, float v) {
     if (const ContinuousParameter* p = param.as_float()) {
@@ -41,7 +46,7 @@ void set_gesture_int(ParamEdits& out, const ParamHandle& param, float v) {
         return;
     }
     std::int32_t target = p->range().unnormalize(v);
-    if (target != p->value()) {
+    if (target != p->base_value()) {
         out.push_back(ParamEdit::set(param, p->range().normalize(target)));
     }
 }
@@ -52,7 +57,7 @@ void set_gesture_choice(ParamEdits& out, const ParamHandle& param, float v) {
         return;
     }
     std::int32_t target = as_variant(*p, p->range().unnormalize(v));
-    if (target != as_variant(*p, p->value())) {
+    if (target != as_variant(*p, p->base_value())) {
         out.push_back(ParamEdit::set(param, p->range().normalize(target)));
     }
 }
@@ -73,7 +78,7 @@ void reset_to_default_int(ParamEdits& out, const ParamHandle& param) {
         return;
     }
     out.push_back(ParamEdit::begin(param));
-    if (p->default_value() != p->value()) {
+    if (p->default_value() != p->base_value()) {
         out.push_back(ParamEdit::set(param, p->range().normalize(p->default_value())));
     }
     out.push_back(ParamEdit::end(param));
@@ -86,8 +91,21 @@ void reset_to_default_choice(ParamEdits& out, const ParamHandle& param) {
     }
     out.push_back(ParamEdit::begin(param));
     std::int32_t target = as_variant(*p, p->default_value());
-    if (target != as_variant(*p, p->value())) {
+    if (target != as_variant(*p, p->base_value())) {
         out.push_back(ParamEdit::set(param, p->range().normalize(target)));
+    }
+    out.push_back(ParamEdit::end(param));
+}
+
+void flip_switch(ParamEdits& out, const ParamHandle& param) {
+    const platform::params::SwitchParameter* p = param.as_switch();
+    if (!p) {
+        return;
+    }
+    const bool on = !(shown_normalized(param) > 0.5f);
+    out.push_back(ParamEdit::begin(param));
+    if (on != p->base_value()) {
+        out.push_back(ParamEdit::set(param, on ? 1.0f : 0.0f));
     }
     out.push_back(ParamEdit::end(param));
 }

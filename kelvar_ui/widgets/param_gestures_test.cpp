@@ -84,5 +84,22 @@ TEST(ResetToDefault, AlwaysOneGestureAndASetOnlyWhenAwayFromTheDefault) {
                                ParamEdit::end(hc)}));
 }
 
+TEST(SetGesture, ComparesWithTheValueASetWritesNotTheHostModulatedOne) {
+    // The host modulates the parameter by +0.2: the sound hears 0.5, the set value is 0.3.
+    ContinuousParameter p("Mix", 0.3f, FloatValueRange::linear(0, 1));
+    p.set_modulation_offset(0.2f);
+    IntegerParameter level("Level", 2, IntValueRange::linear(0, 8));
+    level.set_modulation_offset(0.25f);
+    ParamHandle h(p), l(level);
+    EXPECT_FLOAT_EQ(shown_normalized(h), 0.3f);
+    ParamEdits out;
+    set_gesture_float(out, h, 0.3f); // the set value already: nothing
+    set_gesture_int(out, l, 0.25f);  // level 2 already
+    EXPECT_TRUE(out.empty());
+    set_gesture_float(out, h, 0.5f); // what the sound hears, but not what is set
+    set_gesture_int(out, l, 0.5f);
+    EXPECT_EQ(out, (ParamEdits{ParamEdit::set(h, 0.5f), ParamEdit::set(l, 0.5f)}));
+}
+
 } // namespace
 } // namespace kelvar_ui::widgets

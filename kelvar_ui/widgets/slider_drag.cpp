@@ -1,6 +1,7 @@
 #include "kelvar_ui/widgets/slider_drag.hpp"
 
 #include "kelvar_ui/widgets/param_gestures.hpp"
+#include "kelvar_ui/widgets/unit_interval.hpp"
 
 #include <algorithm>
 
@@ -9,10 +10,6 @@ namespace {
 
 // A fine drag moves a tenth as fast as an absolute drag across the track.
 constexpr float fine_factor = 0.1f;
-
-float clamp_unit(float v) {
-    return v >= 0.0f ? std::min(v, 1.0f) : 0.0f;
-} // NaN -> 0
 
 using SetGesture = void (*)(ParamEdits&, const ParamHandle&, float);
 
@@ -23,7 +20,7 @@ void begin_drag(ParamSink& sink, SliderDrag& drag, const ParamHandle& param, boo
     drag.tracker.end();
     if (fine) {
         drag.tracker = DragTracker::start(sink.pointer_control(), hide, x, y);
-        drag.fine_value = param.normalized_value();
+        drag.fine_value = shown_normalized(param);
         return;
     }
     set(sink.messages(), param, a);
@@ -35,7 +32,7 @@ void fine_step(ParamSink& sink, SliderDrag& drag, const ParamHandle& param, bool
     if (!drag.tracker.active()) {
         // Shift came down during the drag: fine mode starts at the current value.
         drag.tracker = DragTracker::start(sink.pointer_control(), hide, x, y);
-        drag.fine_value = param.normalized_value();
+        drag.fine_value = shown_normalized(param);
     }
     DragDelta d = drag.tracker.delta(x, y);
     if (length > 0.0f) {

@@ -1,7 +1,9 @@
 #include "tools/clap_host/test_host.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace tools::clap_host {
@@ -56,6 +58,55 @@ bool is_audio_thread(const abi::Host* host) {
     return !host_of(host).on_main_thread();
 }
 
+template <typename Extension>
+const Extension* extension_of(const abi::Plugin* plugin, const char* id) {
+    return plugin != nullptr ? static_cast<const Extension*>(plugin->get_extension(plugin, id))
+                             : nullptr;
+}
+
+bool register_timer(const abi::Host* host, std::uint32_t period_ms, abi::Id* timer_id) {
+    TestHost& self = host_of(host);
+    self.check_call("register_timer", true);
+    if (timer_id == nullptr) {
+        return false;
+    }
+    // The tick needs the id the loop gives, which exists only once added.
+    auto id = std::make_shared<abi::Id>(abi::kInvalidId);
+    *id =
+        static_cast<abi::Id>(self.loop.add_timer(std::chrono::milliseconds(period_ms), [&self, id] {
+            if (const auto* timers =
+                    extension_of<abi::PluginTimerSupport>(self.plugin, abi::kExtTimerSupport)) {
+                timers->on_timer(self.plugin, *id);
+            }
+        }));
+    *timer_id = *id;
+    return true;
+}
+
+bool unregister_timer(const abi::Host* host, abi::Id timer_id) {
+    host_of(host).check_call("unregister_timer", true);
+    return host_of(host).loop.remove_timer(timer_id);
+}
+
+bool register_fd(const abi::Host* host, int fd, std::uint32_t flags) {
+    TestHost& self = host_of(host);
+    self.check_call("register_fd", true);
+    if (flags != abi::kPosixFdRead) {
+        return false; // all an editor needs
+    }
+    return self.loop.watch(fd, [&self](int ready) {
+        if (const auto* fds =
+                extension_of<abi::PluginPosixFdSupport>(self.plugin, abi::kExtPosixFdSupport)) {
+            fds->on_fd(self.plugin, ready, abi::kPosixFdRead);
+        }
+    });
+}
+
+bool unregister_fd(const abi::Host* host, int fd) {
+    host_of(host).check_call("unregister_fd", true);
+    return host_of(host).loop.unwatch(fd);
+}
+
 struct MemoryWriter {
     std::string bytes;
     std::size_t chunk;
@@ -94,12 +145,16 @@ const void* host_get_extension(const abi::Host* host, const char* id) {
         abi::HostState state;
         abi::HostLog log;
         abi::HostThreadCheck thread_check;
+        abi::HostTimerSupport timers;
+        abi::HostPosixFdSupport fds;
     };
     static const Extensions kExtensions{{&latency_changed},
                                         {&params_rescan, &params_clear, &params_request_flush},
                                         {&state_mark_dirty},
                                         {&log_message},
-                                        {&is_main_thread, &is_audio_thread}};
+                                        {&is_main_thread, &is_audio_thread},
+                                        {&register_timer, &unregister_timer},
+                                        {&register_fd, nullptr, &unregister_fd}};
     if (std::strcmp(id, abi::kExtLatency) == 0) {
         return &kExtensions.latency;
     }
@@ -114,6 +169,12 @@ const void* host_get_extension(const abi::Host* host, const char* id) {
     }
     if (std::strcmp(id, abi::kExtThreadCheck) == 0) {
         return &kExtensions.thread_check;
+    }
+    if (std::strcmp(id, abi::kExtTimerSupport) == 0 && host_of(host).offers_run_loop) {
+        return &kExtensions.timers;
+    }
+    if (std::strcmp(id, abi::kExtPosixFdSupport) == 0 && host_of(host).offers_run_loop) {
+        return &kExtensions.fds;
     }
     return nullptr;
 }
@@ -162,8 +223,10 @@ HostedPlugin::HostedPlugin(const PluginLibrary& library, TestHost& host, const s
     if (plugin_ == nullptr) {
         throw std::runtime_error("the factory created no plug-in for " + wanted);
     }
+    host.plugin = plugin_;
     if (!plugin_->init(plugin_)) {
         plugin_->destroy(plugin_);
+        host.plugin = nullptr;
         throw std::runtime_error("plug-in init failed");
     }
 }
@@ -176,6 +239,7 @@ HostedPlugin::~HostedPlugin() {
         deactivate();
     }
     plugin_->destroy(plugin_);
+    host_.plugin = nullptr;
 }
 
 bool HostedPlugin::activate(double sample_rate, std::uint32_t max_frames) {
@@ -214,11 +278,6 @@ void HostedPlugin::run_main_thread_callback() {
     }
 }
 
-template <typename Extension>
-static const Extension* extension_of(const abi::Plugin* plugin, const char* id) {
-    return static_cast<const Extension*>(plugin->get_extension(plugin, id));
-}
-
 const abi::PluginParams* HostedPlugin::params() const {
     return extension_of<abi::PluginParams>(plugin_, abi::kExtParams);
 }
@@ -233,6 +292,9 @@ const abi::PluginAudioPorts* HostedPlugin::audio_ports() const {
 }
 const abi::PluginNotePorts* HostedPlugin::note_ports() const {
     return extension_of<abi::PluginNotePorts>(plugin_, abi::kExtNotePorts);
+}
+const abi::PluginGui* HostedPlugin::gui() const {
+    return extension_of<abi::PluginGui>(plugin_, abi::kExtGui);
 }
 
 std::vector<ParamDescription> HostedPlugin::describe_parameters() const {

@@ -1,9 +1,11 @@
 #pragma once
 
 // The host side of the test host: the host record with the extensions a plug-in
-// may ask for (latency, parameters, state, log, thread check), counting every
-// request the plug-in makes, and one hosted plug-in instance with helpers for
-// its lifecycle, parameters, state and process calls.
+// may ask for (latency, parameters, state, log, thread check, and the timer
+// and file-descriptor support an editor runs on, served by the host's own run
+// loop), counting every request the plug-in makes, and one hosted plug-in
+// instance with helpers for its lifecycle, parameters, state, process calls
+// and editor.
 //
 // The host checks the threads of the plug-in's calls as the interface names
 // them: the thread that made the host is its main thread; latency notices come
@@ -11,9 +13,11 @@
 // dirty marks only from it, flush requests never from the audio thread, and
 // nothing at all while the plug-in is being created.
 
+#include "platform/gui_toolkit/testing/poll_loop.hpp"
 #include "platform/host_adapter/clap/abi_core.hpp"
 #include "platform/host_adapter/clap/abi_events.hpp"
 #include "platform/host_adapter/clap/abi_extensions.hpp"
+#include "platform/host_adapter/clap/abi_gui.hpp"
 #include "tools/clap_host/plugin_library.hpp"
 
 #include <atomic>
@@ -51,6 +55,14 @@ public:
     // Set by HostedPlugin around the calls they name.
     std::atomic<bool> creating{false};
     std::atomic<bool> activating{false};
+
+    // The main thread's run loop. Timers and file descriptors the plug-in
+    // registers call it back from here; `offers_run_loop` (read when the
+    // plug-in initializes) withholds the two extensions.
+    platform::gui::PollLoop loop;
+    bool offers_run_loop = true;
+    // The plug-in the run loop calls back (set by HostedPlugin).
+    const abi::Plugin* plugin = nullptr;
 
     // Counts a violation unless the call is allowed here and now. Every thread
     // but the main one is an audio thread to this host.
@@ -101,6 +113,7 @@ public:
     const abi::PluginLatency* latency() const;
     const abi::PluginAudioPorts* audio_ports() const;
     const abi::PluginNotePorts* note_ports() const;
+    const abi::PluginGui* gui() const;
 
     std::vector<ParamDescription> describe_parameters() const;
     std::optional<double> param_value(abi::Id id) const;

@@ -64,7 +64,10 @@ TEST_P(BundleIdentity, ComponentIsItsOwnController) {
     EXPECT_EQ(connection->disconnect(connection.get()), abi::kResultOk);
     EXPECT_NE(connection->connect(nullptr), abi::kResultOk);
     EXPECT_NE(connection->notify(nullptr), abi::kResultOk);
-    EXPECT_EQ(instance->controller()->createView(abi::kViewTypeEditor), nullptr);
+    // The organ has an editor; the stand-in has none.
+    auto view =
+        RefPtr<abi::IPlugView>::adopt(instance->controller()->createView(abi::kViewTypeEditor));
+    EXPECT_EQ(static_cast<bool>(view), is_organ(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundles, BundleIdentity, ::testing::ValuesIn(kBundles), bundle_name);

@@ -35,14 +35,21 @@ public:
         }
     }
 
+    // The rate and the cutoff as every step holds them; the response
+    // functions the editor draws take them from here too.
+    // The argument order keeps NaN out: std::max(a, NaN) gives a.
+    static float held_rate_hz(float sample_rate_hz) { return std::max(1.0f, sample_rate_hz); }
+    static float held_cutoff_hz(float cutoff_hz, float rate_hz) {
+        return std::min(std::max(20.0f, cutoff_hz), 0.45f * rate_hz);
+    }
+
     SectionOutputs process(float x, float cutoff_hz, float sample_rate_hz) {
         // A state that blew up starts over from rest instead of staying stuck.
         if (!std::isfinite(state1_) || !std::isfinite(state2_)) {
             clear();
         }
-        // The argument order keeps NaN out: std::max(a, NaN) gives a.
-        const float rate_hz = std::max(1.0f, sample_rate_hz);
-        const float fc_hz = std::min(std::max(20.0f, cutoff_hz), 0.45f * rate_hz);
+        const float rate_hz = held_rate_hz(sample_rate_hz);
+        const float fc_hz = held_cutoff_hz(cutoff_hz, rate_hz);
         if (fc_hz != cached_cutoff_hz_ || rate_hz != cached_rate_hz_) {
             design(fc_hz, rate_hz);
         }

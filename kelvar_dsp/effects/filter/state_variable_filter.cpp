@@ -8,11 +8,14 @@ namespace {
 constexpr float kHighestResonance = 0.99f;
 } // namespace
 
+// The argument order keeps NaN out: std::max(a, NaN) gives a.
+float StateVariableFilter::damping(float resonance) {
+    return 2.0f * (1.0f - std::min(std::max(0.0f, resonance), kHighestResonance));
+}
+
 float StateVariableFilter::process(float input, float cutoff_hz, float resonance,
                                    float sample_rate_hz) {
-    // The argument order keeps NaN out: std::max(a, NaN) gives a.
-    const float r = std::min(std::max(0.0f, resonance), kHighestResonance);
-    section_.set_damping(2.0f * (1.0f - r));
+    section_.set_damping(damping(resonance));
     const SectionOutputs out = section_.process(input, cutoff_hz, sample_rate_hz);
     const float high = input - section_.damping() * out.band - out.low;
 

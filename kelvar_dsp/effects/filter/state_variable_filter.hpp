@@ -31,6 +31,11 @@ public:
     // 0 .. 0.99 (NaN gives 0), which sets the damping k = 2 (1 - resonance).
     float process(float input, float cutoff_hz, float resonance, float sample_rate_hz);
 
+    // The damping k = 2 (1 - resonance) of a step, the resonance held within
+    // 0 .. 0.99 (NaN gives 0); shared with the response function
+    // (filter_response.hpp), so that the editor's curve is this filter's own.
+    static float damping(float resonance);
+
     // Clears both integrators; the coefficient cache stays, as it only
     // depends on the settings.
     void reset() { section_.clear(); }

@@ -1,3 +1,4 @@
+#include "kelvar_dsp/effects/filter/filter_response.hpp"
 #include "kelvar_dsp/effects/filter/state_variable_filter.hpp"
 
 #include <cmath>
@@ -60,6 +61,46 @@ TEST(StateVariableFilter, GainAtTheCutoffIsTheAnalogueOne) {
     EXPECT_LT(gain_at(FilterMode::Highpass, 3000.0f, 0.2f, 30.0), 1e-3);
     EXPECT_NEAR(gain_at(FilterMode::Highpass, 250.0f, 0.2f, 12000.0), 1.0, 1e-3);
     EXPECT_LT(gain_at(FilterMode::Lowpass, 250.0f, 0.2f, 12000.0), 1e-3);
+}
+
+// The response function the editor draws is the running filter's gain: every
+// mode, low to the highest resonance, across the band and past the corner.
+TEST(StateVariableFilter, ResponseFunctionIsTheRunningFiltersGain) {
+    for (const FilterMode mode :
+         {FilterMode::Lowpass, FilterMode::Highpass, FilterMode::Bandpass, FilterMode::Notch}) {
+        for (const float resonance : {0.0f, 0.5f, 0.95f}) {
+            for (const float cutoff_hz : {300.0f, 2500.0f}) {
+                for (const double f : {100.0, double(cutoff_hz), 3.0 * cutoff_hz, 15000.0}) {
+                    const double expected =
+                        filter_response(mode, cutoff_hz, resonance, float(f), kRate_hz);
+                    EXPECT_NEAR(gain_at(mode, cutoff_hz, resonance, f), expected,
+                                expected * 1e-3 + 1e-4)
+                        << "mode " << int(mode) << " resonance " << resonance << " cutoff "
+                        << cutoff_hz << " at " << f;
+                }
+            }
+        }
+    }
+}
+
+// Settings the filter holds at its limits give the limits' response, and a
+// frequency that is not finite gives nothing.
+TEST(StateVariableFilter, ResponseFunctionHoldsTheSettingsAsTheStepsDo) {
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(filter_response(FilterMode::Lowpass, kNaN, 0.3f, 500.0f, kRate_hz),
+              filter_response(FilterMode::Lowpass, 20.0f, 0.3f, 500.0f, kRate_hz));
+    EXPECT_EQ(filter_response(FilterMode::Bandpass, 1e6f, 0.3f, 500.0f, kRate_hz),
+              filter_response(FilterMode::Bandpass, 21600.0f, 0.3f, 500.0f, kRate_hz));
+    EXPECT_EQ(filter_response(FilterMode::Bandpass, 800.0f, 1.0f, 800.0f, kRate_hz),
+              filter_response(FilterMode::Bandpass, 800.0f, 0.99f, 800.0f, kRate_hz));
+    EXPECT_NEAR(filter_response(FilterMode::Bandpass, 800.0f, 1.0f, 800.0f, kRate_hz), 50.0, 1e-3);
+    EXPECT_EQ(filter_response(FilterMode::Notch, 800.0f, kNaN, 800.0f, kRate_hz), 0.0);
+    EXPECT_EQ(filter_response(FilterMode(7), 800.0f, 0.2f, 3000.0f, kRate_hz),
+              filter_response(FilterMode::Lowpass, 800.0f, 0.2f, 3000.0f, kRate_hz));
+    EXPECT_EQ(filter_response(FilterMode::Lowpass, 800.0f, 0.2f, kNaN, kRate_hz), 0.0);
+    EXPECT_EQ(filter_response(FilterMode::Highpass, 800.0f, 0.2f, inf, kRate_hz), 0.0);
+    EXPECT_EQ(filter_response(FilterMode::Highpass, 800.0f, 0.2f, 24000.0f, kRate_hz), 1.0);
+    EXPECT_TRUE(std::isfinite(filter_response(FilterMode::Lowpass, 800.0f, 0.2f, 100.0f, kNaN)));
 }
 
 std::vector<float> noise(int count) {

@@ -19,6 +19,16 @@ TEST(Utf8, DecodesAndStepsOverMalformedBytesOneAtATime) {
     EXPECT_EQ(decode_utf8("\xC0\x80", 0).code_point, U'\uFFFD'); // overlong
 }
 
+TEST(Utf8, EncodesEveryLengthAndReplacesWhatIsNoCodePoint) {
+    for (char32_t cp : {U'K', U'é', U'‹', U'\U0001F3B9'}) {
+        std::string bytes = encode_utf8(cp);
+        EXPECT_EQ(decode_utf8(bytes, 0).code_point, cp);
+        EXPECT_EQ(decode_utf8(bytes, 0).length, bytes.size());
+    }
+    EXPECT_EQ(encode_utf8(0xD800), "\xEF\xBF\xBD");
+    EXPECT_EQ(encode_utf8(0x110000), "\xEF\xBF\xBD");
+}
+
 TEST(TextEditing, InsertReplacesTheSelectionAndDropsControlCharacters) {
     TextEdit e = insert_text("hello world", {5, 0}, "bye\n");
     EXPECT_EQ(e.value, "bye world");

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace platform::gui {
@@ -18,6 +19,10 @@ struct DecodedCodePoint {
 DecodedCodePoint decode_utf8(std::string_view text, std::size_t offset);
 
 std::size_t count_code_points(std::string_view text);
+
+// The UTF-8 bytes of one code point; a surrogate or a value past U+10FFFF
+// gives U+FFFD.
+std::string encode_utf8(char32_t code_point);
 
 // The boundary after / before `offset` (clamped to the text).
 std::size_t next_boundary(std::string_view text, std::size_t offset);

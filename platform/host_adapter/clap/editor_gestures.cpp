@@ -43,14 +43,28 @@ void ClapEditorContext::queue(Gesture::Kind kind, const params::ParamHandle& han
     if (!index) {
         return; // not one of the instance's parameters
     }
-    if (!queue_.push({kind, *index, normalized}) && kind == Gesture::Kind::Set) {
-        // The host has not taken the queue for a long while: keep the sound
-        // and the editor in step at least, the host learns the value later.
+    if (kind == Gesture::Kind::Set) {
         table_.parameter(*index).set_normalized_value(normalized);
+    }
+    move_waiting();
+    // Behind waiting gestures a new one waits too, so the host sees them in order.
+    if (!waiting_.empty() || !queue_.push({kind, *index, normalized})) {
+        waiting_.push_back({kind, *index, normalized});
+        waiting_count_.store(waiting_.size(), std::memory_order_release);
     }
     if (request_flush_) {
         request_flush_();
     }
+}
+
+void ClapEditorContext::move_waiting() {
+    if (waiting_.empty()) {
+        return;
+    }
+    while (!waiting_.empty() && queue_.push(waiting_.front())) {
+        waiting_.pop_front();
+    }
+    waiting_count_.store(waiting_.size(), std::memory_order_release);
 }
 
 void hand_over_gestures(GestureQueue& queue, const ParamTable& table,

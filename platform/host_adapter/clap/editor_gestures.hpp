@@ -1,10 +1,17 @@
 #pragma once
 
 // The editor's parameter gestures under CLAP. The editor (main thread) queues
-// begin, set and end; the adapter hands them to the host as output events and
-// sets each parameter as it does so, at the end of the next process call or
-// in the host's flush. The queue is single-producer, single-consumer and
-// lock-free, sized once, so the audio thread neither locks nor allocates.
+// begin, set and end and asks the host for a flush; the adapter hands them to
+// the host as output events at the end of the next process call or in the
+// host's flush, setting each value again as it goes. A set writes the value
+// at once as well, so the editor reads back what it just set.
+//
+// The queue is single-producer, single-consumer and lock-free, sized once,
+// so the audio thread neither locks nor allocates. When it is full (a host
+// that neither processes nor flushes while presets load) gestures wait in a
+// main-thread list and move into the queue as it drains: on the next gesture,
+// on the editor's timer, and on the main-thread callback the audio thread
+// asks for after each hand-over while gestures wait. None is ever dropped.
 
 #include "platform/host_adapter/clap/abi_events.hpp"
 #include "platform/host_adapter/clap/param_table.hpp"
@@ -13,6 +20,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 
 namespace platform::host::clap {
@@ -62,12 +70,19 @@ public:
     void set_parameter_normalized(const params::ParamHandle& handle, float normalized) override;
     void end_set_parameter(const params::ParamHandle& handle) override;
 
+    // Main thread: moves waiting gestures into the queue while it has room.
+    void move_waiting();
+    // Any thread: gestures wait for room in the queue.
+    bool has_waiting() const { return waiting_count_.load(std::memory_order_acquire) > 0; }
+
 private:
     void queue(Gesture::Kind kind, const params::ParamHandle& handle, float normalized);
 
     const ParamTable& table_;
     GestureQueue& queue_;
     std::function<void()> request_flush_;
+    std::deque<Gesture> waiting_; // main thread only
+    std::atomic<std::size_t> waiting_count_{0};
 };
 
 // Hands every queued gesture to the host's output list and sets each value.

@@ -1,7 +1,8 @@
 // The extension records this adapter offers: audio ports (one stereo output,
 // no input), note ports (one input, CLAP and MIDI dialects), parameters,
-// state and latency. Each callback finds its instance and checks every host
-// pointer before use.
+// state, latency, and the editor with the timer and file-descriptor callbacks
+// it runs on. Each callback finds its instance and checks every host pointer
+// before use.
 
 #include "platform/host_adapter/clap/plugin_instance.hpp"
 
@@ -97,12 +98,119 @@ std::uint32_t latency_get(const abi::Plugin* plugin) {
     return instance != nullptr ? instance->latency() : 0;
 }
 
+bool gui_is_api_supported(const abi::Plugin* plugin, const char* api, bool is_floating) {
+    const PluginInstance* instance = PluginInstance::from(plugin);
+    return instance != nullptr && instance->gui_is_api_supported(api, is_floating);
+}
+
+bool gui_get_preferred_api(const abi::Plugin* plugin, const char** api, bool* is_floating) {
+    const PluginInstance* instance = PluginInstance::from(plugin);
+    if (instance == nullptr || api == nullptr || is_floating == nullptr ||
+        !instance->gui_is_api_supported(abi::kWindowApiX11, false)) {
+        return false;
+    }
+    *api = abi::kWindowApiX11;
+    *is_floating = false;
+    return true;
+}
+
+bool gui_create(const abi::Plugin* plugin, const char* api, bool is_floating) {
+    PluginInstance* instance = PluginInstance::from(plugin);
+    return instance != nullptr && instance->gui_create(api, is_floating);
+}
+
+void gui_destroy(const abi::Plugin* plugin) {
+    if (PluginInstance* instance = PluginInstance::from(plugin)) {
+        instance->gui_destroy();
+    }
+}
+
+bool gui_set_scale(const abi::Plugin* plugin, double scale) {
+    PluginInstance* instance = PluginInstance::from(plugin);
+    return instance != nullptr && instance->gui_set_scale(scale);
+}
+
+bool gui_get_size(const abi::Plugin* plugin, std::uint32_t* width, std::uint32_t* height) {
+    const PluginInstance* instance = PluginInstance::from(plugin);
+    return instance != nullptr && instance->gui_get_size(width, height);
+}
+
+bool gui_can_resize(const abi::Plugin* plugin) {
+    const PluginInstance* instance = PluginInstance::from(plugin);
+    return instance != nullptr && instance->gui_can_resize();
+}
+
+bool gui_get_resize_hints(const abi::Plugin* plugin, abi::GuiResizeHints* hints) {
+    const PluginInstance* instance = PluginInstance::from(plugin);
+    return instance != nullptr && instance->gui_get_resize_hints(hints);
+}
+
+bool gui_adjust_size(const abi::Plugin* plugin, std::uint32_t* width, std::uint32_t* height) {
+    const PluginInstance* instance = PluginInstance::from(plugin);
+    return instance != nullptr && instance->gui_adjust_size(width, height);
+}
+
+bool gui_set_size(const abi::Plugin* plugin, std::uint32_t width, std::uint32_t height) {
+    PluginInstance* instance = PluginInstance::from(plugin);
+    return instance != nullptr && instance->gui_set_size(width, height);
+}
+
+bool gui_set_parent(const abi::Plugin* plugin, const abi::Window* window) {
+    PluginInstance* instance = PluginInstance::from(plugin);
+    return instance != nullptr && instance->gui_set_parent(window);
+}
+
+bool gui_set_transient(const abi::Plugin*, const abi::Window*) {
+    return false; // embedded only: there is no window of our own to keep above another
+}
+
+void gui_suggest_title(const abi::Plugin*, const char*) {}
+
+bool gui_show(const abi::Plugin* plugin) {
+    PluginInstance* instance = PluginInstance::from(plugin);
+    return instance != nullptr && instance->gui_show();
+}
+
+bool gui_hide(const abi::Plugin* plugin) {
+    PluginInstance* instance = PluginInstance::from(plugin);
+    return instance != nullptr && instance->gui_hide();
+}
+
+void timer_fired(const abi::Plugin* plugin, abi::Id timer_id) {
+    if (PluginInstance* instance = PluginInstance::from(plugin)) {
+        instance->on_timer(timer_id);
+    }
+}
+
+void fd_ready(const abi::Plugin* plugin, int fd, std::uint32_t flags) {
+    if (PluginInstance* instance = PluginInstance::from(plugin)) {
+        instance->on_fd(fd, flags);
+    }
+}
+
 constexpr abi::PluginAudioPorts kAudioPorts{&audio_port_count, &audio_port_get};
 constexpr abi::PluginNotePorts kNotePorts{&note_port_count, &note_port_get};
 constexpr abi::PluginParams kParams{&params_count,         &params_get_info,      &params_get_value,
                                     &params_value_to_text, &params_text_to_value, &params_flush};
 constexpr abi::PluginState kState{&state_save, &state_load};
 constexpr abi::PluginLatency kLatency{&latency_get};
+constexpr abi::PluginGui kGui{&gui_is_api_supported,
+                              &gui_get_preferred_api,
+                              &gui_create,
+                              &gui_destroy,
+                              &gui_set_scale,
+                              &gui_get_size,
+                              &gui_can_resize,
+                              &gui_get_resize_hints,
+                              &gui_adjust_size,
+                              &gui_set_size,
+                              &gui_set_parent,
+                              &gui_set_transient,
+                              &gui_suggest_title,
+                              &gui_show,
+                              &gui_hide};
+constexpr abi::PluginTimerSupport kTimerSupport{&timer_fired};
+constexpr abi::PluginPosixFdSupport kPosixFdSupport{&fd_ready};
 
 } // namespace
 
@@ -124,6 +232,15 @@ const void* find_extension(const char* id) {
     }
     if (std::strcmp(id, abi::kExtLatency) == 0) {
         return &kLatency;
+    }
+    if (std::strcmp(id, abi::kExtGui) == 0) {
+        return &kGui;
+    }
+    if (std::strcmp(id, abi::kExtTimerSupport) == 0) {
+        return &kTimerSupport;
+    }
+    if (std::strcmp(id, abi::kExtPosixFdSupport) == 0) {
+        return &kPosixFdSupport;
     }
     return nullptr;
 }

@@ -141,9 +141,21 @@ PluginInstance::PluginInstance(const abi::Host* host, const PluginRecipe& recipe
     record_.on_main_thread = &plugin_on_main_thread;
 }
 
+PluginInstance::~PluginInstance() {
+    // The editor's window and its run-loop calls go before the run loop and
+    // the gesture context they use.
+    if (editor_) {
+        editor_->use_run_loop(nullptr);
+    }
+}
+
 bool PluginInstance::init() {
     host_latency_ = host_extension<abi::HostLatency>(host_, abi::kExtLatency);
     host_params_ = host_extension<abi::HostParams>(host_, abi::kExtParams);
+    run_loop_.connect(host_);
+    if (editor_) {
+        editor_->use_run_loop(&run_loop_);
+    }
     return true;
 }
 
@@ -215,8 +227,15 @@ std::int32_t PluginInstance::process(const abi::Process* process) {
         bus->constant_mask = silent_channels(output);
     }
     hand_over_gestures(gestures_, table_, process->out_events);
+    ask_to_move_gestures();
     check_latency();
     return abi::kProcessContinue;
+}
+
+void PluginInstance::ask_to_move_gestures() {
+    if (editor_context_.has_waiting() && host_->request_callback != nullptr) {
+        host_->request_callback(host_);
+    }
 }
 
 std::span<const ParameterPoint> PluginInstance::parameter_points() {
@@ -253,6 +272,12 @@ void PluginInstance::check_latency() {
 }
 
 void PluginInstance::on_main_thread() {
+    if (editor_context_.has_waiting()) {
+        editor_context_.move_waiting();
+        if (host_params_ != nullptr && host_params_->request_flush != nullptr) {
+            host_params_->request_flush(host_);
+        }
+    }
     if (!active_.load(std::memory_order_acquire) ||
         !restart_wanted_.load(std::memory_order_relaxed)) {
         return;
@@ -315,8 +340,13 @@ bool PluginInstance::param_text_to_value(abi::Id number, const char* text, doubl
 
 void PluginInstance::params_flush(const abi::InputEvents* in, const abi::OutputEvents* out) {
     decoder_.decode(in, 0);
-    apply_parameter_points(parameter_points(), table_.entries());
+    const std::span<const ParameterPoint> points = parameter_points();
+    apply_parameter_points(points, table_.entries());
     hand_over_gestures(gestures_, table_, out);
+    ask_to_move_gestures();
+    if (editor_ && !points.empty()) {
+        editor_->notify_parameters_changed();
+    }
 }
 
 bool PluginInstance::save_state(const abi::OutputStream* stream) const {
@@ -332,7 +362,11 @@ bool PluginInstance::save_state(const abi::OutputStream* stream) const {
 bool PluginInstance::load_state(const abi::InputStream* stream) {
     try {
         HostStreamSource source(stream);
-        return load_clap_state(*parameter_set_, source);
+        const bool loaded = load_clap_state(*parameter_set_, source);
+        if (editor_) {
+            editor_->notify_parameters_changed();
+        }
+        return loaded;
     } catch (const std::exception& error) {
         log(LogLevel::Error, kLogTarget, std::string("loading the state failed: ") + error.what());
         return false;

@@ -8,6 +8,11 @@
 // where parameter values change (as the VST3 adapter does), and hands the
 // editor's gestures back to the host.
 //
+// Editor: the plug-in's editor object lives as long as the instance. The gui
+// extension opens its window in the host's X11 window (embedded only) and
+// runs it on the host's timer and file-descriptor support; the window closes
+// on destroy, and the run loop is taken back before the instance goes.
+//
 // Latency: the plug-in exchanges its latency into a cell during each block.
 // CLAP allows telling the host about a change only while activating, so a
 // change seen while active asks the host for a main-thread callback, which
@@ -17,8 +22,10 @@
 #include "platform/host_adapter/block_runner.hpp"
 #include "platform/host_adapter/clap/abi_core.hpp"
 #include "platform/host_adapter/clap/abi_extensions.hpp"
+#include "platform/host_adapter/clap/abi_gui.hpp"
 #include "platform/host_adapter/clap/descriptor.hpp"
 #include "platform/host_adapter/clap/editor_gestures.hpp"
+#include "platform/host_adapter/clap/editor_run_loop.hpp"
 #include "platform/host_adapter/clap/entry.hpp"
 #include "platform/host_adapter/clap/event_decoder.hpp"
 #include "platform/host_adapter/clap/param_table.hpp"
@@ -42,6 +49,7 @@ public:
     static PluginInstance* from(const abi::Plugin* plugin);
 
     PluginInstance(const abi::Host* host, const PluginRecipe& recipe);
+    ~PluginInstance();
     PluginInstance(const PluginInstance&) = delete;
     PluginInstance& operator=(const PluginInstance&) = delete;
 
@@ -65,13 +73,33 @@ public:
     bool load_state(const abi::InputStream* stream);
     std::uint32_t latency() const { return latency_cell_.load(std::memory_order_relaxed); }
 
-    EditorContext& editor_context() { return editor_context_; }
+    ClapEditorContext& editor_context() { return editor_context_; }
     const std::shared_ptr<Editor>& editor() const { return editor_; }
+
+    // The gui extension (plugin_gui.cpp). Main thread.
+    bool gui_is_api_supported(const char* api, bool is_floating) const;
+    bool gui_create(const char* api, bool is_floating);
+    void gui_destroy();
+    bool gui_set_scale(double scale);
+    bool gui_get_size(std::uint32_t* width, std::uint32_t* height) const;
+    bool gui_can_resize() const;
+    bool gui_get_resize_hints(abi::GuiResizeHints* hints) const;
+    bool gui_adjust_size(std::uint32_t* width, std::uint32_t* height) const;
+    bool gui_set_size(std::uint32_t width, std::uint32_t height);
+    bool gui_set_parent(const abi::Window* window);
+    bool gui_show();
+    bool gui_hide();
+    // The host's run loop calling back.
+    void on_timer(abi::Id timer_id);
+    void on_fd(int fd, std::uint32_t flags);
 
 private:
     // The decoded parameter values as points of the block (or of a flush).
     std::span<const ParameterPoint> parameter_points();
     void check_latency();
+    // Any thread: when editor gestures wait for room, ask for the main-thread
+    // call that moves them on.
+    void ask_to_move_gestures();
 
     abi::Plugin record_{};
     const abi::Host* host_;
@@ -89,6 +117,8 @@ private:
     // Host extensions, asked for in init.
     const abi::HostLatency* host_latency_ = nullptr;
     const abi::HostParams* host_params_ = nullptr;
+    ClapRunLoop run_loop_;
+    bool gui_created_ = false;
 
     // Written on the main thread, read by the process call.
     std::atomic<bool> active_{false};

@@ -1,13 +1,16 @@
 #include "platform/host_adapter/clap/entry.hpp"
 #include "platform/host_adapter/clap/plugin_instance.hpp"
 #include "platform/host_adapter/host_number.hpp"
+#include "platform/host_adapter/testing_editor.hpp"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace platform::host::clap {
@@ -38,6 +41,9 @@ struct FakeParams final : params::ParameterSet {
     params::FieldMap save_fields() const override { return {}; }
     void load_fields(const params::FieldMap&) override {}
 };
+
+// Handed to the next fake plug-in as its editor, when set.
+std::shared_ptr<testing::TestingEditor> g_next_editor;
 
 // What the adapter called, as the fake plug-in saw it.
 struct FakePlugin final : PluginInterface {
@@ -78,7 +84,7 @@ struct FakePlugin final : PluginInterface {
         context.latency_samples->exchange(latency);
         return ProcessResult::KeepAlive;
     }
-    std::shared_ptr<Editor> editor() override { return nullptr; }
+    std::shared_ptr<Editor> editor() override { return g_next_editor; }
 };
 
 FakePlugin* g_last_plugin = nullptr;
@@ -107,24 +113,50 @@ struct HostCounters {
     int callbacks = 0;
     int flushes = 0;
     int latency_changes = 0;
+    bool offers_run_loop = true;
+    std::vector<abi::Id> timers;
+    std::vector<int> fds;
 };
 
-const void* host_extension(const abi::Host*, const char* id) {
+HostCounters& counters_of(const abi::Host* h) {
+    return *static_cast<HostCounters*>(h->host_data);
+}
+
+const void* host_extension(const abi::Host* host, const char* id) {
     static const abi::HostLatency latency{
-        [](const abi::Host* h) { ++static_cast<HostCounters*>(h->host_data)->latency_changes; }};
-    static const abi::HostParams params{nullptr, nullptr, [](const abi::Host* h) {
-                                            ++static_cast<HostCounters*>(h->host_data)->flushes;
-                                        }};
+        [](const abi::Host* h) { ++counters_of(h).latency_changes; }};
+    static const abi::HostParams params{nullptr, nullptr,
+                                        [](const abi::Host* h) { ++counters_of(h).flushes; }};
+    static const abi::HostTimerSupport timers{
+        [](const abi::Host* h, std::uint32_t, abi::Id* id) {
+            *id = 40 + static_cast<abi::Id>(counters_of(h).timers.size());
+            counters_of(h).timers.push_back(*id);
+            return true;
+        },
+        [](const abi::Host* h, abi::Id id) { return std::erase(counters_of(h).timers, id) == 1; }};
+    static const abi::HostPosixFdSupport fds{
+        [](const abi::Host* h, int fd, std::uint32_t flags) {
+            counters_of(h).fds.push_back(fd);
+            return flags == abi::kPosixFdRead;
+        },
+        nullptr,
+        [](const abi::Host* h, int fd) { return std::erase(counters_of(h).fds, fd) == 1; }};
     if (std::strcmp(id, abi::kExtLatency) == 0) {
         return &latency;
     }
     if (std::strcmp(id, abi::kExtParams) == 0) {
         return &params;
     }
+    if (std::strcmp(id, abi::kExtTimerSupport) == 0 && counters_of(host).offers_run_loop) {
+        return &timers;
+    }
+    if (std::strcmp(id, abi::kExtPosixFdSupport) == 0 && counters_of(host).offers_run_loop) {
+        return &fds;
+    }
     return nullptr;
 }
 
-struct ClapInstance : testing::Test {
+struct ClapInstance : ::testing::Test {
     HostCounters counters;
     abi::Host host{
         abi::kVersion,
@@ -493,7 +525,7 @@ TEST_F(ClapInstance, EditorGesturesReachTheHostAtTheEndOfABlockOrAFlush) {
     editor.set_parameter_normalized(gain, 0.75f);
     editor.end_set_parameter(gain);
     EXPECT_EQ(counters.flushes, 3);
-    EXPECT_EQ(fake->params->gain.value(), 0.0f) << "set only when handed over";
+    EXPECT_EQ(fake->params->gain.value(), 6.0f) << "the editor reads back what it set";
 
     ASSERT_TRUE(plugin->activate(plugin, 48000.0, 1, 512));
     Output out;
@@ -586,12 +618,217 @@ TEST_F(ClapInstance, PortsAndUnknownExtensions) {
     EXPECT_EQ(note_port.supported_dialects, abi::kNoteDialectClap | abi::kNoteDialectMidi);
     EXPECT_EQ(note_port.preferred_dialect, abi::kNoteDialectClap);
 
-    EXPECT_EQ(plugin->get_extension(plugin, "clap.gui"), nullptr);
     EXPECT_EQ(plugin->get_extension(plugin, "clap.nothing"), nullptr);
     EXPECT_EQ(plugin->get_extension(plugin, nullptr), nullptr);
     abi::Plugin stranger{};
     EXPECT_EQ(PluginInstance::from(&stranger), nullptr);
     EXPECT_EQ(audio->count(&stranger, false), 0u);
+}
+
+TEST_F(ClapInstance, EditorGesturesWaitWhenTheQueueIsFullAndNoneIsLost) {
+    ASSERT_TRUE(plugin->activate(plugin, 48000.0, 1, 512));
+    auto* instance = PluginInstance::from(plugin);
+    EditorContext& editor = instance->editor_context();
+    const ParamHandle gain(fake->params->gain);
+    // Far more than the queue holds while the host neither processes nor flushes.
+    constexpr int kGestures = 2000;
+    for (int i = 0; i < kGestures; ++i) {
+        editor.begin_set_parameter(gain);
+        editor.set_parameter_normalized(gain, float(i) / kGestures);
+        editor.end_set_parameter(gain);
+    }
+    EXPECT_EQ(fake->params->gain.normalized_value(), float(kGestures - 1) / kGestures);
+
+    Output out;
+    run(32, nullptr, &out.list);
+    EXPECT_EQ(out.events.size(), GestureQueue::kCapacity - 1);
+    EXPECT_GE(counters.callbacks, 1) << "the block asks for the main thread to move the rest";
+    for (int round = 0; round < 3; ++round) {
+        plugin->on_main_thread(plugin);
+        run(32, nullptr, &out.list);
+    }
+    ASSERT_EQ(out.events.size(), std::size_t{3 * kGestures});
+    for (int i = 0; i < kGestures; ++i) {
+        EXPECT_EQ(out.events[3 * i].first, abi::kEventParamGestureBegin);
+        EXPECT_EQ(out.events[3 * i + 1].first, abi::kEventParamValue);
+        EXPECT_NEAR(out.events[3 * i + 1].second, double(i) / kGestures, 1e-6) << i;
+        EXPECT_EQ(out.events[3 * i + 2].first, abi::kEventParamGestureEnd);
+    }
+    EXPECT_EQ(fake->params->gain.normalized_value(), float(kGestures - 1) / kGestures);
+}
+
+TEST_F(ClapInstance, EditorGesturesWhileAudioRunsOnAnotherThreadArriveWholeAndInOrder) {
+    ASSERT_TRUE(plugin->activate(plugin, 48000.0, 1, 512));
+    auto* instance = PluginInstance::from(plugin);
+    EditorContext& editor = instance->editor_context();
+    const ParamHandle gain(fake->params->gain);
+    Output out;
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        while (!stop.load()) {
+            run(64, nullptr, &out.list);
+        }
+    });
+    constexpr int kGestures = 6000;
+    for (int i = 0; i < kGestures; ++i) {
+        editor.begin_set_parameter(gain);
+        editor.set_parameter_normalized(gain, float(i) / kGestures);
+        editor.end_set_parameter(gain);
+        if (i % 500 == 0) {
+            plugin->on_main_thread(plugin); // the host answering the callbacks asked for
+        }
+    }
+    while (instance->editor_context().has_waiting()) {
+        plugin->on_main_thread(plugin);
+        std::this_thread::yield();
+    }
+    stop.store(true);
+    audio.join();
+    run(64, nullptr, &out.list);
+    ASSERT_EQ(out.events.size(), std::size_t{3 * kGestures});
+    for (int i = 0; i < kGestures; ++i) {
+        ASSERT_EQ(out.events[3 * i].first, abi::kEventParamGestureBegin) << i;
+        ASSERT_EQ(out.events[3 * i + 1].second, double(float(i) / kGestures)) << i;
+        ASSERT_EQ(out.events[3 * i + 2].first, abi::kEventParamGestureEnd) << i;
+    }
+}
+
+struct ClapInstanceWithEditor : ClapInstance {
+    void SetUp() override {
+        g_next_editor = std::make_shared<testing::TestingEditor>();
+        editor = g_next_editor;
+        ClapInstance::SetUp();
+        gui = extension<abi::PluginGui>(abi::kExtGui);
+        ASSERT_NE(gui, nullptr);
+    }
+    void TearDown() override {
+        ClapInstance::TearDown();
+        g_next_editor.reset();
+    }
+    std::shared_ptr<testing::TestingEditor> editor;
+    const abi::PluginGui* gui = nullptr;
+};
+
+TEST_F(ClapInstanceWithEditor, TheEditorEmbedsInX11AndRunsOnTheHostsTimerAndFd) {
+    EXPECT_TRUE(gui->is_api_supported(plugin, "x11", false));
+    EXPECT_FALSE(gui->is_api_supported(plugin, "x11", true)) << "embedded only";
+    EXPECT_FALSE(gui->is_api_supported(plugin, "wayland", false));
+    EXPECT_FALSE(gui->is_api_supported(plugin, nullptr, false));
+    const char* api = nullptr;
+    bool floating = true;
+    ASSERT_TRUE(gui->get_preferred_api(plugin, &api, &floating));
+    EXPECT_STREQ(api, "x11");
+    EXPECT_FALSE(floating);
+    EXPECT_FALSE(gui->get_preferred_api(plugin, nullptr, &floating));
+
+    // Out of order: nothing before create.
+    const abi::Window window{"x11", {.x11 = 0x4200007}};
+    EXPECT_FALSE(gui->set_parent(plugin, &window));
+    EXPECT_FALSE(gui->show(plugin));
+    EXPECT_FALSE(gui->create(plugin, "x11", true));
+    ASSERT_TRUE(gui->create(plugin, "x11", false));
+    EXPECT_FALSE(gui->create(plugin, "x11", false)) << "twice";
+
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    ASSERT_TRUE(gui->get_size(plugin, &width, &height));
+    EXPECT_EQ(width, 900u);
+    EXPECT_EQ(height, 580u);
+    EXPECT_FALSE(gui->get_size(plugin, nullptr, &height));
+    EXPECT_TRUE(gui->set_scale(plugin, 1.5));
+    ASSERT_TRUE(gui->get_size(plugin, &width, &height));
+    EXPECT_EQ(width, 1350u);
+    EXPECT_TRUE(gui->can_resize(plugin));
+    abi::GuiResizeHints hints{};
+    ASSERT_TRUE(gui->get_resize_hints(plugin, &hints));
+    EXPECT_TRUE(hints.preserve_aspect_ratio);
+    EXPECT_EQ(hints.aspect_ratio_width, 45u);
+    EXPECT_EQ(hints.aspect_ratio_height, 29u);
+    width = 2000;
+    height = 2000;
+    ASSERT_TRUE(gui->adjust_size(plugin, &width, &height));
+    EXPECT_EQ(width, 1350u);
+    EXPECT_EQ(height, 870u);
+
+    const abi::Window wayland{"wayland", {.ptr = nullptr}};
+    EXPECT_FALSE(gui->set_parent(plugin, &wayland));
+    EXPECT_FALSE(gui->set_parent(plugin, nullptr));
+    ASSERT_TRUE(gui->set_parent(plugin, &window));
+    EXPECT_EQ(editor->parent, 0x4200007u);
+    EXPECT_EQ(editor->context, &PluginInstance::from(plugin)->editor_context());
+    ASSERT_TRUE(gui->show(plugin));
+    ASSERT_EQ(counters.timers.size(), 1u);
+    ASSERT_EQ(counters.fds.size(), 1u);
+
+    // The host's calls reach the editor: its own timer only, and its fd.
+    const auto* timer = extension<abi::PluginTimerSupport>(abi::kExtTimerSupport);
+    const auto* fd = extension<abi::PluginPosixFdSupport>(abi::kExtPosixFdSupport);
+    ASSERT_NE(timer, nullptr);
+    ASSERT_NE(fd, nullptr);
+    timer->on_timer(plugin, counters.timers[0]);
+    timer->on_timer(plugin, counters.timers[0] + 1);
+    fd->on_fd(plugin, 7, abi::kPosixFdRead);
+    EXPECT_EQ(editor->timers, 1);
+    EXPECT_EQ(editor->ready_fds, std::vector<int>{7});
+
+    EXPECT_TRUE(gui->hide(plugin));
+    EXPECT_TRUE(counters.timers.empty());
+    EXPECT_TRUE(counters.fds.empty());
+    ASSERT_TRUE(gui->show(plugin));
+    gui->destroy(plugin);
+    EXPECT_FALSE(editor->open_now);
+    EXPECT_TRUE(counters.timers.empty());
+    // Any number of times.
+    ASSERT_TRUE(gui->create(plugin, "x11", false));
+    ASSERT_TRUE(gui->set_parent(plugin, &window));
+    ASSERT_TRUE(gui->show(plugin));
+    gui->destroy(plugin);
+
+    // Host parameter changes outside a block and restored states tell the editor.
+    Events events;
+    events.values.push_back({{sizeof(abi::EventParamValue), 0, 0, abi::kEventParamValue, 0},
+                             host_number("gain"),
+                             nullptr,
+                             -1,
+                             -1,
+                             -1,
+                             -1,
+                             3.0});
+    events.order = {&events.values[0].header};
+    extension<abi::PluginParams>(abi::kExtParams)->flush(plugin, &events.list, nullptr);
+    EXPECT_EQ(editor->notices, 1);
+}
+
+TEST_F(ClapInstanceWithEditor, TheRunLoopIsGivenBackBeforeTheInstanceGoes) {
+    ASSERT_TRUE(gui->create(plugin, "x11", false));
+    const abi::Window window{"x11", {.x11 = 99}};
+    ASSERT_TRUE(gui->set_parent(plugin, &window));
+    ASSERT_TRUE(gui->show(plugin));
+    EXPECT_NE(editor->run_loop, nullptr);
+    plugin->destroy(plugin);
+    plugin = nullptr;
+    EXPECT_EQ(editor->run_loop, nullptr);
+    EXPECT_FALSE(editor->open_now);
+    EXPECT_TRUE(counters.timers.empty()) << "every host timer unregistered";
+    EXPECT_TRUE(counters.fds.empty());
+}
+
+TEST(ClapInstanceWithoutTimers, OffersNoEditorAHostCannotRun) {
+    g_next_editor = std::make_shared<testing::TestingEditor>();
+    HostCounters counters;
+    counters.offers_run_loop = false;
+    abi::Host host{abi::kVersion,   &counters, "test",  "",     "", "",
+                   &host_extension, nullptr,   nullptr, nullptr};
+    const auto* factory =
+        static_cast<const abi::PluginFactory*>(entry_get_factory(recipe(), abi::kPluginFactoryId));
+    const abi::Plugin* plugin = factory->create_plugin(factory, &host, "com.example.fake");
+    ASSERT_TRUE(plugin->init(plugin));
+    const auto* gui =
+        static_cast<const abi::PluginGui*>(plugin->get_extension(plugin, abi::kExtGui));
+    EXPECT_FALSE(gui->is_api_supported(plugin, "x11", false));
+    EXPECT_FALSE(gui->create(plugin, "x11", false));
+    plugin->destroy(plugin);
+    g_next_editor.reset();
 }
 
 } // namespace

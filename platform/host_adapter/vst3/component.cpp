@@ -46,9 +46,17 @@ Vst3Component::Vst3Component(std::unique_ptr<PluginInterface> plugin, std::strin
                               std::memory_order_relaxed);
     }
     editor_ = plugin_->editor();
+    if (editor_) {
+        editor_run_loop_.set_editor(editor_.get());
+        editor_->use_run_loop(&editor_run_loop_);
+    }
 }
 
 Vst3Component::~Vst3Component() {
+    if (editor_) {
+        editor_->use_run_loop(nullptr);
+    }
+    editor_run_loop_.set_editor(nullptr);
     release_host_objects();
     // The editor holds handles into the plug-in's shared objects: it goes first.
     editor_.reset();
@@ -66,6 +74,11 @@ abi::tresult Vst3Component::queryInterface(const abi::TUID iid, void** object) {
 
 void Vst3Component::release_host_objects() {
     timer_.stop();
+    // The host's run loop may go with the host's side of the instance.
+    if (editor_) {
+        editor_->close();
+    }
+    editor_run_loop_.use_host_loop(nullptr);
     if (handler_ != nullptr) {
         handler_->release();
         handler_ = nullptr;

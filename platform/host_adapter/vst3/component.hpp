@@ -10,10 +10,16 @@
 // with the plug-in; the latency change is told to the host from the main
 // thread, on the next main-thread call that may talk to the host or on a run
 // loop timer when the host's context offers one.
+//
+// Editor: createView("editor") gives a view over the plug-in's editor object,
+// which lives as long as the instance. The editor's gestures set values at
+// once and go to the host as beginEdit, performEdit and endEdit.
 
 #include "platform/host_adapter/plugin_interface.hpp"
 #include "platform/host_adapter/vst3/abi_processor.hpp"
 #include "platform/host_adapter/vst3/block_input.hpp"
+#include "platform/host_adapter/vst3/editor_context.hpp"
+#include "platform/host_adapter/vst3/editor_run_loop.hpp"
 #include "platform/host_adapter/vst3/host_parameter_table.hpp"
 #include "platform/host_adapter/vst3/host_timer.hpp"
 #include "platform/host_adapter/vst3/latency_notice.hpp"
@@ -148,6 +154,9 @@ private:
     abi::FUnknown* host_context_ = nullptr;
     abi::IComponentHandler* handler_ = nullptr;
     HostTimer timer_;
+    Vst3EditorContext editor_context_{table_, handler_};
+    // The editor's run loop; it outlives every view.
+    Vst3RunLoop editor_run_loop_;
     bool announcing_ = false;
 };
 

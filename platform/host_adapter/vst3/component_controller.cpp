@@ -2,11 +2,13 @@
 // the MIDI controller mapping and the unit tree.
 
 #include "platform/host_adapter/vst3/component.hpp"
+#include "platform/host_adapter/vst3/plug_view.hpp"
 #include "platform/host_adapter/vst3/text.hpp"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -161,6 +163,9 @@ abi::tresult Vst3Component::setParamNormalized(abi::ParamID id, abi::ParamValue 
             return abi::kResultFalse;
         }
         parameter->set_normalized_value(to_unit_float(normalized));
+        if (editor_) {
+            editor_->notify_parameters_changed();
+        }
         return abi::kResultOk;
     }
     if (midi_controller_of(id)) {
@@ -186,9 +191,12 @@ abi::tresult Vst3Component::setComponentHandler(abi::IComponentHandler* handler)
     return abi::kResultOk;
 }
 
-abi::IPlugView* Vst3Component::createView(abi::FIDString /*name*/) {
-    // The editor's view comes with the X11 editor.
-    return nullptr;
+abi::IPlugView* Vst3Component::createView(abi::FIDString name) {
+    if (name == nullptr || std::strcmp(name, abi::kViewTypeEditor) != 0 || !editor_) {
+        return nullptr;
+    }
+    return new Vst3PlugView(static_cast<abi::FUnknown*>(static_cast<ComponentSlots*>(this)),
+                            editor_, editor_context_, editor_run_loop_, host_context_);
 }
 
 // ---- MIDI mapping ----

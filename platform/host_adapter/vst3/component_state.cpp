@@ -46,7 +46,11 @@ abi::tresult Vst3Component::restore_state(abi::IBStream* state) {
     }
     try {
         IBStreamSource source(*state);
-        return load_vst3_state(*parameter_set_, source) ? abi::kResultOk : abi::kResultFalse;
+        const bool loaded = load_vst3_state(*parameter_set_, source);
+        if (editor_) {
+            editor_->notify_parameters_changed();
+        }
+        return loaded ? abi::kResultOk : abi::kResultFalse;
     } catch (const std::exception& error) {
         log(LogLevel::Error, kLogTarget,
             std::string("Restoring the state failed: ") + error.what());

@@ -129,4 +129,14 @@ void HostParameterTable::fill_entry_info(std::size_t entry_index, abi::Parameter
     }
 }
 
+std::optional<abi::ParamID>
+HostParameterTable::number_of(const params::Parameter* parameter) const {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (parameter != nullptr && entries_[i].handle.parameter == parameter) {
+            return numbers_[i];
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace platform::host::vst3

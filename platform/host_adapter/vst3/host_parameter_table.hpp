@@ -29,6 +29,8 @@ public:
 
     // The plug-in parameter a host number stands for. Any thread: no allocation.
     std::optional<std::size_t> entry_of(abi::ParamID id) const;
+    // The host number of one of the plug-in's parameters (main thread).
+    std::optional<abi::ParamID> number_of(const params::Parameter* parameter) const;
 
 private:
     void fill_entry_info(std::size_t entry_index, abi::ParameterInfo& info) const;

@@ -26,6 +26,7 @@ struct PluginRecord {
     int destroyed = 0;
     std::vector<ProcessCall> calls;
     std::uint32_t latency_samples = 0; // what the plug-in reports from its next block
+    std::shared_ptr<Editor> editor;    // the plug-in's editor object, if any
 };
 
 class TestingPlugin final : public PluginInterface {
@@ -40,7 +41,7 @@ public:
         return true;
     }
     void reset() override { ++record_.resets; }
-    std::shared_ptr<Editor> editor() override { return nullptr; }
+    std::shared_ptr<Editor> editor() override { return record_.editor; }
 
     // Writes 0.25 into channel 0 and -0.25 into channel 1 so tests see what was rendered.
     ProcessResult process(AudioBlock& block, BlockContext& context) override {

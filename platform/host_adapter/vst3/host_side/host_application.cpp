@@ -32,12 +32,36 @@ abi::tresult HostApplication::createInstance(abi::char8*, abi::char8*, void** ob
     return abi::kNotImplemented;
 }
 
-abi::tresult HostApplication::registerEventHandler(abi::IEventHandler*, int) {
-    return abi::kNotImplemented;
+abi::tresult HostApplication::registerEventHandler(abi::IEventHandler* handler, int fd) {
+    if (handler == nullptr || fd < 0) {
+        return abi::kInvalidArgument;
+    }
+    handler->addRef();
+    fds_.emplace_back(handler, fd);
+    return abi::kResultOk;
 }
 
-abi::tresult HostApplication::unregisterEventHandler(abi::IEventHandler*) {
-    return abi::kNotImplemented;
+abi::tresult HostApplication::unregisterEventHandler(abi::IEventHandler* handler) {
+    bool found = false;
+    for (auto it = fds_.begin(); it != fds_.end();) {
+        if (it->first == handler) {
+            it->first->release();
+            it = fds_.erase(it);
+            found = true;
+        } else {
+            ++it;
+        }
+    }
+    return found ? abi::kResultOk : abi::kInvalidArgument;
+}
+
+void HostApplication::fire_fd(int fd) {
+    const std::vector<std::pair<abi::IEventHandler*, int>> fds = fds_;
+    for (const auto& [handler, watched] : fds) {
+        if (watched == fd) {
+            handler->onFDIsSet(fd);
+        }
+    }
 }
 
 abi::tresult HostApplication::registerTimer(abi::ITimerHandler* handler, std::uint64_t) {
@@ -69,6 +93,9 @@ void HostApplication::fire_timers() {
 HostApplication::~HostApplication() {
     for (abi::ITimerHandler* timer : timers_) {
         timer->release();
+    }
+    for (const auto& [handler, fd] : fds_) {
+        handler->release();
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // The host side of an instance's context: IHostApplication and, when asked
-// for, a Linux run loop whose timers the test host fires by hand; and the
-// component handler that records what the plug-in tells the host.
+// for, a Linux run loop whose timers and file descriptors the test host fires
+// by hand; and the component handler that records what the plug-in tells the
+// host.
 
 #include "platform/host_adapter/vst3/abi_controller.hpp"
 #include "platform/host_adapter/vst3/abi_gui.hpp"
@@ -35,12 +36,16 @@ public:
     // Calls every registered timer once, as the host's main loop would.
     void fire_timers();
     std::size_t timer_count() const { return timers_.size(); }
+    // Calls the handlers registered for `fd`, as if it were readable.
+    void fire_fd(int fd);
+    std::size_t fd_count() const { return fds_.size(); }
 
     ~HostApplication() override;
 
 private:
     bool offers_run_loop_;
-    std::vector<abi::ITimerHandler*> timers_; // each holds one reference
+    std::vector<abi::ITimerHandler*> timers_;              // each holds one reference
+    std::vector<std::pair<abi::IEventHandler*, int>> fds_; // each holds one reference
 };
 
 // Every call is a main-thread call: one from any other thread than the one
