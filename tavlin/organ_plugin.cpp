@@ -90,9 +90,9 @@ void OrganPlugin::reset() {
 }
 
 std::shared_ptr<platform::host::Editor> OrganPlugin::editor() {
-    return create_editor(window_state,
-                         {params, note_state, scope, rotary_values, source_values, offset_values},
-                         refresh_flag);
+    return editor::create_editor(
+        window_state, {params, note_state, scope, rotary_values, source_values, offset_values},
+        refresh_flag);
 }
 
 dsp::EngineSnapshot OrganPlugin::apply_params() {

@@ -35,36 +35,54 @@ struct PresetBrowserMessage {
     // Opens the browser, remembering `from` to go back to, or closes it.
     struct Toggle {
         std::uint8_t from = kNoPreset;
+        friend bool operator==(const Toggle&, const Toggle&) = default;
     };
-    struct Close {};
+    struct Close {
+        friend bool operator==(const Close&, const Close&) = default;
+    };
     // Closes the browser and goes back to the preset it was opened from.
-    struct Cancel {};
+    struct Cancel {
+        friend bool operator==(const Cancel&, const Cancel&) = default;
+    };
     // Loads the current preset again.
-    struct Reload {};
+    struct Reload {
+        friend bool operator==(const Reload&, const Reload&) = default;
+    };
     struct SetQuery {
         std::string text;
+        friend bool operator==(const SetQuery&, const SetQuery&) = default;
     };
     // Closes the browser, keeping the current preset if it is still visible.
-    struct Confirm {};
+    struct Confirm {
+        friend bool operator==(const Confirm&, const Confirm&) = default;
+    };
     // Auditions a preset; the browser stays open.
     struct Select {
         std::uint8_t preset = 0;
+        friend bool operator==(const Select&, const Select&) = default;
     };
     // Steps to the next or previous visible preset, wrapping around.
     struct Move {
         bool next = true;
+        friend bool operator==(const Move&, const Move&) = default;
     };
     struct SetCategory {
         std::uint8_t category = kAllCategories;
+        friend bool operator==(const SetCategory&, const SetCategory&) = default;
     };
     struct ToggleTag {
         std::uint8_t tag = 0;
+        friend bool operator==(const ToggleTag&, const ToggleTag&) = default;
     };
-    struct ClearFilters {};
+    struct ClearFilters {
+        friend bool operator==(const ClearFilters&, const ClearFilters&) = default;
+    };
 
     using Variant = std::variant<Toggle, Close, Cancel, Reload, SetQuery, Confirm, Select, Move,
                                  SetCategory, ToggleTag, ClearFilters>;
     Variant variant;
+
+    friend bool operator==(const PresetBrowserMessage&, const PresetBrowserMessage&) = default;
 };
 
 // What an update asks of the editor.

@@ -1,16 +1,12 @@
 #include "tavlin/editor/create_editor.hpp"
 
-#include "kelvar_ui/theme/theme_gallery.hpp"
 #include "kelvar_ui/theme/ui_scale.hpp"
-#include "tavlin/editor/editor_root.hpp"
+#include "tavlin/editor/tavlin_gui.hpp"
 
 #include <utility>
 
-namespace tavlin {
+namespace tavlin::editor {
 namespace {
-
-// The application the editor window runs; the full editor takes its place.
-using EditorApp = EditorRoot;
 
 constexpr platform::gui::Size kBaseSize{900.0f, 580.0f};
 
@@ -37,14 +33,14 @@ create_editor(std::shared_ptr<platform::host::EditorWindowState> window_state,
         return nullptr;
     }
     window_state->set_scale_factor(1.0f);
-    auto program = platform::gui::x11::runtime_program<EditorApp>(
+    auto program = platform::gui::x11::runtime_program<TavlinGui>(
         [handles = std::move(handles)](const platform::gui::x11::EditorSession& session) {
-            return std::make_unique<EditorApp>(handles, session);
+            return std::make_unique<TavlinGui>(handles, session);
         },
-        kelvar_ui::theme::editor_settings());
+        TavlinGui::settings());
     return std::make_shared<platform::gui::x11::EditorAdapter>(
         editor_window_settings(), std::move(window_state), std::move(refresh_flag),
         std::move(program));
 }
 
-} // namespace tavlin
+} // namespace tavlin::editor

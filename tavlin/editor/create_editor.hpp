@@ -4,7 +4,7 @@
 // instance (no window opens here). The editor application is built afresh
 // each time the host shows the editor, from the shared handles and the
 // window's session: the host's gesture context, the clipboard and the
-// pointer control. The application it runs is `EditorApp`; the window, its
+// pointer control. The application it runs is `TavlinGui`; the window, its
 // run loop, sizes and services are the X11 editor adapter's.
 
 #include "platform/gui_toolkit/x11/editor_adapter.hpp"
@@ -15,7 +15,7 @@
 
 #include <memory>
 
-namespace tavlin {
+namespace tavlin::editor {
 
 // The editor window: 900 x 580 logical pixels growing with the window up to
 // 1.75 times, the host's scale taken within 1 .. 1.75.
@@ -29,4 +29,4 @@ create_editor(std::shared_ptr<platform::host::EditorWindowState> window_state,
               EditorHandles handles,
               std::shared_ptr<platform::host::EditorRefreshFlag> refresh_flag);
 
-} // namespace tavlin
+} // namespace tavlin::editor

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-namespace tavlin {
+namespace tavlin::editor {
 
 struct EditorHandles {
     std::shared_ptr<params::OrganParams> params;
@@ -22,4 +22,4 @@ struct EditorHandles {
     std::shared_ptr<kelvar_dsp::SharedValues> offset_values; // 64 values
 };
 
-} // namespace tavlin
+} // namespace tavlin::editor

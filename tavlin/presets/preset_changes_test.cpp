@@ -1,5 +1,5 @@
 #include "kelvar_dsp/params/matrix/mod_enums.hpp"
-#include "tavlin/apply_param_changes.hpp"
+#include "tavlin/editor/apply_param_changes.hpp"
 #include "tavlin/presets/factory_bank.hpp"
 #include "tavlin/presets/preset_changes.hpp"
 #include "tavlin/testing_editor_context.hpp"
@@ -328,7 +328,8 @@ TEST(PresetParamChanges, LoadingResetsTheRackAndLeavesTheRestAlone) {
         p->set_normalized_value(p->default_normalized_value() > 0.5f ? 0.2f : 0.8f);
     }
     testing::RecordingEditorContext context;
-    apply_param_changes(context, preset_param_changes(FactoryPreset::record(28), params, 28));
+    editor::apply_param_changes(context,
+                                preset_param_changes(FactoryPreset::record(28), params, 28));
     for (const std::string& id : untouched) {
         EXPECT_EQ(ids.parameter.at(id)->normalized_value(), before[id]) << id;
     }

@@ -7,7 +7,7 @@
 #include "platform/host_adapter/clap/abi_extensions.hpp"
 #include "platform/host_adapter/clap/plugin_instance.hpp"
 #include "platform/host_adapter/host_number.hpp"
-#include "tavlin/apply_param_changes.hpp"
+#include "tavlin/editor/apply_param_changes.hpp"
 #include "tavlin/organ_plugin.hpp"
 #include "tavlin/presets/factory_bank.hpp"
 #include "tavlin/presets/preset_changes.hpp"
@@ -202,8 +202,8 @@ TEST(PresetLoading, EveryFactoryPresetSavesAsItsRecordAfterTheHostTookTheChanges
         const auto index = static_cast<std::uint8_t>(i);
         SCOPED_TRACE(FactoryPreset::name(index));
         const PresetRecord record = FactoryPreset::record(index);
-        apply_param_changes(hosted.instance.editor_context(),
-                            preset_param_changes(record, params, index));
+        editor::apply_param_changes(hosted.instance.editor_context(),
+                                    preset_param_changes(record, params, index));
         hosted.instance.params_flush(nullptr, nullptr);
         const json saved = hosted.saved_params();
         EXPECT_EQ(saved.at("preset").at("string"), FactoryPreset::id(index));

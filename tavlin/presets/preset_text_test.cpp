@@ -1,5 +1,5 @@
 #include "platform/gui_toolkit/testing/fake_clipboard.hpp"
-#include "tavlin/apply_param_changes.hpp"
+#include "tavlin/editor/apply_param_changes.hpp"
 #include "tavlin/presets/factory_bank.hpp"
 #include "tavlin/presets/preset_changes.hpp"
 #include "tavlin/presets/preset_clipboard.hpp"
@@ -334,7 +334,8 @@ TEST(PresetText, CopyThenPasteGivesBackTheLiveSound) {
     platform::gui::FakeClipboard clipboard;
     for (std::uint8_t i = 0; i < FactoryPreset::count; ++i) {
         SCOPED_TRACE(FactoryPreset::name(i));
-        apply_param_changes(context, preset_param_changes(FactoryPreset::record(i), params, i));
+        editor::apply_param_changes(context,
+                                    preset_param_changes(FactoryPreset::record(i), params, i));
         const PresetRecord live = current_preset_record(params);
         ASSERT_TRUE(copy_preset_to_clipboard(params, clipboard).ok());
         const auto pasted = paste_preset_from_clipboard(clipboard);
@@ -345,7 +346,8 @@ TEST(PresetText, CopyThenPasteGivesBackTheLiveSound) {
         for (const auto& entry : params.entries()) {
             before.push_back(entry.handle.normalized_value());
         }
-        apply_param_changes(context, preset_param_changes(pasted.value(), params, kNotFromBank));
+        editor::apply_param_changes(context,
+                                    preset_param_changes(pasted.value(), params, kNotFromBank));
         std::size_t k = 0;
         for (const auto& entry : params.entries()) {
             EXPECT_NEAR(entry.handle.normalized_value(), before[k++], 1e-6f) << entry.id;

@@ -7,6 +7,7 @@
 #include "kelvar_ui/widgets/knob.hpp"
 #include "kelvar_ui/widgets/segmented.hpp"
 #include "kelvar_ui/widgets/zone_bar.hpp"
+#include "tavlin/editor/zone_bar_view.hpp"
 #include "tavlin/widgets/drawbar_slider.hpp"
 #include "tavlin/widgets/three_slot_column.hpp"
 #include "tavlin/widgets/toggle_switch.hpp"
@@ -220,46 +221,17 @@ void keyboard_sheet(WidgetSheet& sheet, OrganParams&) {
                             press(key_centre(black_start, {25, 40}, 25)), "from C#1, cyan");
 }
 
-// The editor's zones for a split and a lower split (the root view's rule).
-ZoneBar editor_zone_bar(OrganParams& p) {
-    const int split = p.split.base_value(), lower_split = p.lsplit.base_value();
-    const int pedal_top = std::min(split - 1, 48);
-    const bool pedal = split - 1 >= 24;
-    const int lower_start = pedal ? std::max(pedal_top, 35) + 1 : 36;
-    const int lower_top = std::min(lower_split - 1, 96);
-    const bool lower = lower_top >= lower_start;
-    const int upper_start = lower ? lower_top + 1 : (pedal ? pedal_top + 1 : 24);
-    ZoneBar bar(24, 96);
-    if (pedal) {
-        bar.zone(KeyZone::make(24, std::uint8_t(pedal_top), "Pedals")
-                     .with_colour(ACCENT)
-                     .with_channel("", handle(p.pedal_ch)));
-    }
-    if (lower) {
-        bar.zone(KeyZone::make(std::uint8_t(lower_start), std::uint8_t(lower_top), "Lower")
-                     .with_colour(ACCENT_CYAN)
-                     .with_channel("", handle(p.lower_ch)));
-    }
-    KeyZone upper =
-        KeyZone::make(std::uint8_t(upper_start), 96, "Upper").with_caption("main channel");
-    if (!lower) {
-        upper.with_channel("\u00B7 lower on", handle(p.lower_ch));
-    }
-    bar.zone(std::move(upper));
-    bar.split_handle(handle(p.split), std::nullopt).split_handle(handle(p.lsplit), 36);
-    return bar;
-}
-
 void zone_bar_sheet(WidgetSheet& sheet, OrganParams& p) {
     p.split.set_value(44);
     p.lsplit.set_value(61);
     p.lower_ch.set_value(2);
     p.pedal_ch.set_value(0);
     const Rect top{10, 20, 880, 24};
-    ZoneBar probe = editor_zone_bar(p);
+    ZoneBar probe = tavlin::editor::editor_zone_bar(p);
     const ZoneBarGeometry g = ZoneBarGeometry::of(probe, top, probe.measure_texts(sheet.text()));
     const Point box = g.zones.size() > 1 && g.zones[1].box ? g.zones[1].box->centre() : Point{};
-    sheet.add<ParamEdit>(editor_zone_bar(p), top.position(), top.size(), hover(box), "");
+    sheet.add<ParamEdit>(tavlin::editor::editor_zone_bar(p), top.position(), top.size(), hover(box),
+                         "");
     sheet.add<KeyboardNote>(OnScreenKeyboard()
                                 .range(KeyRange{24, 96})
                                 .width(SizeRule::fixed(880))
@@ -273,9 +245,9 @@ void zone_bar_without_lower(WidgetSheet& sheet, OrganParams& p) {
     p.lsplit.set_value(36);
     p.lower_ch.set_value(16);
     const Rect second{10, 120, 880, 24};
-    ZoneBar probe = editor_zone_bar(p);
+    ZoneBar probe = tavlin::editor::editor_zone_bar(p);
     const ZoneBarGeometry g = ZoneBarGeometry::of(probe, second, {});
-    sheet.add<ParamEdit>(editor_zone_bar(p), second.position(), second.size(),
+    sheet.add<ParamEdit>(tavlin::editor::editor_zone_bar(p), second.position(), second.size(),
                          press({g.handles[0].x, second.y + 10}),
                          "lower off (parked handle), dragging the split");
 }

@@ -17,6 +17,8 @@ struct ParamChange {
     // A float parameter set to a plain value, normalized (and clamped) by its range; a
     // plain value that is not finite gives the parameter's default.
     static ParamChange from_plain(platform::params::ContinuousParameter& parameter, float plain);
+
+    friend bool operator==(const ParamChange&, const ParamChange&) = default;
 };
 
 } // namespace kelvar_dsp::params::fx
