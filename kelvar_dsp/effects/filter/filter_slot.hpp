@@ -12,7 +12,7 @@ struct FilterSettings {
     FilterMode mode = FilterMode::Lowpass;
     float cutoff_hz = 2000.0f;
     float resonance = 0.0f; // 0 .. 0.99, damping 2 (1 - resonance)
-    float mix = 0.0f;       // 0 dry .. 1 filtered; not limited
+    float mix = 0.0f;       // 0 dry .. 1 filtered; held within, NaN dry
 
     static FilterSettings from_frame(const EffectFrameValues& frame);
 };
@@ -29,7 +29,8 @@ public:
     void reset() { sections_.clear(); }
 
     // One stereo sample: input + (filtered - input) x mix per channel.
-    // Inputs that are not finite count as silence.
+    // Inputs that are not finite count as silence; the mix is held within
+    // 0..1 (not a number: 0).
     StereoSample process(StereoSample input, const FilterSettings& settings);
 
 private:

@@ -1,6 +1,7 @@
 #include "kelvar_dsp/dsp/xorshift32.hpp"
 #include "kelvar_dsp/effects/filter/filter_slot.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ TEST(FilterSlot, IsOneStateVariableFilterPerChannel) {
         if (n % 997 < 6) {
             s.cutoff_hz = hostile[n % 6];
             s.resonance = hostile[(n + 1) % 6];
+            s.mix = hostile[(n + 2) % 6];
         }
         float in_left = 2.0f * uniform() - 1.0f;
         float in_right = (n / 300) % 2 == 0 ? 0.0f : 1e-30f * uniform();
@@ -49,9 +51,11 @@ TEST(FilterSlot, IsOneStateVariableFilterPerChannel) {
         right.mode = s.mode;
         const float wet_left = left.process(x_left, s.cutoff_hz, s.resonance, rate_hz);
         const float wet_right = right.process(x_right, s.cutoff_hz, s.resonance, rate_hz);
-        const float expected_left = s.mix == 1.0f ? wet_left : x_left + (wet_left - x_left) * s.mix;
+        // The mix held within 0..1, a NaN one 0.
+        const float mix = std::isfinite(s.mix) ? std::min(std::max(s.mix, 0.0f), 1.0f) : 0.0f;
+        const float expected_left = mix == 1.0f ? wet_left : x_left + (wet_left - x_left) * mix;
         const float expected_right =
-            s.mix == 1.0f ? wet_right : x_right + (wet_right - x_right) * s.mix;
+            mix == 1.0f ? wet_right : x_right + (wet_right - x_right) * mix;
         ASSERT_EQ(std::bit_cast<std::uint32_t>(got.left),
                   std::bit_cast<std::uint32_t>(expected_left))
             << n;
