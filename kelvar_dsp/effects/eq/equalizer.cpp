@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kelvar_dsp::effects::eq {
 
@@ -93,7 +94,11 @@ Equalizer::DesignValues Equalizer::design_values(const EqSettings& s) {
 
 void Equalizer::follow_settings(const EqSettings& settings) {
     const DesignValues values = design_values(settings);
-    if (cache_valid_ && values == cached_values_) {
+    // Compared bit for bit, which takes a few instructions where nine float
+    // comparisons took a hundred: the same bits want the same bands, and a
+    // design from the values already followed changes nothing, so skipping
+    // it is exact. (0 and -0 differ here and redesign into the same bands.)
+    if (cache_valid_ && std::memcmp(values.data(), cached_values_.data(), sizeof(values)) == 0) {
         return;
     }
     cached_values_ = values;

@@ -67,8 +67,7 @@ private:
     static DesignValues design_values(const EqSettings& settings);
     void follow_settings(const EqSettings& settings);
 
-    // The nine band values of the last design; NaN never equals, so NaN
-    // settings redesign every sample (into bands that are off).
+    // The nine band values of the last design, compared bit for bit.
     bool cache_valid_ = false;
     DesignValues cached_values_{};
     std::array<BandState, kEqBandCount> bands_{};
