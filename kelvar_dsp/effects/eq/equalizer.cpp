@@ -134,11 +134,15 @@ StereoSample Equalizer::process(StereoSample input, const EqSettings& settings) 
         if (band.key.kind == EqBandKind::Off) {
             continue;
         }
-        band.level = band.fading_out ? std::max(band.level - fade_step_, 0.0)
-                                     : std::min(band.level + fade_step_, 1.0);
-        if (band.level == 0.0) {
-            band = BandState{};
-            continue;
+        // A band at full level that is not fading out stays there (the
+        // step would give min(1 + step, 1) = 1): only a fading band steps.
+        if (band.fading_out || band.level < 1.0) {
+            band.level = band.fading_out ? std::max(band.level - fade_step_, 0.0)
+                                         : std::min(band.level + fade_step_, 1.0);
+            if (band.level == 0.0) {
+                band = BandState{};
+                continue;
+            }
         }
         // x = x + (y - x) level; at full level y itself (the formula would
         // only add its own rounding to it).
