@@ -44,11 +44,8 @@ struct Shell {
     ShellOutcome send(ShellMessage m, std::uint8_t current = 0) {
         return state.update(m, current, now);
     }
-    ShellOutcome browse(const PresetBrowserMessage::Variant& m, std::uint8_t current = 0) {
-        // Built in a named message from a copy: GCC 12 at -O3 takes the
-        // string of a variant moved through two temporaries for uninitialised.
-        const ShellMessage message = ShellMessage::browser(PresetBrowserMessage{m});
-        return send(message, current);
+    ShellOutcome browse(PresetBrowserMessage::Variant m, std::uint8_t current = 0) {
+        return send(ShellMessage::browser(PresetBrowserMessage{std::move(m)}), current);
     }
     std::vector<std::uint64_t> queued() {
         std::vector<std::uint64_t> words;

@@ -28,11 +28,8 @@ using testing::EditorFrame;
 using namespace std::chrono_literals;
 using Gesture = tavlin::testing::RecordingEditorContext::Gesture;
 
-GuiMessage browse(const PresetBrowserMessage::Variant& m) {
-    // Built from a copy in a named message: GCC 12 at -O3 takes the string
-    // of a variant moved through the temporaries for uninitialised.
-    const ShellMessage message = ShellMessage::browser(PresetBrowserMessage{m});
-    return GuiMessage::shell(message);
+GuiMessage browse(PresetBrowserMessage::Variant m) {
+    return GuiMessage::shell(ShellMessage::browser(PresetBrowserMessage{std::move(m)}));
 }
 
 // The live sound equals what loading `record` sets (the selector aside).
