@@ -24,11 +24,8 @@ void check(EditorFrame& frame, const std::string& name) {
     EXPECT_TRUE(result.passed) << name << ": " << result.message;
 }
 
-GuiMessage browse(const PresetBrowserMessage::Variant& m) {
-    // Built from a copy in a named message: GCC 12 at -O3 takes the string
-    // of a variant moved through the temporaries for uninitialised.
-    const ShellMessage message = ShellMessage::browser(PresetBrowserMessage{m});
-    return GuiMessage::shell(message);
+GuiMessage browse(PresetBrowserMessage::Variant m) {
+    return GuiMessage::shell(ShellMessage::browser(PresetBrowserMessage{std::move(m)}));
 }
 
 class EditorPicture : public ::testing::TestWithParam<float> {
