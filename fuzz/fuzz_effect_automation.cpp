@@ -130,22 +130,49 @@ struct Block {
     }
 };
 
+struct Instance {
+    const abi::Plugin* plugin = nullptr;
+    std::vector<EffectParam> params;
+};
+
+Instance start_instance() {
+    const auto* factory = static_cast<const abi::PluginFactory*>(
+        platform::host::clap::entry_get_factory(recipe(), abi::kPluginFactoryId));
+    Instance instance;
+    instance.plugin = factory->create_plugin(factory, host(), std::string(tavlin::kClapId).c_str());
+    const abi::Plugin* plugin = instance.plugin;
+    check(plugin != nullptr && plugin->init(plugin));
+    check(plugin->activate(plugin, 48000.0, 1, kMaxFrames));
+    check(plugin->start_processing(plugin));
+    instance.params = effect_params(plugin);
+    return instance;
+}
+
+// Every effect parameter at its default and unmodulated.
+void add_defaults(Block& block, const std::vector<EffectParam>& params) {
+    for (const EffectParam& p : params) {
+        block.in.add(tools::clap_host::param_value_event(0, p.id, p.default_value));
+        block.in.add(tools::clap_host::param_mod_event(0, p.id, 0.0));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) {
         return 0;
     }
-    const auto* factory = static_cast<const abi::PluginFactory*>(
-        platform::host::clap::entry_get_factory(recipe(), abi::kPluginFactoryId));
-    const abi::Plugin* plugin =
-        factory->create_plugin(factory, host(), std::string(tavlin::kClapId).c_str());
-    check(plugin != nullptr && plugin->init(plugin));
-    check(plugin->activate(plugin, 48000.0, 1, kMaxFrames));
-    check(plugin->start_processing(plugin));
-    const std::vector<EffectParam> params = effect_params(plugin);
+    // One instance for the whole run, as building one per input (every line
+    // and buffer of the rack allocated and cleared) would leave little time
+    // for fuzzing. Each input starts from a reset with every effect value at
+    // its default, so what an input does hardly depends on the ones before.
+    static const Instance instance = start_instance();
+    const abi::Plugin* plugin = instance.plugin;
+    const std::vector<EffectParam>& params = instance.params;
+    plugin->reset(plugin);
 
     Block block;
+    add_defaults(block, params);
     for (int k = 0; k < 8; ++k) {
         block.in.add(tools::clap_host::param_value_event(
             0, platform::host::host_number(kSlotSwitches[k]), (data[0] >> k & 1) != 0 ? 1.0 : 0.0));
@@ -190,17 +217,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     block.run(plugin, kMaxFrames);
 
     // Every value sane again: the sound stays finite.
-    for (const EffectParam& p : params) {
-        block.in.add(tools::clap_host::param_value_event(0, p.id, p.default_value));
-        block.in.add(tools::clap_host::param_mod_event(0, p.id, 0.0));
-    }
+    add_defaults(block, params);
+    block.in.add(tools::clap_host::note_event(abi::kEventNoteOff, 0, -1, 0.0, -1));
     block.transport.tempo = 120.0;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 2; ++i) {
         block.run(plugin, kMaxFrames);
     }
-
-    plugin->stop_processing(plugin);
-    plugin->deactivate(plugin);
-    plugin->destroy(plugin);
     return 0;
 }
