@@ -34,6 +34,11 @@ struct TwiceRatePair {
     float aligned = 0.0f;
 };
 
+// half_band_sum of the window whose newest sample is `newest` and whose
+// older ones are window[1..31]; window[0] is not read. The sum is the same
+// to the bit: the same products in the same lanes, added in the same order.
+float half_band_sum_with_newest(float newest, const float* window);
+
 // The last 32 samples of a stream, newest first, kept twice over so that
 // the 32 behind any position lie next to each other in memory.
 class HalfBandHistory {
@@ -43,6 +48,16 @@ public:
         newest_ = (newest_ + kHalfBandTaps - 1) % kHalfBandTaps;
         samples_[newest_] = x;
         samples_[newest_ + kHalfBandTaps] = x;
+    }
+    // push(x), then half_band_sum(window()). The older samples are read
+    // before x is stored: a wide read over a store just made would wait
+    // for the store to reach the cache instead of taking its value.
+    float push_and_sum(float x) {
+        newest_ = (newest_ + kHalfBandTaps - 1) % kHalfBandTaps;
+        const float sum = half_band_sum_with_newest(x, &samples_[newest_]);
+        samples_[newest_] = x;
+        samples_[newest_ + kHalfBandTaps] = x;
+        return sum;
     }
     const float* window() const { return &samples_[newest_]; }
     void clear() {
@@ -61,9 +76,8 @@ private:
 class HalfBandUpsampler {
 public:
     TwiceRatePair process(float input) {
-        history_.push(input);
-        const float* d = history_.window();
-        return {2.0f * half_band_sum(d), d[15]};
+        const float sum = history_.push_and_sum(input);
+        return {2.0f * sum, history_.window()[15]};
     }
     void clear() { history_.clear(); }
 
@@ -76,9 +90,9 @@ private:
 class HalfBandDecimator {
 public:
     float process(float first, float second) {
-        first_.push(first);
+        const float sum = first_.push_and_sum(first);
         second_.push(second);
-        return 0.5f * second_.window()[16] + half_band_sum(first_.window());
+        return 0.5f * second_.window()[16] + sum;
     }
     void clear() {
         first_.clear();

@@ -1,6 +1,7 @@
 #include "kelvar_dsp/effects/distortion/half_band.hpp"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -34,6 +35,25 @@ TEST(HalfBand, LaneSumMatchesAnExactSumBelowMinus120Decibels) {
             bound += std::abs(static_cast<double>(kHalfBandCoefficients[k]));
         }
         EXPECT_LT(std::abs(half_band_sum(window.data()) - exact), 1e-6 * bound);
+    }
+}
+
+TEST(HalfBand, SumWhilePushingIsThePlainSumToTheBit) {
+    // The sum taken as a sample is pushed, over a stream that wraps the
+    // history many times and holds zeros of both signs, tiny and huge values.
+    HalfBandHistory pushed_then_summed;
+    HalfBandHistory summed_while_pushing;
+    std::uint32_t noise = 0x9e3779b9u;
+    const float specials[] = {0.0f, -0.0f, 1e-38f, -3e38f, 1.0f};
+    for (int n = 0; n < 1000; ++n) {
+        noise = noise * 1664525u + 1013904223u;
+        const float x =
+            n % 7 == 0 ? specials[(n / 7) % 5] : static_cast<float>(noise >> 8) / 8388608.0f - 1.0f;
+        pushed_then_summed.push(x);
+        const float plain = half_band_sum(pushed_then_summed.window());
+        const float while_pushing = summed_while_pushing.push_and_sum(x);
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(while_pushing), std::bit_cast<std::uint32_t>(plain))
+            << n;
     }
 }
 
