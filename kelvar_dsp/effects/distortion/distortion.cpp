@@ -1,5 +1,6 @@
 #include "kelvar_dsp/effects/distortion/distortion.hpp"
 
+#include "kelvar_dsp/dsp/double_pair_math.hpp"
 #include "kelvar_dsp/dsp/float_lanes.hpp"
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/dsp/one_pole.hpp"
@@ -106,6 +107,14 @@ void Distortion::update_coefficients(float rate) {
         .shape_fade_step = 1.0f / (0.01f * rate), // 10 ms
         .dc_pole = std::exp(-62.831856f / rate),  // 10 Hz
     };
+}
+
+// Both lanes in one double-precision exp, narrowed: the correctly rounded
+// e^x but in the rarest ties, where the math library's expf may differ by
+// one unit in the last place (see distortion_test.cpp).
+dsp::lanes::Lanes automatic_gain_of(dsp::lanes::Lanes log_gain) {
+    namespace pair_math = dsp::pair_math;
+    return pair_math::narrow(pair_math::exp(pair_math::widen(log_gain)));
 }
 
 StereoSample Distortion::process(const DistortionSettings& settings, StereoSample input,
@@ -328,7 +337,7 @@ dsp::lanes::Lanes Distortion::automatic_gain(Lanes shaper_input, Lanes shaped) {
         std_min(std_max((target - log_gain_) * coefficient, splat(-kGainSlew_nepers)),
                 splat(kGainSlew_nepers));
     log_gain_ = select(audible, log_gain_ + step, log_gain_);
-    gain_ = pair(std::exp(lane0(log_gain_)), std::exp(lane1(log_gain_)));
+    gain_ = automatic_gain_of(log_gain_);
     return gain_;
 }
 

@@ -169,6 +169,10 @@ private:
     Conditioned conditioned_;
 };
 
+// e^x of lanes 0 and 1 (lanes 2 and 3 are 0): the automatic gain of its
+// natural logarithm.
+dsp::lanes::Lanes automatic_gain_of(dsp::lanes::Lanes log_gain);
+
 // The distortion slot: both channels at the rack's rate.
 class DistortionSlot {
 public:

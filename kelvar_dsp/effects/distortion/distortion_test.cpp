@@ -1,5 +1,6 @@
 #include "kelvar_dsp/effects/distortion/distortion.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -180,6 +181,28 @@ TEST(Distortion, AutomaticGainHoldsTheLevelThatEntersTheShaper) {
         const double level_db = 20.0 * std::log10(rms(out, 12000) / rms(input, 12000));
         EXPECT_NEAR(level_db, 0.0, 1.0) << drive;
     }
+}
+
+// The gain's exp is our own double-precision series narrowed to single
+// precision. Over every logarithm the gain can reach (0.02..16 and one slew
+// step past either end) it stays within one unit in the last place of the
+// math library's expf, a relative 2^-23 (-138 dB); the gain only scales the
+// wet output and never feeds back, so the output moves by no more than that
+// share of its own level.
+TEST(Distortion, AutomaticGainsExpStaysWithinOneUnitOfTheMathLibrary) {
+    const float lowest = std::log(0.02f) - 0.06f;
+    const float highest = std::log(16.0f) + 0.06f;
+    double error = 0.0;
+    for (float x = lowest; x <= highest; x += 0.0000127f) {
+        const float y = std::nextafter(-x, 0.0f);
+        const dsp::lanes::Lanes gain = automatic_gain_of(dsp::lanes::pair(x, y));
+        error = std::max(
+            {error, std::fabs(static_cast<double>(dsp::lanes::lane0(gain)) / std::exp(x) - 1.0),
+             std::fabs(static_cast<double>(dsp::lanes::lane1(gain)) / std::exp(y) - 1.0)});
+    }
+    EXPECT_LE(error, 0x1p-23);
+    EXPECT_LT(20.0 * std::log10(0x1p-23), -120.0);
+    EXPECT_EQ(dsp::lanes::lane0(automatic_gain_of(_mm_setzero_ps())), 1.0f);
 }
 
 TEST(Distortion, KeepLeavesTheLowsBelowTheCrossoverClean) {
