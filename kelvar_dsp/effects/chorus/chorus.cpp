@@ -1,9 +1,11 @@
 #include "kelvar_dsp/effects/chorus/chorus.hpp"
 
+#include "kelvar_dsp/dsp/float_lanes.hpp"
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/dsp/one_pole.hpp"
 #include "kelvar_dsp/dsp/safe_clamp.hpp"
 #include "kelvar_dsp/dsp/sample_rate.hpp"
+#include "kelvar_dsp/effects/delay_line_lanes.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -89,14 +91,21 @@ StereoSample Chorus::render_voices(const DelayLine& line_left, const DelayLine& 
         const float sweep = context.sweep[0] * context.depth;
         return {line_left.read(left_base + sweep), line_right.read(right_base + sweep)};
     }
+    // Even voices read the left line, odd ones the right, all four in one
+    // read; a voice past the count reads at its base and is not summed.
+    using namespace dsp::lanes;
+    const std::array<const DelayLine*, 4> lines{&line_left, &line_right, &line_left, &line_right};
+    const Lanes sweeps =
+        _mm_setr_ps(context.sweep[0], context.sweep[1], context.sweep[2], context.sweep[3]) *
+        splat(context.depth);
+    const Lanes bases = _mm_setr_ps(left_base, right_base, left_base, right_base);
+    alignas(16) float voices[kChorusMaxVoices];
+    _mm_store_ps(voices, read_lanes(lines, bases + sweeps, longest_delays(lines)));
     StereoSample sum;
     const int count = std::min<int>(voice_count, kChorusMaxVoices);
     for (int i = 0; i < count; ++i) {
-        const float sweep = context.sweep[i] * context.depth;
-        const float y =
-            (i % 2 == 0) ? line_left.read(left_base + sweep) : line_right.read(right_base + sweep);
-        sum.left += gains[i].left * y;
-        sum.right += gains[i].right * y;
+        sum.left += gains[i].left * voices[i];
+        sum.right += gains[i].right * voices[i];
     }
     return sum;
 }
