@@ -1,5 +1,7 @@
 #include "kelvar_dsp/effects/delay/delay_effect.hpp"
 
+#include "kelvar_dsp/dsp/double_pair_math.hpp"
+#include "kelvar_dsp/dsp/float_lanes.hpp"
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/dsp/safe_clamp.hpp"
 #include "kelvar_dsp/dsp/sample_rate.hpp"
@@ -198,9 +200,14 @@ StereoSample DelayEffect::run_plain_lines(const StereoSample& input, float feedb
     write_right = plain_filter_right_.step(write_right, cut_coefs_);
 
     if (tape_gain_ > 0.0f) {
-        write_left += (std::tanh(kTapeDrive * write_left) / kTapeDrive - write_left) * tape_gain_;
-        write_right +=
-            (std::tanh(kTapeDrive * write_right) / kTapeDrive - write_right) * tape_gain_;
+        // Both channels' tanh in one double-precision series, narrowed:
+        // within a unit in the last place of the math library's
+        // (delay_saturation_test.cpp).
+        namespace pair_math = dsp::pair_math;
+        const dsp::lanes::Lanes saturated = pair_math::narrow(pair_math::tanh(
+            pair_math::widen(dsp::lanes::pair(kTapeDrive * write_left, kTapeDrive * write_right))));
+        write_left += (dsp::lanes::lane0(saturated) / kTapeDrive - write_left) * tape_gain_;
+        write_right += (dsp::lanes::lane1(saturated) / kTapeDrive - write_right) * tape_gain_;
     }
 
     plain_left_.write(dsp::flush_to_zero(write_left));

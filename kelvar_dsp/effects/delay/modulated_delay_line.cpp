@@ -1,5 +1,6 @@
 #include "kelvar_dsp/effects/delay/modulated_delay_line.hpp"
 
+#include "kelvar_dsp/dsp/double_pair_math.hpp"
 #include "kelvar_dsp/dsp/float_lanes.hpp"
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/dsp/one_pole.hpp"
@@ -88,6 +89,7 @@ void ModulatedDelayLine::set_time(float time_s) {
 StereoSample ModulatedDelayLine::process(StereoSample x, float time_s, float feedback,
                                          FeedbackFilterCoefs loop) {
     using namespace dsp::lanes;
+    namespace pair_math = dsp::pair_math;
     const float fs = sample_rate_;
     const float t = std::isfinite(time_s)
                         ? std::min(std::max(time_s, kShortestDelayTime_s), max_time_s_)
@@ -146,8 +148,11 @@ StereoSample ModulatedDelayLine::process(StereoSample x, float time_s, float fee
     const Lanes input = pair(x.left, x.right);
     input_state_ = flush_to_zero(input_state_ + (input - input_state_) * splat(input_coefficient_));
     const Lanes driven = splat(kDrive) * (splat(gain) * looped + input_state_);
-    line_left_.write(dsp::flush_to_zero(std::tanh(lane0(driven)) / kDrive));
-    line_right_.write(dsp::flush_to_zero(std::tanh(lane1(driven)) / kDrive));
+    // Both channels' tanh in one double-precision series, narrowed: within
+    // a unit in the last place of the math library's (delay_saturation_test.cpp).
+    const Lanes saturated = pair_math::narrow(pair_math::tanh(pair_math::widen(driven)));
+    line_left_.write(dsp::flush_to_zero(lane0(saturated) / kDrive));
+    line_right_.write(dsp::flush_to_zero(lane1(saturated) / kDrive));
     return {lane0(out), lane1(out)};
 }
 
