@@ -1,0 +1,76 @@
+#include "kelvar_dsp/effects/distortion/distortion.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace kelvar_dsp::effects::distortion {
+namespace {
+
+// The automatic gain takes an exp of both channels every sample. A loud burst, a quiet passage and
+// a fade to silence make it rise, fall and hold, with the presence shelf and the tone in the path.
+std::vector<float> gain_riding_rendering() {
+    std::vector<float> rendered;
+    for (const std::uint8_t shape : {std::uint8_t{0}, std::uint8_t{1}}) {
+        Distortion distortion;
+        const DistortionSettings settings{.drive = 8.0f,
+                                          .tone = 0.6f,
+                                          .mix = 1.0f,
+                                          .bias = 0.2f,
+                                          .low_cut_hz = 60.0f,
+                                          .presence_db = 3.0f,
+                                          .crossover_hz = 150.0f,
+                                          .keep = 0.5f,
+                                          .shape = shape};
+        std::uint32_t state = 0x2545f491u;
+        for (int n = 0; n < 4800; ++n) {
+            state = state * 1664525u + 1013904223u;
+            const float noise = static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
+            const float level = n < 1600 ? 1.0f : n < 3200 ? 0.05f : 0.05f * (4800 - n) / 1600.0f;
+            const StereoSample y =
+                distortion.process(settings, {level * noise, -0.7f * level * noise}, 48000.0f);
+            rendered.push_back(y.left);
+            rendered.push_back(y.right);
+        }
+    }
+    return rendered;
+}
+
+std::filesystem::path stored_path() {
+    return std::filesystem::path(__FILE__).parent_path() / "testdata" / "gain_riding_48k.f32";
+}
+
+// The stored rendering is that of the math library's expf; our own
+// double-precision series must stay within 1e-6 of full scale (-120 dBFS)
+// of it at every sample.
+TEST(Distortion, GainRidingStaysWithinMinus120DecibelsOfTheStoredRendering) {
+    const std::vector<float> rendered = gain_riding_rendering();
+    if (std::getenv("TAVLIN_WRITE_GOLDEN") != nullptr) {
+        std::filesystem::create_directories(stored_path().parent_path());
+        std::ofstream out(stored_path(), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(rendered.data()),
+                  static_cast<std::streamsize>(rendered.size() * sizeof(float)));
+        GTEST_SKIP() << "wrote " << stored_path();
+    }
+    std::ifstream in(stored_path(), std::ios::binary);
+    ASSERT_TRUE(in.good()) << stored_path();
+    std::vector<float> stored(rendered.size());
+    in.read(reinterpret_cast<char*>(stored.data()),
+            static_cast<std::streamsize>(stored.size() * sizeof(float)));
+    ASSERT_EQ(in.gcount(), static_cast<std::streamsize>(stored.size() * sizeof(float)));
+
+    float loudest = 0.0f;
+    for (std::size_t i = 0; i < rendered.size(); ++i) {
+        ASSERT_NEAR(rendered[i], stored[i], 1e-6f) << "sample " << i / 2;
+        loudest = std::max(loudest, std::fabs(stored[i]));
+    }
+    EXPECT_GT(loudest, 0.3f);
+}
+
+} // namespace
+} // namespace kelvar_dsp::effects::distortion
