@@ -1,6 +1,10 @@
 #pragma once
 
+#include "kelvar_dsp/dsp/double_pair_math.hpp"
+
+#include <array>
 #include <cmath>
+#include <emmintrin.h>
 #include <numbers>
 
 namespace kelvar_dsp::effects {
@@ -30,9 +34,57 @@ struct LfoAngle {
     double cosine = 1.0;
 };
 
+namespace detail {
+
+// sin(t) / t (lane 0) and cos(t) (lane 1) as series in z = t^2, n = 0 .. 8:
+// for |t| <= pi / 4 the rest stays below 1e-17.
+inline constexpr int kSineCosineTerms = 8;
+inline constexpr std::array<dsp::pair_math::detail::Twice, kSineCosineTerms + 1>
+    kSineCosineCoefficients = [] {
+        std::array<dsp::pair_math::detail::Twice, kSineCosineTerms + 1> c{};
+        double odd = 1.0;  // 1 / (2n + 1)!
+        double even = 1.0; // 1 / (2n)!
+        for (int n = 0; n <= kSineCosineTerms; ++n) {
+            const double sign = n % 2 == 0 ? 1.0 : -1.0;
+            c[n] = {{sign * odd, sign * even}};
+            odd /= (2.0 * n + 2.0) * (2.0 * n + 3.0);
+            even /= (2.0 * n + 1.0) * (2.0 * n + 2.0);
+        }
+        return c;
+    }();
+
+} // namespace detail
+
+// A phase in [0, 1) is split exactly into quarters q and a rest r within
+// +-1/8 of a cycle, whose sine and cosine come from one series on the two
+// lanes of a register, then turned by the quarters; within a few units in
+// the last place of the math library's (lfo_render_test.cpp holds the
+// sweeps to it). Other values take the math library's.
 inline LfoAngle lfo_angle(double x) {
-    const double angle = 2.0 * std::numbers::pi * x;
-    return {std::sin(angle), std::cos(angle)};
+    if (!(x >= 0.0 && x < 1.0)) {
+        const double angle = 2.0 * std::numbers::pi * x;
+        return {std::sin(angle), std::cos(angle)};
+    }
+    // 0 <= 4x < 4: the conversion rounds to the nearest quarter, and x - q / 4
+    // is exact (a multiple of x's spacing, at most 1/8).
+    const int quarters = _mm_cvtsd_si32(_mm_set_sd(4.0 * x));
+    const double angle = (x - 0.25 * quarters) * (2.0 * std::numbers::pi);
+    const __m128d z = _mm_set1_pd(angle * angle);
+    const __m128d series = dsp::pair_math::detail::estrin(detail::kSineCosineCoefficients, 0,
+                                                          detail::kSineCosineTerms, z);
+    const __m128d scaled = _mm_mul_pd(series, _mm_setr_pd(angle, 1.0));
+    const double sine = _mm_cvtsd_f64(scaled);
+    const double cosine = _mm_cvtsd_f64(_mm_unpackhi_pd(scaled, scaled));
+    switch (quarters & 3) {
+    case 0:
+        return {sine, cosine};
+    case 1:
+        return {cosine, -sine};
+    case 2:
+        return {-sine, -cosine};
+    default:
+        return {-cosine, sine};
+    }
 }
 
 // sin(2 pi (x + offset)) from the angles of x and of the offset, by the

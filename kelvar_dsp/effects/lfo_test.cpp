@@ -1,7 +1,10 @@
 #include "kelvar_dsp/effects/lfo.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <numbers>
 
 namespace kelvar_dsp::effects {
 namespace {
@@ -32,6 +35,32 @@ TEST(Lfo, ShiftedSinesAddTheirAngles) {
         }
         EXPECT_EQ(lfo_sine_shifted(lfo_angle(phase), lfo_angle(0.0)), lfo_sine(phase)) << phase;
     }
+}
+
+TEST(Lfo, AnglesOfAPhaseStayWithinAFewUnitsOfTheMathLibrary) {
+    // Over the whole cycle in fine steps, the quarters and their
+    // neighbours included; values outside a cycle take the library's own.
+    double error = 0.0;
+    const auto check = [&error](double phase) {
+        const LfoAngle at = lfo_angle(phase);
+        const double angle = 2.0 * std::numbers::pi * phase;
+        error = std::max(
+            {error, std::fabs(at.sine - std::sin(angle)), std::fabs(at.cosine - std::cos(angle))});
+    };
+    for (double phase = 0.0; phase < 1.0; phase += 0.0000137) {
+        check(phase);
+    }
+    for (const double quarter : {0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875}) {
+        check(std::nextafter(quarter, 0.0));
+        check(quarter);
+        check(std::nextafter(quarter, 1.0));
+    }
+    check(std::nextafter(1.0, 0.0));
+    EXPECT_LT(error, 1e-15);
+    EXPECT_EQ(lfo_angle(0.0).sine, 0.0);
+    EXPECT_EQ(lfo_angle(0.0).cosine, 1.0);
+    EXPECT_EQ(lfo_angle(0.25).sine, 1.0);
+    EXPECT_EQ(lfo_angle(1.5).sine, std::sin(2.0 * std::numbers::pi * 1.5));
 }
 
 TEST(Lfo, PhaseWrapsAndStandsStillForRatesThatAreNotFinite) {

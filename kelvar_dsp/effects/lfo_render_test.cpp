@@ -1,0 +1,78 @@
+#include "kelvar_dsp/effects/chain.hpp"
+#include "kelvar_dsp/effects/testing_rack_frames.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace kelvar_dsp::effects {
+namespace {
+
+// The chorus (four voices at fixed offsets from one phase, then one voice)
+// and the flanger (feedback 0.9) swept fast enough to pass through every
+// quarter of the cycle several times within the rendering.
+std::vector<float> swept_rendering() {
+    std::vector<float> rendered;
+    for (const EffectKind kind : {EffectKind::Chorus, EffectKind::Flanger}) {
+        EffectChain chain(48000.0f);
+        EffectSwitches switches{};
+        switches[static_cast<int>(kind)] = 1;
+        chain.apply_switches(switches, {0, 1, 2, 3, 4, 5, 6, 7});
+        EffectFrameValues frame = testing::full_rack_frame();
+        frame.chorus_rate = 7.0f;
+        frame.chorus_depth = 5.0f;
+        frame.flanger_rate = 9.0f;
+        frame.flanger_feedback = 0.9f;
+        std::uint32_t state = 0x2545f491u;
+        for (int n = 0; n < 4800; ++n) {
+            state = state * 1664525u + 1013904223u;
+            const float noise = static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
+            if (n == 2400) {
+                frame.chorus_voices = 1;
+            }
+            const StereoSample y = chain.process(0.9f * noise, -0.6f * noise, frame);
+            rendered.push_back(y.left);
+            rendered.push_back(y.right);
+        }
+    }
+    return rendered;
+}
+
+std::filesystem::path stored_path() {
+    return std::filesystem::path(__FILE__).parent_path() / "testdata" / "swept_48k.f32";
+}
+
+// The stored rendering is that of the math library's sin and cos; our own
+// series must stay within 1e-6 of full scale (-120 dBFS) of it at every
+// sample.
+TEST(LfoSweeps, StayWithinMinus120DecibelsOfTheStoredRendering) {
+    const std::vector<float> rendered = swept_rendering();
+    if (std::getenv("TAVLIN_WRITE_GOLDEN") != nullptr) {
+        std::filesystem::create_directories(stored_path().parent_path());
+        std::ofstream out(stored_path(), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(rendered.data()),
+                  static_cast<std::streamsize>(rendered.size() * sizeof(float)));
+        GTEST_SKIP() << "wrote " << stored_path();
+    }
+    std::ifstream in(stored_path(), std::ios::binary);
+    ASSERT_TRUE(in.good()) << stored_path();
+    std::vector<float> stored(rendered.size());
+    in.read(reinterpret_cast<char*>(stored.data()),
+            static_cast<std::streamsize>(stored.size() * sizeof(float)));
+    ASSERT_EQ(in.gcount(), static_cast<std::streamsize>(stored.size() * sizeof(float)));
+
+    float loudest = 0.0f;
+    for (std::size_t i = 0; i < rendered.size(); ++i) {
+        ASSERT_NEAR(rendered[i], stored[i], 1e-6f) << "sample " << i / 2;
+        loudest = std::max(loudest, std::fabs(stored[i]));
+    }
+    EXPECT_GT(loudest, 0.3f);
+}
+
+} // namespace
+} // namespace kelvar_dsp::effects
