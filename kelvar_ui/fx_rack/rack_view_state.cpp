@@ -76,6 +76,9 @@ RackOutcome RackViewState::update(const RackMessage& message,
                     kinds.push_back(static_cast<kelvar_dsp::params::fx::EffectKind>(k));
                 }
                 return RackOutcome::changes(fx.order_changes(kinds));
+            } else if constexpr (std::is_same_v<T, M::Cancel>) {
+                // A drag whose release may never come ends where it is.
+                dragged = kNoEffect;
             }
             return RackOutcome::nothing();
         },
