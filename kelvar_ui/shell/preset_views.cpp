@@ -86,6 +86,7 @@ Element<M> preset_row(const PresetBrowser& browser, std::uint8_t preset, bool cu
     }
     auto content = row<M>()
                        .spacing(scaled_10())
+                       .width(SizeRule::fill())
                        .height(SizeRule::fill())
                        .align_items(Alignment::Centre)
                        .push(Container<M>(Space(SizeRule::fixed(3.0f), SizeRule::fill()))

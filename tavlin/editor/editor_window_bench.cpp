@@ -1,9 +1,12 @@
 // The editor in a window of its own virtual display, as a host runs it: the
 // processor time an open, idle editor takes on its run loop (beside the same
-// loop with an empty timer, the host's own share), one idle pass, and one
-// full redraw (refresh, update, paint, and the frame put on the window) at
-// scale 1 and 1.75. Needs Xvfb; skipped without it.
+// loop with an empty timer, the host's own share), the time it takes on the
+// host's main thread while audio runs with notes held (the oscilloscope, the
+// keys and the rotor move, so it redraws at the run loop's rate), one idle
+// pass, and one full redraw (refresh, update, paint, and the frame put on the
+// window) at scale 1 and 1.75. Needs Xvfb; skipped without it.
 
+#include "kelvar_dsp/note_event.hpp"
 #include "platform/gui_toolkit/testing/parent_window.hpp"
 #include "platform/gui_toolkit/testing/poll_editor_run_loop.hpp"
 #include "platform/gui_toolkit/testing/private_display.hpp"
@@ -11,8 +14,10 @@
 #include "tavlin/editor/testing_editor_frame.hpp"
 #include "tavlin/organ_plugin.hpp"
 
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <thread>
 
 namespace tavlin {
 namespace {
@@ -22,6 +27,13 @@ using namespace std::chrono_literals;
 double process_cpu_seconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+double thread_cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
@@ -75,6 +87,57 @@ void BM_IdleOpenEditor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_IdleOpenEditor)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Blocks of 256 frames at 48 kHz at about a sound card's pace, on a thread
+// of their own, until stopped.
+class AudioThread {
+public:
+    explicit AudioThread(OrganPlugin& plugin)
+        : thread_([this, &plugin] {
+              std::vector<float> left(256), right(256);
+              float* channels[2] = {left.data(), right.data()};
+              std::atomic<std::uint32_t> latency{0};
+              while (!stop_.load()) {
+                  platform::host::AudioBlock block{channels, 2, 256};
+                  platform::host::BlockContext context;
+                  context.latency_samples = &latency;
+                  plugin.process(block, context);
+                  std::this_thread::sleep_for(5ms);
+              }
+          }) {}
+    ~AudioThread() {
+        stop_.store(true);
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Ten seconds of an open editor while audio runs with a chord held, as a
+// share of one core: the main thread's time only (the audio thread is the
+// host's), at scale 1 and 1.75.
+void BM_OpenEditorWithAudio(benchmark::State& state) {
+    OpenEditor open(double(state.range(0)) / 100.0);
+    if (!open.ready) {
+        state.SkipWithError("no virtual display");
+        return;
+    }
+    open.plugin.initialize(48000.0f);
+    for (int note : {48, 60, 64, 67}) {
+        open.plugin.note_state->push_event(kelvar_dsp::pack_note_event(
+            kelvar_dsp::kNoteOn, static_cast<std::uint8_t>(note), 0.7f));
+    }
+    AudioThread audio(open.plugin);
+    open.loop.run_for(500ms);
+    for (auto _ : state) {
+        const double before = thread_cpu_seconds();
+        open.loop.run_for(10s);
+        state.counters["core_percent"] = (thread_cpu_seconds() - before) / 10.0 * 100.0;
+    }
+}
+BENCHMARK(BM_OpenEditorWithAudio)->Arg(100)->Arg(175)->Iterations(1)->Unit(benchmark::kSecond);
 
 // One pass of the run loop that finds the refresh flag raised: what every
 // audio block costs the main thread while the editor is open.

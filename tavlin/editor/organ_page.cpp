@@ -153,6 +153,8 @@ E knob(platform::params::ContinuousParameter& param, const char* label, bool bip
                              .bipolar(bipolar));
 }
 
+// The hint stands in the panel's title row: beside the four switches the
+// row has no room for it at the editor's width.
 E percussion_panel(OrganParams& p) {
     const bool on = p.perc_on.base_value();
     auto body =
@@ -164,14 +166,13 @@ E percussion_panel(OrganParams& p) {
                 param_element(ToggleSwitch(ParamHandle(p.perc_soft), "Soft", kIvory).disabled(!on)))
             .push(
                 param_element(ToggleSwitch(ParamHandle(p.perc_fast), "Fast", kIvory).disabled(!on)))
-            .push(
-                param_element(ToggleSwitch(ParamHandle(p.perc_third), "3rd", kIvory).disabled(!on)))
-            .push(Space(SizeRule::fixed(scaled_4()), SizeRule::shrink()))
-            .push(Text(on ? "Upper manual only. 1' is silent." : "Upper manual only.")
-                      .size(11.0f)
-                      .line_height(LINE_HEIGHT)
-                      .colour(kHintGrey));
-    return titled_panel<GuiMessage>(std::string("Percussion"), std::nullopt, std::move(body));
+            .push(param_element(
+                ToggleSwitch(ParamHandle(p.perc_third), "3rd", kIvory).disabled(!on)));
+    E hint = Text(on ? "Upper manual only. 1' is silent." : "Upper manual only.")
+                 .size(11.0f)
+                 .line_height(LINE_HEIGHT)
+                 .colour(kHintGrey);
+    return titled_panel<GuiMessage>(std::string("Percussion"), std::move(hint), std::move(body));
 }
 
 E character_panel(OrganParams& p) {

@@ -23,6 +23,16 @@ struct PixelImage {
     }
 };
 
+// A rectangle of device pixels.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
 // Writes a PNG; returns false when the file cannot be written.
 bool write_png(const PixelImage& image, const std::string& path);
 std::optional<PixelImage> read_png(const std::string& path);

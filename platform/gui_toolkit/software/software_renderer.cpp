@@ -138,6 +138,17 @@ bool invisible(const Background& background) {
 
 } // namespace
 
+PixelRect device_pixels(const Rect& logical, float scale, int width, int height) {
+    const int left = std::max(static_cast<int>(std::floor(logical.x * scale)) - 1, 0);
+    const int top = std::max(static_cast<int>(std::floor(logical.y * scale)) - 1, 0);
+    const int right = std::min(static_cast<int>(std::ceil(logical.right() * scale)) + 1, width);
+    const int bottom = std::min(static_cast<int>(std::ceil(logical.bottom() * scale)) + 1, height);
+    if (!(logical.width > 0.0f && logical.height > 0.0f) || right <= left || bottom <= top) {
+        return {};
+    }
+    return {left, top, right - left, bottom - top};
+}
+
 SoftwarePainter::SoftwarePainter(SoftwareRenderer& renderer, PixelImage& target, float scale)
     : renderer_(renderer), scale_(scale) {
     surface_ = cairo_image_surface_create_for_data(
@@ -168,6 +179,41 @@ void SoftwarePainter::clear(Colour colour) {
     cairo_set_source_rgba(cr_, colour.r, colour.g, colour.b, colour.a);
     cairo_paint(cr_);
     cairo_restore(cr_);
+}
+
+void SoftwarePainter::limit_to(std::span<const Rect> logical) {
+    const int width = cairo_image_surface_get_width(surface_);
+    const int height = cairo_image_surface_get_height(surface_);
+    // The clip is set in device space and outlives the matrix change.
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr_, &matrix);
+    cairo_identity_matrix(cr_);
+    Rect reach{0.0f, 0.0f, 0.0f, 0.0f};
+    bool any = false;
+    for (const Rect& r : logical) {
+        const PixelRect d = device_pixels(r, scale_, width, height);
+        if (d.width <= 0 || d.height <= 0) {
+            continue;
+        }
+        cairo_rectangle(cr_, d.x, d.y, d.width, d.height);
+        const Rect area{float(d.x) / scale_, float(d.y) / scale_, float(d.width) / scale_,
+                        float(d.height) / scale_};
+        if (!any) {
+            reach = area;
+        } else {
+            const float left = std::min(reach.x, area.x);
+            const float top = std::min(reach.y, area.y);
+            reach = {left, top, std::max(reach.right(), area.right()) - left,
+                     std::max(reach.bottom(), area.bottom()) - top};
+        }
+        any = true;
+    }
+    if (!any) {
+        cairo_rectangle(cr_, 0, 0, 0, 0);
+    }
+    cairo_clip(cr_);
+    cairo_set_matrix(cr_, &matrix);
+    clips_.back() = clips_.back().intersection(reach);
 }
 
 bool SoftwarePainter::visible(const Rect& r) const {

@@ -9,6 +9,7 @@
 #include "platform/gui_toolkit/software/pixel_image.hpp"
 #include "platform/gui_toolkit/software/shadow_masks.hpp"
 
+#include <span>
 #include <vector>
 
 typedef struct _cairo cairo_t;
@@ -33,6 +34,10 @@ private:
     ShadowMasks shadows_;
 };
 
+// The device pixels a logical rectangle touches at a scale, one pixel more on
+// every side for antialiased edges, within a width x height image.
+PixelRect device_pixels(const Rect& logical, float scale, int width, int height);
+
 class SoftwarePainter final : public Painter {
 public:
     // Draws into `target` with logical pixels scaled by `scale`.
@@ -42,6 +47,9 @@ public:
     SoftwarePainter& operator=(const SoftwarePainter&) = delete;
 
     void clear(Colour colour);
+    // From now on only the device pixels of these logical rectangles change
+    // (`device_pixels` of each); a frame repaints just its damaged area.
+    void limit_to(std::span<const Rect> logical);
 
     void fill_box(const PaintBox& box, const Background& background) override;
     void fill_text(const TextRun& run, const Rect& clip) override;

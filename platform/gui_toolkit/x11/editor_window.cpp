@@ -300,7 +300,8 @@ void EditorWindow::handle(XEvent& event, TimePoint now) {
     case MappingNotify:
         // The keyboard's layout changed (a layout switch, or a tool that
         // maps a spare key to type one character): look the keys up anew.
-        if (event.xmapping.request == MappingKeyboard || event.xmapping.request == MappingModifier) {
+        if (event.xmapping.request == MappingKeyboard ||
+            event.xmapping.request == MappingModifier) {
             XRefreshKeyboardMapping(&event.xmapping);
         }
         break;
@@ -326,12 +327,36 @@ void EditorWindow::handle(XEvent& event, TimePoint now) {
 }
 
 void EditorWindow::paint(TimePoint now) {
-    {
-        SoftwarePainter painter(*renderer_, frame_, scale_);
-        painter.clear(background_);
-        program_->paint(painter);
+    // The frame is drawn as a list first; only what differs from the last
+    // frame's list is rasterised and sent, so a running oscilloscope or a
+    // held key costs its own pixels and not the whole window's.
+    const Size logical{static_cast<float>(size_.width) / scale_,
+                       static_cast<float>(size_.height) / scale_};
+    DisplayList list(logical, &program_->text());
+    program_->paint(list);
+    const bool whole = frame_stale_ || !painted_marks_;
+    std::vector<Rect> damage;
+    if (!whole) {
+        damage = damaged_area(*painted_marks_, list.marks());
     }
-    presenter_->present(frame_);
+    if (whole || !damage.empty()) {
+        SoftwarePainter painter(*renderer_, frame_, scale_);
+        if (!whole) {
+            painter.limit_to(damage);
+        }
+        painter.clear(background_);
+        list.replay(painter, damage);
+    }
+    if (whole) {
+        presenter_->present(frame_);
+    } else if (!damage.empty()) {
+        std::vector<PixelRect> areas;
+        for (const Rect& r : damage) {
+            areas.push_back(device_pixels(r, scale_, frame_.width, frame_.height));
+        }
+        presenter_->present(frame_, areas);
+    }
+    painted_marks_ = list.marks();
     frame_stale_ = false;
     last_paint_ = now;
 }

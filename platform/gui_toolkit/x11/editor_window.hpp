@@ -6,6 +6,7 @@
 // from the host's parent handle to the editor's close; destroying it closes
 // the connection, which frees everything the server holds for it.
 
+#include "platform/gui_toolkit/display_list.hpp"
 #include "platform/gui_toolkit/software/pixel_image.hpp"
 #include "platform/gui_toolkit/software/software_renderer.hpp"
 #include "platform/gui_toolkit/x11/display_connection.hpp"
@@ -19,7 +20,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::gui::x11 {
 
@@ -92,7 +95,9 @@ private:
     Modifiers modifiers_;
     std::optional<Point> pointer_at_; // last position the program was told
     std::array<bool, 256> keys_down_{};
-    bool frame_stale_ = true;  // the next pass paints, whatever the program says
+    bool frame_stale_ = true; // the next pass paints all of it, whatever the program says
+    // What the frame on the window was drawn from, to find what changed.
+    std::optional<std::vector<DisplayList::Mark>> painted_marks_;
     bool events_seen_ = false; // the cursor shape may have changed
     TimePoint last_paint_{};
 };

@@ -180,6 +180,49 @@ int FramePresenter::present(const PixelImage& frame) {
     return last - first + 1;
 }
 
+int FramePresenter::present(const PixelImage& frame, std::span<const PixelRect> areas) {
+    if (image_ == nullptr || image_->width != frame.width || image_->height != frame.height) {
+        return present(frame);
+    }
+    if (put_pending_) {
+        XSync(display_, False);
+        put_pending_ = false;
+    }
+    int sent = 0;
+    for (const PixelRect& a : areas) {
+        const int left = std::max(a.x, 0);
+        const int top = std::max(a.y, 0);
+        const int right = std::min(a.x + a.width, frame.width);
+        const int bottom = std::min(a.y + a.height, frame.height);
+        if (right <= left || bottom <= top) {
+            continue;
+        }
+        const std::size_t bytes = static_cast<std::size_t>(right - left) * 4;
+        int first = -1;
+        int last = -1;
+        for (int y = top; y < bottom; ++y) {
+            const std::uint32_t* source =
+                frame.pixels.data() +
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
+                static_cast<std::size_t>(left);
+            std::uint32_t* target = row(y) + left;
+            if (std::memcmp(source, target, bytes) != 0) {
+                std::memcpy(target, source, bytes);
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        }
+        if (first >= 0) {
+            put(left, first, right - left, last - first + 1);
+            sent += last - first + 1;
+        }
+    }
+    if (sent > 0) {
+        XFlush(display_);
+    }
+    return sent;
+}
+
 void FramePresenter::put_again(int x, int y, int width, int height) {
     if (image_ == nullptr) {
         return;

@@ -10,6 +10,7 @@
 #include "platform/gui_toolkit/x11/xlib_types.hpp"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 struct _XImage;
@@ -32,6 +33,9 @@ public:
 
     // Brings the window up to `frame`; returns the number of rows sent.
     int present(const PixelImage& frame);
+    // The same where the frame may differ from the last one only inside
+    // `areas`: just those are compared and sent. Returns the rows sent.
+    int present(const PixelImage& frame, std::span<const PixelRect> areas);
     // Puts an area of the last frame again (device pixels).
     void put_again(int x, int y, int width, int height);
 

@@ -1,0 +1,265 @@
+// The editor application's update as tables of messages and what must follow
+// them: the parameter gestures handed to the host, the notices and the state.
+
+#include "kelvar_dsp/note_event.hpp"
+#include "tavlin/editor/start_page.hpp"
+#include "tavlin/editor/testing_editor_frame.hpp"
+#include "tavlin/presets/factory_bank.hpp"
+#include "tavlin/presets/preset_changes.hpp"
+#include "tavlin/presets/preset_text.hpp"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace tavlin::editor {
+namespace {
+
+using kelvar_dsp::params::fx::ParamChange;
+using kelvar_dsp::presets::PresetBrowserMessage;
+using presets::FactoryPreset;
+using testing::EditorFrame;
+using namespace std::chrono_literals;
+using Gesture = tavlin::testing::RecordingEditorContext::Gesture;
+
+GuiMessage browse(PresetBrowserMessage::Variant m) {
+    return GuiMessage::shell(ShellMessage::browser(PresetBrowserMessage{std::move(m)}));
+}
+
+// The live sound equals what loading `record` sets (the selector aside).
+bool holds_sound(params::OrganParams& params, const kelvar_dsp::presets::PresetRecord& record) {
+    return !differs_from_preset(
+        presets::preset_param_changes(record, params, presets::kNotFromBank));
+}
+
+std::string preset_text_of(std::uint8_t index) {
+    return presets::write_preset_text(FactoryPreset::record(index));
+}
+
+TEST(TavlinGui, ABrowserChoiceLoadsTheFactoryPresetWithItsSelectorAsOneGestureEach) {
+    EditorFrame frame;
+    frame.send(browse(PresetBrowserMessage::Select{12}));
+    EXPECT_EQ(frame.params().preset.base_value(), 12);
+    EXPECT_TRUE(holds_sound(frame.params(), FactoryPreset::record(12)));
+    const auto& gestures = frame.context.recorder.gestures;
+    ASSERT_EQ(gestures.size(), 107u * 3u);
+    for (std::size_t i = 0; i < gestures.size(); i += 3) {
+        EXPECT_EQ(gestures[i].kind, Gesture::Kind::Begin);
+        EXPECT_EQ(gestures[i + 1].kind, Gesture::Kind::Set);
+        EXPECT_EQ(gestures[i + 2].kind, Gesture::Kind::End);
+    }
+    EXPECT_EQ(frame.gui().shell.pending_preset, 12);
+    EXPECT_EQ(frame.params().preset_applied.load(), 1) << "the audio thread is told";
+    frame.tick();
+    EXPECT_FALSE(frame.gui().modified);
+}
+
+TEST(TavlinGui, TheModifiedMarkFollowsTicksAndStepsOfTheParameters) {
+    EditorFrame frame;
+    frame.tick();
+    EXPECT_FALSE(frame.gui().modified) << "the defaults are the Init sound";
+    const float click = frame.params().click.base_normalized_value();
+    frame.params().click.set_normalized_value(click + 0.00009f);
+    frame.tick();
+    EXPECT_FALSE(frame.gui().modified) << "within 1e-4";
+    frame.params().click.set_normalized_value(click + 0.0002f);
+    EXPECT_FALSE(frame.gui().modified) << "only a Tick looks";
+    frame.tick();
+    EXPECT_TRUE(frame.gui().modified);
+    frame.params().click.set_normalized_value(click);
+    frame.params().fx.order[0].kind.set_value(8); // the rack order is part of the sound
+    frame.tick();
+    EXPECT_TRUE(frame.gui().modified);
+    // Host modulation is no change of the stored sound.
+    frame.params().fx.order[0].kind.set_value(frame.params().fx.order[0].kind.default_value());
+    frame.params().click.set_modulation_offset(0.3f);
+    frame.tick();
+    EXPECT_FALSE(frame.gui().modified);
+}
+
+TEST(TavlinGui, AnEntryBetweenTwoStepsIsComparedOnItsStep) {
+    params::OrganParams params;
+    params.upper[0].level.set_value(4);
+    const platform::params::ParamHandle bar(params.upper[0].level);
+    const float four = bar.plain_to_normalized(4.0f);
+    const float step = bar.plain_to_normalized(1.0f) - bar.plain_to_normalized(0.0f);
+    EXPECT_FALSE(differs_from_preset(std::vector<ParamChange>{{bar, four + 0.4f * step}}));
+    EXPECT_TRUE(differs_from_preset(std::vector<ParamChange>{{bar, four + 0.6f * step}}));
+    EXPECT_FALSE(differs_from_preset({}));
+}
+
+TEST(TavlinGui, PastingASoundAppliesItWithoutTheSelector) {
+    EditorFrame frame;
+    frame.clipboard.text = preset_text_of(7);
+    frame.send(GuiMessage::paste_preset());
+    EXPECT_TRUE(holds_sound(frame.params(), FactoryPreset::record(7)));
+    EXPECT_EQ(frame.params().preset.base_value(), 0);
+    EXPECT_EQ(frame.context.recorder.gestures.size(), 106u * 3u);
+    const auto& notice = frame.gui().shell.notice;
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text, "Pasted");
+    EXPECT_FALSE(notice->is_error);
+    EXPECT_EQ(notice->deadline, frame.now + 1500ms);
+    EXPECT_EQ(frame.params().preset_applied.load(), 1);
+}
+
+TEST(TavlinGui, EachPasteFailureShowsItsNoticesAndChangesNothing) {
+    struct Case {
+        const char* clipboard_text;
+        bool failing;
+        bool unreachable;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"", true, true, "Paste failed: clipboard open failed: unavailable"},
+        {"", true, false, "Paste failed: clipboard read failed: unavailable"},
+        {"", false, false, "Paste failed: the clipboard is empty"},
+        {"shopping list\neggs\n", false, false,
+         "Paste failed: the clipboard doesn't hold a Tavlin sound"},
+    };
+    for (const Case& c : cases) {
+        EditorFrame frame;
+        frame.clipboard.text = c.clipboard_text;
+        frame.clipboard.failing = c.failing;
+        frame.clipboard.unreachable = c.unreachable;
+        frame.gui().shell.show_notice("Copied", false, frame.now);
+        frame.send(GuiMessage::paste_preset());
+        EXPECT_TRUE(frame.context.recorder.gestures.empty()) << c.error;
+        ASSERT_TRUE(frame.gui().shell.notice);
+        EXPECT_EQ(frame.gui().shell.notice->text, "Paste failed");
+        EXPECT_TRUE(frame.gui().shell.notice->is_error);
+        const auto* error = frame.gui().mod.shown_error(frame.now);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->text, c.error);
+        EXPECT_EQ(error->deadline, frame.now + 4s);
+    }
+}
+
+TEST(TavlinGui, CopyPutsTheLiveSoundOnTheClipboardOrShowsWhyNot) {
+    EditorFrame frame;
+    frame.send(browse(PresetBrowserMessage::Select{20}));
+    frame.send(GuiMessage::copy_preset());
+    EXPECT_EQ(std::count(frame.clipboard.text.begin(), frame.clipboard.text.end(), '\n'), 87);
+    EXPECT_EQ(frame.gui().shell.notice->text, "Copied");
+    EXPECT_TRUE(frame.context.recorder.gestures.size() == 107u * 3u) << "copying changes nothing";
+    // What was copied pastes back as the same sound.
+    EditorFrame other;
+    other.clipboard.text = frame.clipboard.text;
+    other.send(GuiMessage::paste_preset());
+    EXPECT_TRUE(holds_sound(other.params(), FactoryPreset::record(20)));
+
+    for (const bool unreachable : {true, false}) {
+        EditorFrame failing;
+        failing.clipboard.failing = true;
+        failing.clipboard.unreachable = unreachable;
+        failing.send(GuiMessage::copy_preset());
+        EXPECT_EQ(failing.gui().shell.notice->text, "Copy failed");
+        EXPECT_TRUE(failing.gui().shell.notice->is_error);
+        EXPECT_EQ(failing.gui().mod.shown_error(failing.now)->text,
+                  unreachable ? "Copy failed: clipboard open failed: unavailable"
+                              : "Copy failed: clipboard write failed: unavailable");
+    }
+}
+
+TEST(TavlinGui, ModulationMessagesAssignAndClearRoutes) {
+    EditorFrame frame;
+    auto& mod = frame.params().mod;
+    frame.send(GuiMessage::mod(ModMessage::clear_slot(0)));
+    EXPECT_EQ(mod.slots[0].dst.value(), 0);
+    frame.send(GuiMessage::mod(ModMessage::cursor_moved(300.0f, 200.0f)));
+    frame.send(GuiMessage::mod(ModMessage::drag_started(11)));
+    frame.send(GuiMessage::mod(ModMessage::hover_destination(3)));
+    frame.send(GuiMessage::mod(ModMessage::drag_released()));
+    EXPECT_EQ(mod.slots[0].src.value(), 11);
+    EXPECT_EQ(mod.slots[0].dst.value(), 3);
+    EXPECT_FLOAT_EQ(mod.slots[0].amt.value(), 0.5f);
+    // Both slots in use now: the next assignment is refused with the notice.
+    frame.send(GuiMessage::mod(ModMessage::drag_started(6)));
+    frame.send(GuiMessage::mod(ModMessage::hover_destination(4)));
+    frame.send(GuiMessage::mod(ModMessage::drag_released()));
+    EXPECT_EQ(mod.slots[1].dst.value(), 1);
+    EXPECT_EQ(frame.gui().mod.shown_error(frame.now)->text,
+              "All 2 slots are in use: clear one first");
+    // A strip control's gesture travels as a modulation message.
+    frame.send(GuiMessage::mod(ModMessage::param(
+        ParamEdit::set_once(platform::params::ParamHandle(mod.slots[1].byp), 1.0f))));
+    EXPECT_TRUE(mod.slots[1].byp.value());
+}
+
+TEST(TavlinGui, SelectingAPageClearsThePinTheHoverAndTheHighlight) {
+    EditorFrame frame;
+    auto& m = frame.gui().mod;
+    m.pinned = 1;
+    m.hovered_destination = 3;
+    m.route_highlight = {3, frame.now + 3s};
+    m.selected_source = 6;
+    frame.send(GuiMessage::select_page(1));
+    EXPECT_EQ(frame.gui().page, 1u);
+    EXPECT_FALSE(m.pinned);
+    EXPECT_EQ(m.hovered_destination, kelvar_ui::modulation::kNone);
+    EXPECT_FALSE(m.route_highlight.deadline);
+    EXPECT_EQ(m.selected_source, 6);
+}
+
+TEST(TavlinGui, RackMessagesReorderTheRack) {
+    EditorFrame frame;
+    frame.send(GuiMessage::rack(RackMessage::grip_pressed(1)));
+    frame.send(GuiMessage::rack(RackMessage::hover_row(5)));
+    frame.send(GuiMessage::rack(RackMessage::drop()));
+    EXPECT_EQ(frame.params().fx.effect_order(),
+              (kelvar_dsp::effects::EffectOrder{0, 6, 2, 3, 4, 1, 7, 5}));
+    EXPECT_EQ(frame.context.recorder.gestures.size(), 8u * 3u);
+}
+
+TEST(TavlinGui, KeyboardNotesReachTheQueue) {
+    EditorFrame frame;
+    frame.send(GuiMessage::shell(ShellMessage::play_note(60)));
+    frame.send(GuiMessage::shell(ShellMessage::release_note(60)));
+    std::vector<std::uint64_t> words;
+    frame.plugin.note_state->try_drain([&](std::uint64_t w) { words.push_back(w); });
+    EXPECT_EQ(words, (std::vector<std::uint64_t>{
+                         kelvar_dsp::pack_note_event(kelvar_dsp::kNoteOn, 60, 0.7f),
+                         kelvar_dsp::pack_note_event(kelvar_dsp::kNoteOff, 60, 0.0f)}));
+}
+
+TEST(StartPage, ParsesAnUnsignedDecimalAndFallsBackToTheOrganPage) {
+    struct Case {
+        std::optional<std::string_view> text;
+        std::uint64_t page;
+    };
+    const Case cases[] = {
+        {std::nullopt, 0},
+        {"0", 0},
+        {"abc", 0},
+        {"-1", 0},
+        {"+", 0},
+        {"-", 0},
+        {"", 0},
+        {"18446744073709551616", 0},
+        {"1 ", 0},
+        {"1", 1},
+        {"+2", 2},
+        {"7", 7},
+        {"18446744073709551615", std::numeric_limits<std::uint64_t>::max()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parse_start_page(c.text), c.page) << c.text.value_or("(unset)");
+    }
+}
+
+TEST(StartPage, TheEditorOpensOnThePageOfTheEnvironment) {
+    ::setenv("KELVAR_PAGE", "+2", 1);
+    {
+        EditorFrame frame;
+        EXPECT_EQ(frame.gui().page, 2u);
+    }
+    ::setenv("KELVAR_PAGE", "nope", 1);
+    {
+        EditorFrame frame;
+        EXPECT_EQ(frame.gui().page, 0u);
+    }
+    ::unsetenv("KELVAR_PAGE");
+}
+
+} // namespace
+} // namespace tavlin::editor
