@@ -14,7 +14,6 @@
 #include "kelvar_ui/panels/panel_hooks.hpp"
 #include "kelvar_ui/panels/panel_values.hpp"
 #include "kelvar_ui/shell/panel_builders.hpp"
-#include "kelvar_ui/widgets/rotary_view/rotary_geometry.hpp"
 #include "platform/gui_toolkit/elements/container.hpp"
 #include "platform/gui_toolkit/elements/layer_stack.hpp"
 #include "platform/gui_toolkit/elements/linear.hpp"
@@ -95,16 +94,12 @@ Element<M> fx_rack_page(const RackViewState& state, kelvar_dsp::params::fx::FxPa
             .height(SizeRule::fill());
 
     const std::uint8_t selected = state.selected < panels::kEffectCount ? state.selected : 0;
-    std::optional<widgets::rotary_view::RotorPhases> rotor_phases;
-    if (state.rotary_values) {
-        rotor_phases = widgets::rotary_view::published_rotor_phases(*state.rotary_values);
-    }
     Element<M> on_pill =
         hooks.power_pill(ParamHandle(panels::effect_on(fx, selected)), state.accent, true)
             .template map<M>(hooks.wrap_param);
     Element<M> panel = shell::titled_panel<M>(
         std::string(panels::effect_name(selected)), std::move(on_pill),
-        panels::effect_panel<M>(selected, fx, state.accent, hooks, rotor_phases));
+        panels::effect_panel<M>(selected, fx, state.accent, hooks, state.rotor_values()));
     return row<M>()
         .spacing(kRowSpacing)
         .width(SizeRule::fill())

@@ -13,11 +13,11 @@ RackViewState::with_rotary_values(std::shared_ptr<const kelvar_dsp::SharedValues
     return std::move(*this);
 }
 
-std::optional<std::array<float, 2>> RackViewState::rotor_values() const {
-    if (!rotary_values || rotary_values->length() < 2) {
+std::optional<widgets::rotary_view::RotorPhases> RackViewState::rotor_values() const {
+    if (!rotary_values) {
         return std::nullopt;
     }
-    return std::array<float, 2>{rotary_values->get(0), rotary_values->get(1)};
+    return widgets::rotary_view::published_rotor_phases(*rotary_values);
 }
 
 EffectOrder moved_effect(const EffectOrder& order, std::uint8_t kind, std::size_t position) {
