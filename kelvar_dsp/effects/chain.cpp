@@ -38,8 +38,9 @@ float slot_mix(EffectKind kind, const EffectFrameValues& frame) {
 
 EffectChain::EffectChain(float sample_rate_hz)
     : sample_rate(dsp::usable_sample_rate(sample_rate_hz)),
-      ramp_step(1.0f / (kRampTime_s * sample_rate)), rotary(sample_rate), equalizer(sample_rate),
-      distortion(sample_rate), filter(sample_rate) {}
+      ramp_step(1.0f / (kRampTime_s * sample_rate)), chorus(sample_rate), flanger(sample_rate),
+      delay(sample_rate, kDelayMaxTime_s), reverb(sample_rate), rotary(sample_rate),
+      equalizer(sample_rate), distortion(sample_rate), filter(sample_rate) {}
 
 void EffectChain::reset() {
     for (int k = 0; k < kEffectKindCount; ++k) {
@@ -58,6 +59,9 @@ void EffectChain::reset_effect(EffectKind kind) {
     case EffectKind::Eq:
         equalizer.reset();
         break;
+    case EffectKind::Reverb:
+        reverb.clear();
+        break;
     case EffectKind::Distortion:
         distortion.reset();
         break;
@@ -66,9 +70,13 @@ void EffectChain::reset_effect(EffectKind kind) {
         rotary.reset();
         break;
     case EffectKind::Chorus:
+        chorus.clear();
+        break;
     case EffectKind::Flanger:
+        flanger.clear();
+        break;
     case EffectKind::Delay:
-    case EffectKind::Reverb:
+        delay.clear();
         break;
     }
 }
@@ -165,15 +173,18 @@ StereoSample EffectChain::process_slot(EffectKind kind, const EffectFrameValues&
         return filter.process(input, filter::FilterSettings::from_frame(frame));
     case EffectKind::Eq:
         return equalizer.process(input, eq::EqSettings::from_frame(frame));
+    case EffectKind::Reverb:
+        return reverb.process(input, ReverbSettings::from_frame(frame));
     case EffectKind::Distortion:
         return distortion.process(input, distortion::DistortionSettings::from_frame(frame));
     case EffectKind::Rotary:
         return rotary.process(input, rotary::RotarySettings::from_frame(frame));
     case EffectKind::Chorus:
+        return chorus.process(input, ChorusSettings::from_frame(frame));
     case EffectKind::Flanger:
+        return flanger.process(input, FlangerSettings::from_frame(frame));
     case EffectKind::Delay:
-    case EffectKind::Reverb:
-        break;
+        return delay.process(input, DelaySettings::from_frame(frame));
     }
     return input;
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "kelvar_dsp/effects/chorus/chorus.hpp"
+#include "kelvar_dsp/effects/delay/delay_effect.hpp"
 #include "kelvar_dsp/effects/distortion/distortion.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
 #include "kelvar_dsp/effects/eq/equalizer.hpp"
 #include "kelvar_dsp/effects/filter/filter_slot.hpp"
+#include "kelvar_dsp/effects/flanger/flanger.hpp"
+#include "kelvar_dsp/effects/reverb/reverb.hpp"
 #include "kelvar_dsp/effects/rotary/rotary_speaker.hpp"
 
 #include <array>
@@ -14,6 +18,8 @@ namespace kelvar_dsp::effects {
 
 // Latency of the distortion slot's oversampling, in samples.
 inline constexpr std::uint32_t kDistortionLatency = distortion::kDistortionLatency_samples;
+// The longest delay the delay slot's lines hold.
+inline constexpr float kDelayMaxTime_s = 2.5f;
 
 // The rack of eight effect slots after the organ. It owns one instance of
 // every effect, keeps the switches and the order the parameters hand it once
@@ -32,8 +38,11 @@ struct EffectChain {
     float sample_rate;
     float ramp_step;
 
-    // One member per effect. Chorus, flanger, delay and reverb join here;
-    // until they do, their slots pass the signal through.
+    // One member per effect, built in this order.
+    Chorus chorus;
+    Flanger flanger;
+    DelayEffect delay;
+    Reverb reverb;
     rotary::RotarySpeaker rotary;
     eq::Equalizer equalizer;
     distortion::DistortionSlot distortion;

@@ -231,6 +231,40 @@ TEST(EffectChainSlots, FilterAndEqSlotsShapeTheSignal) {
     EXPECT_NE(chain.process_slot(EffectKind::Filter, frame, dry).left, dry.left);
 }
 
+// The reverb slot in the rack: a short burst of noise goes in, and the
+// room keeps sounding long after the input has stopped, differently for
+// each algorithm.
+TEST(EffectChainSlots, ReverbSlotRingsOnAfterItsInputStops) {
+    constexpr EffectSwitches kReverbOnly{0, 0, 0, 0, 0, 1, 0, 0};
+    std::array<float, 3> tail_energy{};
+    for (std::uint8_t algorithm = 0; algorithm < 3; ++algorithm) {
+        Rig rig(kReverbOnly);
+        EffectFrameValues frame;
+        frame.reverb_size = 0.6f;
+        frame.reverb_damp = 0.5f;
+        frame.reverb_width = 0.8f;
+        frame.reverb_mix = 1.0f;
+        frame.reverb_type = algorithm;
+        // 50 ms of noise, not opposite on the two sides: Room and Plate
+        // hear the mono sum.
+        for (int n = 0; n < 2205; ++n) {
+            const float x = rig.noise.next();
+            rig.chain.process(x, 0.5f * x, frame);
+        }
+        for (int n = 0; n < 22050; ++n) {
+            const StereoSample out = rig.chain.process(0.0f, 0.0f, frame);
+            ASSERT_TRUE(std::isfinite(out.left) && std::isfinite(out.right)) << n;
+            if (n >= 11025) {
+                tail_energy[algorithm] += out.left * out.left + out.right * out.right;
+            }
+        }
+        EXPECT_EQ(rig.chain.running[static_cast<int>(EffectKind::Reverb)], 1);
+        EXPECT_GT(tail_energy[algorithm], 1e-6f) << int(algorithm);
+    }
+    EXPECT_NE(tail_energy[0], tail_energy[1]);
+    EXPECT_NE(tail_energy[1], tail_energy[2]);
+}
+
 // The distortion slot shapes the sound, and its clean path delays the rack
 // by its latency: once faded in, an impulse at mix 0 comes out 31 samples
 // on and not before.

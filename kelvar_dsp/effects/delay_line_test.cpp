@@ -59,6 +59,27 @@ TEST(DelayLine, DelaysOutsideTheLineAreClamped) {
     }
 }
 
+TEST(DelayLine, ReadsWrapAtEveryWritePosition) {
+    // A ramp through a short line: at every write position the reads find the
+    // samples written that long ago, across the wrap.
+    constexpr std::size_t kLength = 7;
+    DelayLine line(kLength);
+    for (int n = 0; n < 30; ++n) {
+        line.write(static_cast<float>(n));
+        for (const float d : {1.0f, 1.5f, 2.25f, 3.75f, 4.0f}) {
+            if (static_cast<float>(n) >= d + 1.0f) {
+                EXPECT_NEAR(line.read(d), static_cast<float>(n) - d, 1e-4f) << n << " " << d;
+            }
+        }
+        for (std::uint64_t k = 1; k <= kLength; ++k) {
+            if (static_cast<int>(k) <= n + 1) {
+                EXPECT_EQ(line.read_at(k), static_cast<float>(n + 1 - static_cast<int>(k)));
+            }
+            EXPECT_EQ(line.read_at(k + kLength), line.read_at(k));
+        }
+    }
+}
+
 TEST(DelayLine, ClearSilencesAndRewinds) {
     DelayLine line = ramp_line();
     line.clear();

@@ -1,5 +1,6 @@
 #include "kelvar_ui/theme/stroke_painters.hpp"
 
+#include "kelvar_dsp/effects/delay/feedback_filter.hpp"
 #include "kelvar_ui/widgets/arc_path.hpp"
 
 #include <algorithm>
@@ -77,17 +78,10 @@ void polar_curve_path(Painter& painter, Colour colour, int first, int last, Poin
     stroke_points(painter, colour, points, width);
 }
 
-float one_pole_lowpass_magnitude(float cutoff_hz, float frequency_hz, float sample_rate) {
-    float fc = std::clamp(cutoff_hz, 10.0f, 0.45f * sample_rate);
-    float p = std::exp(-two_pi * fc / sample_rate);
-    float w = two_pi * frequency_hz / sample_rate;
-    return (1.0f - p) / std::hypot(1.0f - p * std::cos(w), p * std::sin(w));
-}
-
 Point response_point(const ResponsePlot& plot, std::size_t column) {
     float n = plot.columns > 0 ? float(plot.columns) : 1.0f;
     float f = low_hz * std::pow(span, float(column) / n);
-    float g = one_pole_lowpass_magnitude(plot.cutoff_hz, f, view_rate);
+    float g = kelvar_dsp::effects::one_pole_lowpass_response(plot.cutoff_hz, f, view_rate);
     float d = std::clamp(-20.0f * std::log10(std::max(g, floor_magnitude)) / attenuation_range_db,
                          0.0f, 1.0f);
     return {plot.left + plot_inset_x + float(column),

@@ -42,13 +42,10 @@ struct ResponsePlot {
     std::size_t last = 0; // excluded
 };
 
-// The point of column i: f = 100 x 200^(i / n) Hz, attenuation 0 dB at 8
-// pixels below the top, 24 dB or more at 14 pixels above the bottom.
+// The point of column i: f = 100 x 200^(i / n) Hz, the effects' one-pole
+// lowpass at the cutoff (one_pole_lowpass_response at 48 kHz), attenuation
+// 0 dB at 8 pixels below the top, 24 dB or more at 14 pixels above the bottom.
 Point response_point(const ResponsePlot& plot, std::size_t column);
 void log_response_path(Painter& painter, Colour colour, const ResponsePlot& plot, float width);
-
-// |H| of y[n] = (1 - p) x[n] + p y[n-1] at f, p = exp(-2 pi fc / fs), the
-// cutoff clamped to 10 Hz .. 0.45 fs.
-float one_pole_lowpass_magnitude(float cutoff_hz, float frequency_hz, float sample_rate);
 
 } // namespace kelvar_ui::theme

@@ -72,8 +72,8 @@ TEST(StrokePainters, ResponseCurveSpansOneHundredHertzToTwentyKilohertzAndItsIns
     Point last = response_point(plot, 200);
     EXPECT_FLOAT_EQ(last.x, 216);
     EXPECT_FLOAT_EQ(last.y, 20 + 100 - 14);
-    // The magnitude at 100 Hz of a 100 Hz cutoff is about -3 dB.
-    EXPECT_NEAR(20 * std::log10(one_pole_lowpass_magnitude(100, 100, 48000)), -3.0, 0.1);
+    // At its own cutoff the lowpass is about 3 dB down: 3 / 24 of the way.
+    EXPECT_NEAR(response_point({200, 100, 10, 20, 100, 0, 201}, 0).y, 28 + 78 * 3.0 / 24.0, 0.2);
     RecordingPainter painter;
     log_response_path(painter, ACCENT, plot, 1.5f);
     EXPECT_EQ(only_frame(painter).operations.at(0).path.segments().size(), 201u);

@@ -95,6 +95,13 @@ public:
 
     // Set by `ShapeCache`: the frame will be drawn again unchanged.
     bool persistent() const { return persistent_; }
+
+    // A frame drawn anew on every paint (a curve that moves) may ask for the
+    // back end's quicker edge smoothing: the software painter then samples
+    // each pixel's coverage more coarsely, which looks the same for thin
+    // lines at a fraction of the cost of a tall stroke.
+    void set_quick_edges(bool quick) { quick_edges_ = quick; }
+    bool quick_edges() const { return quick_edges_; }
     std::unique_ptr<FrameRendition>& rendition() const { return rendition_; }
 
 private:
@@ -102,6 +109,7 @@ private:
     Rect bounds_;
     std::vector<Operation> operations_;
     bool persistent_ = false;
+    bool quick_edges_ = false;
     mutable std::unique_ptr<FrameRendition> rendition_;
 };
 

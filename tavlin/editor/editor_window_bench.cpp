@@ -38,6 +38,14 @@ double thread_cpu_seconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
+// The processor time the process takes while the loop runs ten seconds, as a
+// share of one core.
+double core_percent_over_ten_seconds(platform::gui::PollLoop& loop) {
+    const double before = process_cpu_seconds();
+    loop.run_for(10s);
+    return (process_cpu_seconds() - before) / 10.0 * 100.0;
+}
+
 // An organ's editor open and shown in a host window, on a poll loop.
 struct OpenEditor {
     explicit OpenEditor(double scale) {
@@ -65,7 +73,7 @@ struct OpenEditor {
     platform::gui::PrivateDisplay display;
     std::unique_ptr<platform::gui::ParentWindow> parent;
     OrganPlugin plugin;
-    testing::IgnoringContext context;
+    testing::RecordingEditorContext context;
     platform::gui::PollLoop loop;
     std::shared_ptr<platform::host::Editor> editor;
     std::unique_ptr<platform::gui::PollEditorRunLoop> run_loop;
@@ -81,9 +89,7 @@ void BM_IdleOpenEditor(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        const double before = process_cpu_seconds();
-        open.loop.run_for(10s);
-        state.counters["core_percent"] = (process_cpu_seconds() - before) / 10.0 * 100.0;
+        state.counters["core_percent"] = core_percent_over_ten_seconds(open.loop);
     }
 }
 BENCHMARK(BM_IdleOpenEditor)->Iterations(1)->Unit(benchmark::kSecond);
@@ -160,9 +166,7 @@ void BM_EmptyRunLoopTimer(benchmark::State& state) {
     platform::gui::PollLoop loop;
     loop.add_timer(16ms, [] {});
     for (auto _ : state) {
-        const double before = process_cpu_seconds();
-        loop.run_for(10s);
-        state.counters["core_percent"] = (process_cpu_seconds() - before) / 10.0 * 100.0;
+        state.counters["core_percent"] = core_percent_over_ten_seconds(loop);
     }
 }
 BENCHMARK(BM_EmptyRunLoopTimer)->Iterations(1)->Unit(benchmark::kSecond);

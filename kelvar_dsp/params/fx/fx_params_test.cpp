@@ -243,6 +243,24 @@ TEST(FxParams, HandsSwitchesAndOrderToTheChainOncePerBlock) {
     EXPECT_EQ(chain.reset_pending[2], 1); // switched on from off
 }
 
+TEST(FxParams, HandsTheReverbItsPredelay) {
+    // With the pre-delay handed over, the rack's reverb answers an impulse
+    // exactly as a reverb set to 0.1 s does.
+    FxParams fx(varied_settings(), default_order);
+    effects::EffectChain chain(44100.0f);
+    fx.reverb.pre.set_value(0.1f);
+    fx.apply_to_chain(chain);
+    effects::Reverb expected(44100.0f);
+    expected.set_predelay(0.1f);
+    const effects::ReverbSettings settings{.size = 0.5f, .damp = 0.5f, .width = 1.0f, .mix = 1.0f};
+    for (int n = 0; n < 6000; ++n) {
+        const float x = n == 0 ? 1.0f : 0.0f;
+        ASSERT_EQ(chain.reverb.process_wet({x, x}, settings).left,
+                  expected.process_wet({x, x}, settings).left)
+            << n;
+    }
+}
+
 TEST(ParamChange, FromPlainNormalizesThroughTheRange) {
     FxParams fx(varied_settings(), default_order);
     const ParamChange change = ParamChange::from_plain(fx.filter.cutoff, 1268.75f);

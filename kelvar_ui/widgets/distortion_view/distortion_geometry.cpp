@@ -1,6 +1,7 @@
 #include "kelvar_ui/widgets/distortion_view/distortion_geometry.hpp"
 
 #include "kelvar_dsp/effects/distortion/distortion_view.hpp"
+#include "kelvar_ui/widgets/effect_view/plot_area.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -23,10 +24,6 @@ constexpr float kFilterTop_db = 6.0f;
 constexpr float kFilterSpan_db = 42.0f;
 constexpr float kFloorMagnitude = 1e-6f;
 constexpr float kPi = std::numbers::pi_v<float>;
-
-float clamp(float v, float low, float high) {
-    return std::min(std::max(low, v), high); // NaN gives low
-}
 
 float shaped(const DistortionValues& v, float x) {
     return dist::distortion_transfer(dist::dist_shape(v.shape), v.drive, v.bias, x);
@@ -64,7 +61,7 @@ std::vector<Point> transfer_curve(const DistortionValues& values, const Distorti
     points.reserve(kCurvePoints);
     for (int i = 0; i < kCurvePoints; ++i) {
         const float u = float(i) / 60.0f - 1.0f;
-        const float v = clamp(shaped(values, u), -1.0f, 1.0f);
+        const float v = effect_view::clamp_to(shaped(values, u), -1.0f, 1.0f);
         points.push_back(
             {l.px + l.side * (u + 1.0f) / 2.0f, l.py + l.side * (1.0f - (v + 1.0f) / 2.0f)});
     }
@@ -78,7 +75,7 @@ std::vector<Point> waveform(const DistortionValues& values, const DistortionLayo
     for (int i = 0; i < kCurvePoints; ++i) {
         float s = std::sin(4.0f * kPi * float(i) / 120.0f);
         if (through_shaper) {
-            s = clamp(shaped(values, s), -1.0f, 1.0f);
+            s = effect_view::clamp_to(shaped(values, s), -1.0f, 1.0f);
         }
         points.push_back({l.wx + l.ww * float(i) / 120.0f, l.wy + l.wh / 2.0f - 0.45f * l.wh * s});
     }
@@ -89,7 +86,7 @@ std::array<float, kHarmonicCount> harmonic_levels(const DistortionValues& values
     std::array<float, kCyclePoints> cycle;
     for (int k = 0; k < kCyclePoints; ++k) {
         const float x = std::sin(2.0f * kPi * float(k) / float(kCyclePoints));
-        cycle[std::size_t(k)] = clamp(shaped(values, x), -1.1f, 1.1f);
+        cycle[std::size_t(k)] = effect_view::clamp_to(shaped(values, x), -1.1f, 1.1f);
     }
     std::array<float, kHarmonicCount> levels;
     for (std::size_t h = 1; h <= kHarmonicCount; ++h) {
@@ -109,7 +106,8 @@ std::array<float, kHarmonicCount> harmonic_levels(const DistortionValues& values
 }
 
 Rect harmonic_bar(const DistortionLayout& l, std::size_t index, float level) {
-    const float height = std::max(1.0f, clamp(level / kHarmonicFullBar, 0.0f, 1.0f) * l.hh);
+    const float height =
+        std::max(1.0f, effect_view::clamp_to(level / kHarmonicFullBar, 0.0f, 1.0f) * l.hh);
     return {l.wx + float(index) * l.unit + 2.0f, l.base - height, std::max(1.0f, l.unit - 4.0f),
             height};
 }
@@ -140,7 +138,8 @@ std::vector<Point> filter_curve(const DistortionValues& values, const Distortion
         const float level_db = 20.0f * std::log10(std::max(kFloorMagnitude, magnitude));
         points.push_back(
             {l.wx + float(o),
-             l.fy + l.fh * clamp((kFilterTop_db - level_db) / kFilterSpan_db, 0.0f, 1.0f)});
+             l.fy + l.fh * effect_view::clamp_to((kFilterTop_db - level_db) / kFilterSpan_db, 0.0f,
+                                                 1.0f)});
     }
     return points;
 }

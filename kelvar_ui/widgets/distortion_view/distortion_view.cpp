@@ -106,10 +106,6 @@ void paint_texts(Painter& painter, const Rect& clip, const DistortionValues& v, 
 
 } // namespace
 
-LayoutNode DistortionView::arrange(WidgetState&, const LayoutLimits& limits, LayoutContext&) {
-    return effect_view::arrange_view(measure(), limits);
-}
-
 void DistortionView::paint(const WidgetState& state, Painter& painter, const PaintContext&,
                            Layout layout, PointerState) const {
     const Rect bounds = layout.bounds();

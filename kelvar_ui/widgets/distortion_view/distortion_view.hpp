@@ -8,6 +8,7 @@
 #include "kelvar_ui/theme/palette.hpp"
 #include "kelvar_ui/widgets/distortion_view/distortion_geometry.hpp"
 #include "kelvar_ui/widgets/effect_view/frame_cache.hpp"
+#include "kelvar_ui/widgets/effect_view/view_widget.hpp"
 #include "platform/gui_toolkit/widget.hpp"
 
 namespace kelvar_ui::widgets::distortion_view {
@@ -23,7 +24,8 @@ struct DistortionViewState final : platform::gui::StateBase {
     mutable effect_view::FrameCache<DistortionKey> drawing;
 };
 
-class DistortionView final : public platform::gui::WidgetBase {
+class DistortionView final
+    : public effect_view::ViewWidget<platform::gui::WidgetBase, DistortionViewState> {
 public:
     struct Options {
         platform::gui::SizeRule width = platform::gui::SizeRule::fill();
@@ -34,21 +36,12 @@ public:
         platform::gui::Colour colour = theme::ACCENT;
     };
 
-    explicit DistortionView(Options options) : options_(options) {}
+    explicit DistortionView(Options options)
+        : ViewWidget({options.width, options.height}), options_(options) {}
 
-    platform::gui::SizeRules measure() const override { return {options_.width, options_.height}; }
-    platform::gui::LayoutNode arrange(platform::gui::WidgetState& state,
-                                      const platform::gui::LayoutLimits& limits,
-                                      platform::gui::LayoutContext& context) override;
     void paint(const platform::gui::WidgetState& state, platform::gui::Painter& painter,
                const platform::gui::PaintContext& context, platform::gui::Layout layout,
                platform::gui::PointerState pointer) const override;
-    platform::gui::StateType state_type() const override {
-        return platform::gui::StateType::of<DistortionViewState>();
-    }
-    std::unique_ptr<platform::gui::StateBase> new_state() const override {
-        return std::make_unique<DistortionViewState>();
-    }
 
 private:
     Options options_;

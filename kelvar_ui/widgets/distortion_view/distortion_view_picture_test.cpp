@@ -3,7 +3,7 @@
 // the extremes, and degenerate sizes and values.
 
 #include "kelvar_ui/widgets/distortion_view/distortion_view.hpp"
-#include "kelvar_ui/widgets/effect_view/testing_views.hpp"
+#include "kelvar_ui/widgets/effect_view/testing_pictures.hpp"
 
 #include <gtest/gtest.h>
 #include <limits>

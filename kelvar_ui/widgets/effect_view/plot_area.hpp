@@ -10,11 +10,18 @@
 #include "platform/gui_toolkit/geometry.hpp"
 #include "platform/gui_toolkit/layout.hpp"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace kelvar_ui::widgets::effect_view {
 
 using platform::gui::Rect;
+
+// v within low..high; NaN gives low, so a value that is not a number lands
+// at a defined end before it becomes a position.
+inline float clamp_to(float v, float low, float high) {
+    return std::min(std::max(low, v), high);
+}
 
 // The sample rate every view evaluates its responses at, whatever the host runs.
 inline constexpr float kViewRate_hz = 48000.0f;

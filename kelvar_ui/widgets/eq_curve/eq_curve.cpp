@@ -59,10 +59,6 @@ EqCurveKey EqCurveKey::of(const EqSettings& s, Colour colour) {
             colour};
 }
 
-LayoutNode EqCurve::arrange(WidgetState&, const LayoutLimits& limits, LayoutContext&) {
-    return effect_view::arrange_view(measure(), limits);
-}
-
 void EqCurve::paint(const WidgetState& state, Painter& painter, const PaintContext&, Layout layout,
                     PointerState) const {
     const auto& s = state.as<EqCurveState>();
@@ -137,13 +133,10 @@ void EqCurve::handle_event(WidgetState& state, const UiEvent& event, Layout layo
         break;
     }
     case PointDragOutcome::Kind::HoverChanged:
-        sink.request_redraw();
-        return;
     case PointDragOutcome::Kind::Nothing:
-        return;
+        break;
     }
-    sink.capture();
-    sink.request_redraw();
+    point_drag::acknowledge(outcome, sink);
 }
 
 CursorShape EqCurve::cursor_shape(const WidgetState& state, Layout, PointerState) const {

@@ -9,6 +9,7 @@
 
 #include "kelvar_ui/theme/palette.hpp"
 #include "kelvar_ui/widgets/effect_view/frame_cache.hpp"
+#include "kelvar_ui/widgets/effect_view/view_widget.hpp"
 #include "kelvar_ui/widgets/eq_curve/eq_geometry.hpp"
 #include "kelvar_ui/widgets/param_edit.hpp"
 #include "kelvar_ui/widgets/point_drag/held_handle.hpp"
@@ -32,7 +33,8 @@ struct EqCurveState final : platform::gui::StateBase {
     mutable effect_view::FrameCache<EqCurveKey> curve;
 };
 
-class EqCurve final : public platform::gui::UiWidget<ParamEdit> {
+class EqCurve final
+    : public effect_view::ViewWidget<platform::gui::UiWidget<ParamEdit>, EqCurveState> {
 public:
     struct Options {
         platform::gui::SizeRule width = platform::gui::SizeRule::fill();
@@ -42,21 +44,12 @@ public:
         platform::gui::Colour colour = theme::ACCENT;
     };
 
-    explicit EqCurve(Options options) : options_(options) {}
+    explicit EqCurve(Options options)
+        : ViewWidget({options.width, options.height}), options_(options) {}
 
-    platform::gui::SizeRules measure() const override { return {options_.width, options_.height}; }
-    platform::gui::LayoutNode arrange(platform::gui::WidgetState& state,
-                                      const platform::gui::LayoutLimits& limits,
-                                      platform::gui::LayoutContext& context) override;
     void paint(const platform::gui::WidgetState& state, platform::gui::Painter& painter,
                const platform::gui::PaintContext& context, platform::gui::Layout layout,
                platform::gui::PointerState pointer) const override;
-    platform::gui::StateType state_type() const override {
-        return platform::gui::StateType::of<EqCurveState>();
-    }
-    std::unique_ptr<platform::gui::StateBase> new_state() const override {
-        return std::make_unique<EqCurveState>();
-    }
     void handle_event(platform::gui::WidgetState& state, const platform::gui::UiEvent& event,
                       platform::gui::Layout layout, platform::gui::PointerState pointer,
                       platform::gui::EventSink<ParamEdit>& sink) override;

@@ -26,10 +26,6 @@ constexpr float kResonanceTravel = 160.0f;
 
 } // namespace
 
-LayoutNode FilterResponse::arrange(WidgetState&, const LayoutLimits& limits, LayoutContext&) {
-    return effect_view::arrange_view(measure(), limits);
-}
-
 void FilterResponse::paint(const WidgetState& state, Painter& painter, const PaintContext&,
                            Layout layout, PointerState) const {
     const auto& s = state.as<FilterResponseState>();
@@ -99,13 +95,10 @@ void FilterResponse::handle_event(WidgetState& state, const UiEvent& event, Layo
         reset_to_default_float(sink.messages(), options_.resonance_param);
         break;
     case PointDragOutcome::Kind::HoverChanged:
-        sink.request_redraw();
-        return;
     case PointDragOutcome::Kind::Nothing:
-        return;
+        break;
     }
-    sink.capture();
-    sink.request_redraw();
+    point_drag::acknowledge(outcome, sink);
 }
 
 CursorShape FilterResponse::cursor_shape(const WidgetState& state, Layout, PointerState) const {

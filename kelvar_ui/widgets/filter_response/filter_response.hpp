@@ -8,6 +8,7 @@
 
 #include "kelvar_ui/theme/palette.hpp"
 #include "kelvar_ui/widgets/effect_view/frame_cache.hpp"
+#include "kelvar_ui/widgets/effect_view/view_widget.hpp"
 #include "kelvar_ui/widgets/filter_response/filter_curve.hpp"
 #include "kelvar_ui/widgets/param_edit.hpp"
 #include "kelvar_ui/widgets/point_drag/held_handle.hpp"
@@ -35,7 +36,8 @@ struct FilterResponseState final : platform::gui::StateBase {
     mutable effect_view::FrameCache<FilterCurveKey> curve;
 };
 
-class FilterResponse final : public platform::gui::UiWidget<ParamEdit> {
+class FilterResponse final
+    : public effect_view::ViewWidget<platform::gui::UiWidget<ParamEdit>, FilterResponseState> {
 public:
     struct Options {
         platform::gui::SizeRule width = platform::gui::SizeRule::fill();
@@ -50,21 +52,12 @@ public:
         std::uint8_t mode = 0;     // 0 lowpass, 1 highpass, 2 bandpass, 3 notch
     };
 
-    explicit FilterResponse(Options options) : options_(std::move(options)) {}
+    explicit FilterResponse(Options options)
+        : ViewWidget({options.width, options.height}), options_(std::move(options)) {}
 
-    platform::gui::SizeRules measure() const override { return {options_.width, options_.height}; }
-    platform::gui::LayoutNode arrange(platform::gui::WidgetState& state,
-                                      const platform::gui::LayoutLimits& limits,
-                                      platform::gui::LayoutContext& context) override;
     void paint(const platform::gui::WidgetState& state, platform::gui::Painter& painter,
                const platform::gui::PaintContext& context, platform::gui::Layout layout,
                platform::gui::PointerState pointer) const override;
-    platform::gui::StateType state_type() const override {
-        return platform::gui::StateType::of<FilterResponseState>();
-    }
-    std::unique_ptr<platform::gui::StateBase> new_state() const override {
-        return std::make_unique<FilterResponseState>();
-    }
     void handle_event(platform::gui::WidgetState& state, const platform::gui::UiEvent& event,
                       platform::gui::Layout layout, platform::gui::PointerState pointer,
                       platform::gui::EventSink<ParamEdit>& sink) override;

@@ -1,4 +1,4 @@
-#include "kelvar_ui/testing/widget_driver.hpp"
+#include "kelvar_ui/testing/widget_sheet.hpp"
 #include "kelvar_ui/widgets/effect_view/testing_views.hpp"
 #include "kelvar_ui/widgets/filter_response/filter_response.hpp"
 #include "platform/gui_toolkit/recording_painter.hpp"
@@ -90,16 +90,9 @@ protected:
                                .resonance = filter.res.value(),
                                .mode = std::uint8_t(filter.mode.value())});
     }
-    // Parameter changes reach the view as the editor's rebuild would bring them.
-    void apply(const ParamEdit& e) {
-        if (e.tag == ParamEdit::Tag::Set) {
-            e.handle.parameter->set_normalized_value(e.value);
-        }
-    }
-
     std::unique_ptr<kelvar_dsp::params::fx::FxParams> fx = effect_view::testing::make_fx_params();
     kelvar_ui::testing::WidgetDriver<ParamEdit> driver{
-        view(), {20, 30}, {316, 176}, [this](const ParamEdit& e) { apply(e); }};
+        view(), {20, 30}, {316, 176}, kelvar_ui::testing::apply_edit};
 };
 
 TEST_F(FilterResponseDrag, SidewaysSetsTheCutoffAndUpwardRaisesTheResonance) {

@@ -45,10 +45,6 @@ void paint_grid(Painter& painter, const PlotArea& pad) {
 
 } // namespace
 
-LayoutNode FxPad::arrange(WidgetState&, const LayoutLimits& limits, LayoutContext&) {
-    return effect_view::arrange_view(measure(), limits);
-}
-
 void FxPad::paint(const WidgetState& state, Painter& painter, const PaintContext& context,
                   Layout layout, PointerState) const {
     const auto& s = state.as<FxPadState>();

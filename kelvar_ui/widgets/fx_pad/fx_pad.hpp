@@ -8,6 +8,7 @@
 // modulation moves them, and a readout of both while the pad is active.
 
 #include "kelvar_ui/theme/palette.hpp"
+#include "kelvar_ui/widgets/effect_view/view_widget.hpp"
 #include "kelvar_ui/widgets/fx_pad/pad_geometry.hpp"
 #include "kelvar_ui/widgets/param_edit.hpp"
 #include "kelvar_ui/widgets/point_drag/held_handle.hpp"
@@ -29,7 +30,7 @@ struct FxPadState final : platform::gui::StateBase {
     bool hovered = false;               // the pointer is over the view
 };
 
-class FxPad final : public platform::gui::UiWidget<ParamEdit> {
+class FxPad final : public effect_view::ViewWidget<platform::gui::UiWidget<ParamEdit>, FxPadState> {
 public:
     struct Options {
         // The knobs' shown normalized values (modulated) when the panel has them.
@@ -46,21 +47,12 @@ public:
         platform::gui::Colour colour = theme::ACCENT;
     };
 
-    explicit FxPad(Options options) : options_(std::move(options)) {}
+    explicit FxPad(Options options)
+        : ViewWidget({options.width, options.height}), options_(std::move(options)) {}
 
-    platform::gui::SizeRules measure() const override { return {options_.width, options_.height}; }
-    platform::gui::LayoutNode arrange(platform::gui::WidgetState& state,
-                                      const platform::gui::LayoutLimits& limits,
-                                      platform::gui::LayoutContext& context) override;
     void paint(const platform::gui::WidgetState& state, platform::gui::Painter& painter,
                const platform::gui::PaintContext& context, platform::gui::Layout layout,
                platform::gui::PointerState pointer) const override;
-    platform::gui::StateType state_type() const override {
-        return platform::gui::StateType::of<FxPadState>();
-    }
-    std::unique_ptr<platform::gui::StateBase> new_state() const override {
-        return std::make_unique<FxPadState>();
-    }
     void handle_event(platform::gui::WidgetState& state, const platform::gui::UiEvent& event,
                       platform::gui::Layout layout, platform::gui::PointerState pointer,
                       platform::gui::EventSink<ParamEdit>& sink) override;

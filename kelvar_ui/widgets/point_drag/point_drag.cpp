@@ -48,11 +48,21 @@ Outcome follow_hover(PointDragState& state, const Rect& bounds, std::span<const 
     return Outcome::nothing();
 }
 
-Outcome release(PointDragState& state) {
+// The hover kept from before the press is stale by the release: the handle
+// may have stayed behind the pointer at its range's end, or the list may
+// have changed shape under the drag. It is taken afresh where the pointer
+// is (none without a position).
+Outcome release(PointDragState& state, const Rect& bounds, std::span<const Point> handles,
+                PointerState pointer) {
     if (!state.dragging) {
         return Outcome::nothing();
     }
     state.dragging = false;
+    if (pointer.available()) {
+        follow_hover(state, bounds, handles, *pointer.position);
+    } else {
+        state.hovered = false;
+    }
     return Outcome::released(state.dragged);
 }
 
@@ -78,7 +88,7 @@ Outcome drag_points(PointDragState& state, const UiEvent& event, PointerState po
     // lost release) outside the window must not leave the gesture open.
     if (event.is_release(MouseButton::Left) ||
         (event.is_press(MouseButton::Left) && state.dragging)) {
-        return release(state);
+        return release(state, bounds, handles, pointer);
     }
     if (event.kind == EventKind::PointerLeft) {
         if (state.hovered && !state.dragging) {

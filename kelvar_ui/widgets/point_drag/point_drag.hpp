@@ -74,6 +74,20 @@ PointDragOutcome drag_points(PointDragState& state, const platform::gui::UiEvent
                              platform::gui::PointerState pointer, const platform::gui::Rect& bounds,
                              std::span<const Point> handles, platform::gui::TimePoint now);
 
+// What the event means to the toolkit once the view acted on the outcome:
+// a press, a drag step, a release and a double click capture the event and
+// ask for a redraw; a hover change only asks for a redraw.
+template <class Sink>
+void acknowledge(const PointDragOutcome& outcome, Sink& sink) {
+    if (outcome.kind == PointDragOutcome::Kind::Nothing) {
+        return;
+    }
+    if (outcome.kind != PointDragOutcome::Kind::HoverChanged) {
+        sink.capture();
+    }
+    sink.request_redraw();
+}
+
 // Handle k is drawn active while it is dragged or, with no drag, hovered.
 bool handle_active(const PointDragState& state, std::size_t k);
 

@@ -157,6 +157,29 @@ TEST_F(DragPoints, HandlesMovingUnderAStillPointerChangeTheHoverButNeverDrag) {
     EXPECT_TRUE(state.dragging);
 }
 
+TEST_F(DragPoints, TheReleaseTakesTheHoverAfreshWhereThePointerIs) {
+    move({200, 150});
+    press({200, 150});
+    // The handle list changes shape under the drag: index 1 is another
+    // handle now, far from the pointer, and handle 0 sits under it.
+    handles = {{250, 160}, {120, 120}};
+    EXPECT_EQ(release(Point{252, 161}), PointDragOutcome::released(1));
+    EXPECT_TRUE(state.hovered);
+    EXPECT_EQ(state.hovered_index, 0u);
+    EXPECT_TRUE(handle_active(state, 0));
+    EXPECT_FALSE(handle_active(state, 1));
+    // Released away from every handle (the handle stopped at its range's
+    // end), or without a position: nothing is hovered.
+    press({250, 160});
+    EXPECT_EQ(release(Point{290, 110}), PointDragOutcome::released(0));
+    EXPECT_FALSE(state.hovered);
+    EXPECT_EQ(handle_cursor(state), CursorShape::None);
+    move({250, 160});
+    press({250, 160});
+    EXPECT_EQ(release(std::nullopt), PointDragOutcome::released(0));
+    EXPECT_FALSE(state.hovered);
+}
+
 TEST_F(DragPoints, LeavingTheWindowEndsTheHover) {
     move({200, 150});
     EXPECT_EQ(play(UiEvent::pointer_left(), std::nullopt).kind, Kind::HoverChanged);

@@ -1,5 +1,7 @@
 #include "kelvar_ui/widgets/rotary_view/rotary_geometry.hpp"
 
+#include "kelvar_ui/widgets/effect_view/plot_area.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -14,18 +16,14 @@ constexpr float kRotorRadius_m = 0.15f;
 constexpr float kMargin_m = 0.12f;
 constexpr float kDegree = std::numbers::pi_v<float> / 180.0f;
 
-float clamp(float v, float low, float high) {
-    return std::min(std::max(low, v), high); // NaN gives low
-}
-
 } // namespace
 
 float held_distance_m(float distance_m) {
-    return clamp(distance_m, 0.4f, 2.0f);
+    return effect_view::clamp_to(distance_m, 0.4f, 2.0f);
 }
 
 float held_spread_deg(float spread_deg) {
-    return clamp(spread_deg, 0.0f, 180.0f);
+    return effect_view::clamp_to(spread_deg, 0.0f, 180.0f);
 }
 
 RotaryGeometry rotary_geometry(const Rect& bounds, float distance_m, float spread_deg) {

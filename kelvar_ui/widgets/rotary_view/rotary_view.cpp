@@ -27,10 +27,6 @@ constexpr int kCircleSteps = 48;
 
 } // namespace
 
-LayoutNode RotaryView::arrange(WidgetState&, const LayoutLimits& limits, LayoutContext&) {
-    return effect_view::arrange_view(measure(), limits);
-}
-
 RotaryGeometry RotaryView::geometry(const RotaryViewState& state, const Rect& bounds) const {
     if (state.frozen) {
         return *state.frozen;
@@ -118,13 +114,10 @@ void RotaryView::handle_event(WidgetState& state, const UiEvent& event, Layout l
         reset_to_default_float(sink.messages(), *options_.spread_param);
         break;
     case PointDragOutcome::Kind::HoverChanged:
-        sink.request_redraw();
-        return;
     case PointDragOutcome::Kind::Nothing:
-        return;
+        break;
     }
-    sink.capture();
-    sink.request_redraw();
+    point_drag::acknowledge(outcome, sink);
 }
 
 CursorShape RotaryView::cursor_shape(const WidgetState& state, Layout, PointerState) const {

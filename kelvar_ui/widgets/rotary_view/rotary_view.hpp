@@ -8,6 +8,7 @@
 // page) it only draws, the microphones as grey dots.
 
 #include "kelvar_ui/theme/palette.hpp"
+#include "kelvar_ui/widgets/effect_view/view_widget.hpp"
 #include "kelvar_ui/widgets/param_edit.hpp"
 #include "kelvar_ui/widgets/point_drag/held_handle.hpp"
 #include "kelvar_ui/widgets/point_drag/point_drag.hpp"
@@ -25,7 +26,8 @@ struct RotaryViewState final : platform::gui::StateBase {
     std::optional<RotaryGeometry> frozen;
 };
 
-class RotaryView final : public platform::gui::UiWidget<ParamEdit> {
+class RotaryView final
+    : public effect_view::ViewWidget<platform::gui::UiWidget<ParamEdit>, RotaryViewState> {
 public:
     struct Options {
         // `fx_rotary_dist` and `fx_rotary_spread`; absent, the view only draws.
@@ -40,21 +42,12 @@ public:
         std::optional<RotorPhases> rotor_phases;
     };
 
-    explicit RotaryView(Options options) : options_(options) {}
+    explicit RotaryView(Options options)
+        : ViewWidget({options.width, options.height}), options_(options) {}
 
-    platform::gui::SizeRules measure() const override { return {options_.width, options_.height}; }
-    platform::gui::LayoutNode arrange(platform::gui::WidgetState& state,
-                                      const platform::gui::LayoutLimits& limits,
-                                      platform::gui::LayoutContext& context) override;
     void paint(const platform::gui::WidgetState& state, platform::gui::Painter& painter,
                const platform::gui::PaintContext& context, platform::gui::Layout layout,
                platform::gui::PointerState pointer) const override;
-    platform::gui::StateType state_type() const override {
-        return platform::gui::StateType::of<RotaryViewState>();
-    }
-    std::unique_ptr<platform::gui::StateBase> new_state() const override {
-        return std::make_unique<RotaryViewState>();
-    }
     void handle_event(platform::gui::WidgetState& state, const platform::gui::UiEvent& event,
                       platform::gui::Layout layout, platform::gui::PointerState pointer,
                       platform::gui::EventSink<ParamEdit>& sink) override;

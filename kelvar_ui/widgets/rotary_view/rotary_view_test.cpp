@@ -1,4 +1,4 @@
-#include "kelvar_ui/testing/widget_driver.hpp"
+#include "kelvar_ui/testing/widget_sheet.hpp"
 #include "kelvar_ui/widgets/effect_view/testing_views.hpp"
 #include "kelvar_ui/widgets/rotary_view/rotary_view.hpp"
 #include "platform/gui_toolkit/recording_painter.hpp"
@@ -113,11 +113,7 @@ protected:
 
     std::unique_ptr<kelvar_dsp::params::fx::FxParams> fx = effect_view::testing::make_fx_params();
     kelvar_ui::testing::WidgetDriver<ParamEdit> driver{
-        view(), {0, 0}, {236, 146}, [](const ParamEdit& e) {
-            if (e.tag == ParamEdit::Tag::Set) {
-                e.handle.parameter->set_normalized_value(e.value);
-            }
-        }};
+        view(), {0, 0}, {236, 146}, kelvar_ui::testing::apply_edit};
 };
 
 TEST_F(RotaryDrag, EitherMicrophoneSetsDistanceAndSpreadWhileTheDrawingHoldsStill) {

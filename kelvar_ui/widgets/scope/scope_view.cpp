@@ -13,10 +13,6 @@ constexpr float kInset = 8.0f;
 
 } // namespace
 
-LayoutNode ScopeView::arrange(WidgetState&, const LayoutLimits& limits, LayoutContext&) {
-    return effect_view::arrange_view(measure(), limits);
-}
-
 void ScopeView::paint(const WidgetState&, Painter& painter, const PaintContext&, Layout layout,
                       PointerState) const {
     const Rect bounds = layout.bounds();

@@ -7,13 +7,14 @@
 
 #include "kelvar_dsp/osc_buffer.hpp"
 #include "kelvar_ui/theme/palette.hpp"
+#include "kelvar_ui/widgets/effect_view/view_widget.hpp"
 #include "platform/gui_toolkit/widget.hpp"
 
 #include <memory>
 
 namespace kelvar_ui::widgets::scope {
 
-class ScopeView final : public platform::gui::WidgetBase {
+class ScopeView final : public effect_view::ViewWidget<platform::gui::WidgetBase> {
 public:
     struct Options {
         platform::gui::SizeRule width = platform::gui::SizeRule::fixed(112);
@@ -23,12 +24,9 @@ public:
         platform::gui::Colour colour = theme::ACCENT;
     };
 
-    explicit ScopeView(Options options) : options_(std::move(options)) {}
+    explicit ScopeView(Options options)
+        : ViewWidget({options.width, options.height}), options_(std::move(options)) {}
 
-    platform::gui::SizeRules measure() const override { return {options_.width, options_.height}; }
-    platform::gui::LayoutNode arrange(platform::gui::WidgetState& state,
-                                      const platform::gui::LayoutLimits& limits,
-                                      platform::gui::LayoutContext& context) override;
     void paint(const platform::gui::WidgetState& state, platform::gui::Painter& painter,
                const platform::gui::PaintContext& context, platform::gui::Layout layout,
                platform::gui::PointerState pointer) const override;

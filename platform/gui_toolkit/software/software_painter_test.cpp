@@ -51,6 +51,25 @@ TEST_F(SoftwarePainterTest, CachedFrameDrawsTheSamePixelsAsADirectOneAndIsKept) 
     }
 }
 
+TEST_F(SoftwarePainterTest, QuickEdgesDrawNearlyTheSamePixels) {
+    for (float scale : {1.0f, 1.75f}) {
+        Rect bounds{5.25f, 5.5f, 60, 50};
+        const auto with_edges = [&](bool quick) {
+            return draw(scale, [&](Painter& p) {
+                ShapeFrame f(bounds);
+                f.set_quick_edges(quick);
+                rings(f);
+                p.draw_frame(f);
+            });
+        };
+        const PixelImage fine = with_edges(false);
+        const PixelImage quick = with_edges(true);
+        EXPECT_GT(compare_images(fine, quick, 0).differing_pixels, 0u) << scale;
+        // Edge pixels differ, by less than 40 % of full scale.
+        EXPECT_EQ(compare_images(fine, quick, 100).differing_pixels, 0u) << scale;
+    }
+}
+
 TEST_F(SoftwarePainterTest, BoxFillsRespectClipLayersAndTranslation) {
     PixelImage image = draw(1.0f, [&](Painter& p) {
         p.with_translation({10, 10}, [&] {

@@ -83,6 +83,9 @@ void draw_operations(cairo_t* cr, const ShapeFrame& frame) {
     cairo_save(cr);
     cairo_rectangle(cr, b.x, b.y, b.width, b.height);
     cairo_clip(cr);
+    if (frame.quick_edges()) {
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
+    }
     for (const ShapeFrame::Operation& op : frame.operations()) {
         if (op.fill) {
             add_path(cr, op.path);

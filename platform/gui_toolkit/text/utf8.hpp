@@ -18,10 +18,6 @@ struct DecodedCodePoint {
 
 DecodedCodePoint decode_utf8(std::string_view text, std::size_t offset);
 
-// Appends the UTF-8 bytes of a code point; a surrogate or a value beyond
-// U+10FFFF appends U+FFFD.
-void append_utf8(std::string& text, char32_t code_point);
-
 std::size_t count_code_points(std::string_view text);
 
 // The UTF-8 bytes of one code point; a surrogate or a value past U+10FFFF

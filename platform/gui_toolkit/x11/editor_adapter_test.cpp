@@ -240,8 +240,8 @@ protected:
         int last = 0;
         XDisplayKeycodes(display, &first, &last);
         int per_code = 0;
-        KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1,
-                                          &per_code);
+        KeySym* map =
+            XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &per_code);
         for (int code = last; code >= first; --code) {
             const KeySym* syms = map + (code - first) * per_code;
             if (std::all_of(syms, syms + per_code, [](KeySym s) { return s == NoSymbol; })) {

@@ -1,7 +1,7 @@
 #include "platform/gui_toolkit/x11/input_translation.hpp"
 
-#include "platform/gui_toolkit/text/utf8.hpp"
 #include "platform/gui_toolkit/x11/xlib.hpp"
+#include "platform/host_adapter/utf8.hpp"
 
 #include <array>
 #include <cstdint>
@@ -18,7 +18,8 @@ std::uint32_t keysym_to_unicode(KeySym symbol) {
         return static_cast<std::uint32_t>(symbol); // Latin-1 symbols are their own code
     }
     if (symbol >= kUnicodeKeysymBase + 0x20 && symbol <= kUnicodeKeysymBase + 0x10ffff) {
-        return static_cast<std::uint32_t>(symbol - kUnicodeKeysymBase);
+        const auto code = static_cast<std::uint32_t>(symbol - kUnicodeKeysymBase);
+        return code >= 0xd800 && code <= 0xdfff ? 0 : code; // a surrogate types nothing
     }
     if (symbol >= XK_KP_0 && symbol <= XK_KP_9) {
         return static_cast<std::uint32_t>('0' + (symbol - XK_KP_0));
@@ -162,7 +163,7 @@ std::string key_text(KeySym symbol) {
         return {};
     }
     std::string text;
-    append_utf8(text, static_cast<char32_t>(code));
+    host::append_utf8(text, static_cast<char32_t>(code));
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/gui_toolkit/text/utf8.hpp"
 #include "platform/gui_toolkit/x11/error_trap.hpp"
 #include "platform/gui_toolkit/x11/xlib.hpp"
+#include "platform/host_adapter/utf8.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -25,7 +26,7 @@ std::string latin1_to_utf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
-        append_utf8(out, static_cast<char32_t>(static_cast<unsigned char>(c)));
+        host::append_utf8(out, static_cast<char32_t>(static_cast<unsigned char>(c)));
     }
     return out;
 }
@@ -84,7 +85,7 @@ ClipboardResult X11Clipboard::write_text(std::string_view text) {
     ErrorTrap trap;
     std::string error;
     if (!connect(error)) {
-        return {false, error};
+        return {false, error, true};
     }
     Display* display = connection_->display();
     const Time now = server_time();
@@ -105,7 +106,7 @@ ClipboardResult X11Clipboard::read_text() {
     ErrorTrap trap;
     std::string error;
     if (!connect(error)) {
-        return {false, error};
+        return {false, error, true};
     }
     service();
     const ::Window owner = XGetSelectionOwner(connection_->display(), atoms_.clipboard);

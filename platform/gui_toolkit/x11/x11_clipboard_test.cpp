@@ -123,6 +123,7 @@ TEST_F(X11ClipboardTest, AnOwnerThatNeverAnswersIsAnErrorAfterASecond) {
     const ClipboardResult read = clipboard->read_text();
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_FALSE(read.ok);
+    EXPECT_FALSE(read.unreachable) << "the clipboard was there, its owner was silent";
     EXPECT_FALSE(read.text.empty());
     EXPECT_GE(waited, std::chrono::milliseconds(900));
     EXPECT_LT(waited, std::chrono::seconds(3)) << "one wait, not one per target";
@@ -147,8 +148,10 @@ TEST(X11ClipboardWithoutServer, ReportsThatTheDisplayCannotBeOpened) {
         unsetenv("DISPLAY");
     }
     EXPECT_FALSE(write.ok);
+    EXPECT_TRUE(write.unreachable);
     EXPECT_NE(write.text.find(":9999"), std::string::npos) << write.text;
     EXPECT_FALSE(read.ok);
+    EXPECT_TRUE(read.unreachable);
     EXPECT_EQ(clipboard.fd(), -1);
 }
 

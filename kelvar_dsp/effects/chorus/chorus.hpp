@@ -1,0 +1,103 @@
+#pragma once
+
+#include "kelvar_dsp/effects/chorus/drift_generator.hpp"
+#include "kelvar_dsp/effects/chorus/voice_pan.hpp"
+#include "kelvar_dsp/effects/delay_line.hpp"
+#include "kelvar_dsp/effects/effect_frame_values.hpp"
+#include "kelvar_dsp/effects/lfo.hpp"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+
+namespace kelvar_dsp::effects {
+
+// The chorus settings of one sample.
+struct ChorusSettings {
+    float rate_hz = 0.6f;
+    float depth_ms = 4.0f;
+    float delay_ms = 12.0f;
+    float mix = 0.0f;
+    float spread = 1.0f;      // 0 all voices centred .. 1 hard left to hard right
+    float phase_deg = 90.0f;  // sweep offset between neighbouring voices
+    float tone_hz = 20000.0f; // wet lowpass corner; 20000 and above: off
+    float drift = 0.0f;       // 0..1, random wander of up to 1.6 ms
+    std::uint8_t voices = 2;  // 1..4; 0 plays as 1, above 4 as 4
+    std::uint8_t shape = 0;   // 0 sine, any other value triangle
+
+    static ChorusSettings from_frame(const EffectFrameValues& frame);
+};
+
+// One to four voices reading two short delay lines at swept delays: even
+// voices read the left line, odd voices the right, each panned with
+// equal-power gains; a slow random drift per line, an optional one-pole
+// tone lowpass on the wet signal, and 10 ms cross-fades whenever the voice
+// count changes. At most 45 ms of delay; longer settings stop at the end
+// of the line.
+class Chorus {
+public:
+    // What the voices of one sample read with, delays and depth in samples.
+    // Voice i reads at base + drift of its line + sweep[i] x depth, sweep[i]
+    // being the sweep (-1..1) at phase + i x phase step.
+    struct VoiceContext {
+        float base_delay = 0.0f;
+        float drift_left = 0.0f;
+        float drift_right = 0.0f;
+        float depth = 0.0f;
+        std::array<float, kChorusMaxVoices> sweep{};
+    };
+
+    explicit Chorus(float sample_rate_hz);
+
+    // Back to the state after construction, except for values that are
+    // recomputed before their next use. The line input fades in again.
+    void clear();
+
+    // One stereo sample, already mixed dry/wet. Inputs that are not finite
+    // count as silence.
+    StereoSample process(StereoSample input, const ChorusSettings& settings);
+
+    // The wet sum of `voice_count` voices: one voice reads both lines at the
+    // same sweep and ignores the gains; two to four voices read their line
+    // (even voices the left, odd the right) and are panned by `gains`.
+    static StereoSample render_voices(const DelayLine& line_left, const DelayLine& line_right,
+                                      std::uint8_t voice_count, const VoicePanGains& gains,
+                                      const VoiceContext& context);
+
+    float sample_rate() const { return sample_rate_; }
+
+private:
+    // The sweep of the first `count` voices at the current phase, morph and
+    // phase step (cycles between neighbouring voices).
+    std::array<float, kChorusMaxVoices> sweep_voices(int count, float phase_step);
+    void apply_tone(float tone_hz, StereoSample& wet);
+
+    float sample_rate_;
+    DelayLine line_left_;
+    DelayLine line_right_;
+    double phase_ = 0.0;
+    StereoSample tone_state_;
+    float tone_cutoff_cached_hz_ = 20000.0f;
+    DriftGenerator drift_left_;
+    DriftGenerator drift_right_;
+    VoicePanGains pan_gains_{};
+    std::uint8_t gains_count_ = 0;
+    float gains_spread_ = -1.0f;
+    float tone_coefficient_ = 1.0f;
+    std::uint32_t drift_interval_;
+    float drift_coefficient_;
+    float voice_fade_ = 1.0f;
+    float shape_morph_ = 0.0f;
+    float input_gain_ = 0.0f;
+    float step_10ms_;
+    float step_20ms_;
+    bool tone_primed_ = false;
+    std::uint8_t voices_current_ = 0;
+    std::uint8_t voices_previous_ = 0;
+    // sin and cos of 2 pi i x phase step for voice i, and the step they
+    // belong to.
+    std::array<LfoAngle, kChorusMaxVoices> voice_offsets_{};
+    float voice_offsets_step_ = std::numeric_limits<float>::quiet_NaN();
+};
+
+} // namespace kelvar_dsp::effects

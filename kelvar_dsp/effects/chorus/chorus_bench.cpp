@@ -1,0 +1,37 @@
+#include "kelvar_dsp/effects/chorus/chorus.hpp"
+#include "kelvar_dsp/synthesis/tavlin/realtime_counter.hpp"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+
+namespace kelvar_dsp::effects {
+namespace {
+
+using synthesis::tavlin::kBenchRate_hz;
+using synthesis::tavlin::report_realtime;
+
+// Voices from the argument, drift and tone on: the dearest setting.
+void BM_Chorus(benchmark::State& state) {
+    Chorus chorus(static_cast<float>(kBenchRate_hz));
+    const ChorusSettings settings{.rate_hz = 0.6f,
+                                  .depth_ms = 4.0f,
+                                  .delay_ms = 12.0f,
+                                  .mix = 0.5f,
+                                  .spread = 1.0f,
+                                  .phase_deg = 90.0f,
+                                  .tone_hz = 8000.0f,
+                                  .drift = 0.3f,
+                                  .voices = static_cast<std::uint8_t>(state.range(0)),
+                                  .shape = 0};
+    float input = 0.25f;
+    for (auto _ : state) {
+        input = -input;
+        const StereoSample out = chorus.process({input, input}, settings);
+        benchmark::DoNotOptimize(out);
+    }
+    report_realtime(state);
+}
+BENCHMARK(BM_Chorus)->ArgName("voices")->Arg(4)->Arg(2)->Arg(1);
+
+} // namespace
+} // namespace kelvar_dsp::effects

@@ -1,0 +1,215 @@
+#include "kelvar_dsp/effects/delay/delay_effect.hpp"
+
+#include "kelvar_dsp/dsp/flush_to_zero.hpp"
+#include "kelvar_dsp/dsp/safe_clamp.hpp"
+#include "kelvar_dsp/dsp/sample_rate.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace kelvar_dsp::effects {
+
+namespace {
+
+constexpr std::size_t kLineGuardSamples = 4;
+constexpr std::uint32_t kBbdNoiseSeedLeft = 0x1234abcdu;
+constexpr std::uint32_t kBbdNoiseSeedRight = 0x9e3779b9u;
+constexpr float kLargestFeedback = 0.95f;
+constexpr float kGlideRate = 0.5f; // seconds of delay per second
+constexpr float kBbdFade_s = 0.02f;
+constexpr float kTapeFade_s = 0.2f;
+constexpr float kPingPongFade_s = 0.01f;
+// Tape: wow at 0.6 Hz of 1.5 ms and flutter at 7 Hz of 0.15 ms, at full
+// size from 3.3 ms of delay up; below it they shrink with the time.
+constexpr float kWow_hz = 0.6f;
+constexpr float kFlutter_hz = 7.0f;
+constexpr float kWowDepth_s = 0.0015f;
+constexpr float kFlutterDepth_s = 0.00015f;
+constexpr float kFullExcursionTime_s = 0.0033f;
+constexpr float kTapeDrive = 1.2f;
+
+// The plain lines also hold the largest tape excursion.
+std::size_t plain_line_length(float max_time_s, float sample_rate_hz) {
+    const double longest_s = static_cast<double>(max_time_s) + kWowDepth_s + kFlutterDepth_s;
+    return delay_line_length(std::ceil(longest_s * sample_rate_hz)) + kLineGuardSamples;
+}
+
+// A fade gain one step toward 1 (rising) or 0, held within 0..1.
+float fade_toward(float gain, bool rising, float step) {
+    return rising ? std::min(gain + step, 1.0f) : std::max(gain - step, 0.0f);
+}
+
+float wrap_cycle(float phase) {
+    return phase - std::floor(phase);
+}
+
+float cycle_sine(float phase) {
+    return std::sin(2.0f * std::numbers::pi_v<float> * phase);
+}
+
+float cycle_cosine(float phase) {
+    return std::cos(2.0f * std::numbers::pi_v<float> * phase);
+}
+
+} // namespace
+
+DelaySettings DelaySettings::from_frame(const EffectFrameValues& frame) {
+    return {
+        .time_s = frame.delay_time,
+        .feedback = frame.delay_feedback,
+        .mix = frame.delay_mix,
+        .low_cut_hz = frame.delay_low_cut,
+        .high_cut_hz = frame.delay_high_cut,
+        .type = static_cast<DelayType>(frame.delay_type),
+    };
+}
+
+DelayEffect::DelayEffect(float sample_rate_hz, float max_time_s)
+    : sample_rate_(dsp::usable_sample_rate(sample_rate_hz)),
+      max_time_s_(usable_max_delay_time(max_time_s)),
+      plain_left_(plain_line_length(max_time_s_, sample_rate_)),
+      plain_right_(plain_line_length(max_time_s_, sample_rate_)),
+      bbd_left_(sample_rate_, max_time_s_, kBbdNoiseSeedLeft),
+      bbd_right_(sample_rate_, max_time_s_, kBbdNoiseSeedRight),
+      glide_step_s_(kGlideRate / sample_rate_), bbd_step_(1.0f / (kBbdFade_s * sample_rate_)),
+      tape_step_(1.0f / (kTapeFade_s * sample_rate_)),
+      ping_pong_step_(1.0f / (kPingPongFade_s * sample_rate_)) {}
+
+void DelayEffect::clear() {
+    plain_left_.clear();
+    plain_right_.clear();
+    plain_filter_left_ = {};
+    plain_filter_right_ = {};
+    bbd_left_.clear();
+    bbd_right_.clear();
+    wow_phase_ = 0.0f;
+    flutter_phase_ = 0.0f;
+    plain_active_ = true;
+    bbd_active_ = true;
+    first_ = true;
+}
+
+StereoSample DelayEffect::process(StereoSample input, const DelaySettings& settings) {
+    const StereoSample dry{dsp::finite_or_zero(input.left), dsp::finite_or_zero(input.right)};
+    const DelayType type = settings.type;
+    const bool bbd_selected = type == DelayType::Bbd;
+
+    // A time that is not finite keeps the current one.
+    const float target_s =
+        std::isfinite(settings.time_s)
+            ? std::min(std::max(settings.time_s, kShortestDelayTime_s), max_time_s_)
+            : time_s_;
+    if (first_) {
+        first_ = false;
+        time_s_ = target_s;
+        tape_gain_ = type == DelayType::Tape ? 1.0f : 0.0f;
+        ping_pong_gain_ = type == DelayType::PingPong ? 1.0f : 0.0f;
+        bbd_gain_ = bbd_selected ? 1.0f : 0.0f;
+    }
+    if (!bbd_selected) {
+        last_plain_type_ = type;
+    }
+
+    const float feedback = std::isfinite(settings.feedback)
+                               ? std::min(std::max(settings.feedback, 0.0f), kLargestFeedback)
+                               : 0.0f;
+
+    // Cuts that are not finite keep the coefficients they had.
+    if (std::isfinite(settings.low_cut_hz) && std::isfinite(settings.high_cut_hz) &&
+        (settings.low_cut_hz != low_cut_cached_hz_ ||
+         settings.high_cut_hz != high_cut_cached_hz_)) {
+        low_cut_cached_hz_ = settings.low_cut_hz;
+        high_cut_cached_hz_ = settings.high_cut_hz;
+        cut_coefs_ = feedback_filter_coefs(settings.low_cut_hz, settings.high_cut_hz, sample_rate_);
+    }
+
+    time_s_ += std::min(std::max(target_s - time_s_, -glide_step_s_), glide_step_s_);
+
+    bbd_gain_ = fade_toward(bbd_gain_, bbd_selected, bbd_step_);
+    tape_gain_ = fade_toward(tape_gain_, type == DelayType::Tape, tape_step_);
+    ping_pong_gain_ =
+        fade_toward(ping_pong_gain_, last_plain_type_ == DelayType::PingPong, ping_pong_step_);
+
+    // Lines that start again after standing idle start from silence; lines
+    // that are being left keep sounding through the cross-fade.
+    const bool bbd_wanted = bbd_selected || bbd_gain_ > 0.0f;
+    if (bbd_wanted && !bbd_active_) {
+        bbd_left_.clear();
+        bbd_right_.clear();
+    }
+    StereoSample plain{};
+    if (bbd_gain_ < 1.0f) {
+        if (!plain_active_) {
+            plain_left_.clear();
+            plain_right_.clear();
+            plain_filter_left_ = {};
+            plain_filter_right_ = {};
+        }
+        plain_active_ = true;
+        plain = run_plain_lines(dry, feedback);
+    } else {
+        plain_active_ = false;
+    }
+    bbd_active_ = bbd_wanted;
+
+    StereoSample bbd{};
+    if (bbd_wanted) {
+        bbd.left = bbd_left_.process(dry.left, time_s_, feedback, cut_coefs_);
+        bbd.right = bbd_right_.process(dry.right, time_s_, feedback, cut_coefs_);
+    }
+
+    const StereoSample wet{plain.left + (bbd.left - plain.left) * bbd_gain_,
+                           plain.right + (bbd.right - plain.right) * bbd_gain_};
+    const float mix = dsp::clamped_or(settings.mix, 0.0f, 1.0f, 0.0f);
+    return {dry.left + (wet.left - dry.left) * mix, dry.right + (wet.right - dry.right) * mix};
+}
+
+// Digital, Ping-Pong and Tape: read both plain lines, feed them (straight or
+// crossed), filter the loop, saturate on tape, write.
+StereoSample DelayEffect::run_plain_lines(const StereoSample& input, float feedback) {
+    const float fs = sample_rate_;
+
+    // Tape wow and flutter, the right channel in quadrature with the left.
+    float modulation_left_s = 0.0f;
+    float modulation_right_s = 0.0f;
+    if (tape_gain_ > 0.0f) {
+        wow_phase_ = wrap_cycle(wow_phase_ + kWow_hz / fs);
+        flutter_phase_ = wrap_cycle(flutter_phase_ + kFlutter_hz / fs);
+        const float size = std::min(time_s_ / kFullExcursionTime_s, 1.0f) * tape_gain_;
+        modulation_left_s = size * (kWowDepth_s * cycle_sine(wow_phase_) +
+                                    kFlutterDepth_s * cycle_sine(flutter_phase_));
+        modulation_right_s = size * (kWowDepth_s * cycle_cosine(wow_phase_) +
+                                     kFlutterDepth_s * cycle_cosine(flutter_phase_));
+    }
+
+    // Read before the write, so a read at (time x fs - 1) is a delay of
+    // exactly time x fs samples.
+    const StereoSample delayed{plain_left_.read((time_s_ + modulation_left_s) * fs - 1.0f),
+                               plain_right_.read((time_s_ + modulation_right_s) * fs - 1.0f)};
+
+    // Straight: each line takes its input and its own echo. Ping-Pong: the
+    // left line takes the mono input and the right echo, the right line only
+    // the left echo.
+    const StereoSample straight{input.left + feedback * delayed.left,
+                                input.right + feedback * delayed.right};
+    const StereoSample crossed{(input.left + input.right) / 2.0f + feedback * delayed.right,
+                               feedback * delayed.left};
+    float write_left = straight.left + (crossed.left - straight.left) * ping_pong_gain_;
+    float write_right = straight.right + (crossed.right - straight.right) * ping_pong_gain_;
+
+    write_left = plain_filter_left_.step(write_left, cut_coefs_);
+    write_right = plain_filter_right_.step(write_right, cut_coefs_);
+
+    if (tape_gain_ > 0.0f) {
+        write_left += (std::tanh(kTapeDrive * write_left) / kTapeDrive - write_left) * tape_gain_;
+        write_right +=
+            (std::tanh(kTapeDrive * write_right) / kTapeDrive - write_right) * tape_gain_;
+    }
+
+    plain_left_.write(dsp::flush_to_zero(write_left));
+    plain_right_.write(dsp::flush_to_zero(write_right));
+    return delayed;
+}
+
+} // namespace kelvar_dsp::effects

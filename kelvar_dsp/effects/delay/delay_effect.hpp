@@ -1,0 +1,85 @@
+#pragma once
+
+#include "kelvar_dsp/effects/delay/feedback_filter.hpp"
+#include "kelvar_dsp/effects/delay/modulated_delay_line.hpp"
+#include "kelvar_dsp/effects/delay_line.hpp"
+#include "kelvar_dsp/effects/effect_frame_values.hpp"
+
+#include <cstdint>
+#include <limits>
+
+namespace kelvar_dsp::effects {
+
+enum class DelayType : std::uint8_t {
+    Digital = 0,
+    PingPong = 1,
+    Tape = 2,
+    Bbd = 3, // bucket brigade
+};
+
+// The delay settings of one sample. The time arrives tempo-synchronised.
+struct DelaySettings {
+    float time_s = 0.3f;
+    float feedback = 0.35f; // 0..0.95
+    float mix = 0.0f;
+    float low_cut_hz = 20.0f;            // loop highpass; 20 and below: off
+    float high_cut_hz = 20000.0f;        // loop lowpass; 20000 and above: off
+    DelayType type = DelayType::Digital; // unknown codes play as Digital
+
+    static DelaySettings from_frame(const EffectFrameValues& frame);
+};
+
+// The stereo delay. Digital, Ping-Pong and Tape share a pair of plain lines
+// (Ping-Pong changes how they are fed, Tape adds wow, flutter and soft
+// saturation, growing in over 200 ms); BBD runs its own bucket-brigade pair
+// and takes over in 20 ms. The cuts act inside the loop, and the time
+// glides toward its setting at 0.5 s per second.
+class DelayEffect {
+public:
+    // Lines for `max_time_s` (the chain passes 2.5 s).
+    DelayEffect(float sample_rate_hz, float max_time_s);
+
+    // Silences every line and filter; the next sample snaps the time and the
+    // type gains to its settings. The time, gains and cut coefficients
+    // otherwise keep their values.
+    void clear();
+
+    // One stereo sample, already mixed dry/wet. Inputs that are not finite
+    // count as silence.
+    StereoSample process(StereoSample input, const DelaySettings& settings);
+
+    float sample_rate() const { return sample_rate_; }
+    float max_time_s() const { return max_time_s_; }
+
+private:
+    StereoSample run_plain_lines(const StereoSample& input, float feedback);
+
+    float sample_rate_;
+    float max_time_s_;
+    DelayLine plain_left_;
+    DelayLine plain_right_;
+    ModulatedDelayLine bbd_left_;
+    ModulatedDelayLine bbd_right_;
+    FeedbackFilter plain_filter_left_;
+    FeedbackFilter plain_filter_right_;
+    float low_cut_cached_hz_ = std::numeric_limits<float>::quiet_NaN();
+    float high_cut_cached_hz_ = std::numeric_limits<float>::quiet_NaN();
+    FeedbackFilterCoefs cut_coefs_;
+    float time_s_ = 0.3f;
+    float tape_gain_ = 0.0f;
+    float ping_pong_gain_ = 0.0f;
+    float bbd_gain_ = 0.0f;
+    float wow_phase_ = 0.0f;
+    float flutter_phase_ = 0.0f;
+    bool plain_active_ = true;
+    bool bbd_active_ = true;
+    bool first_ = true;
+    DelayType last_plain_type_ = DelayType::Digital;
+    // Per-sample steps of the glide and of the three type fades.
+    float glide_step_s_;
+    float bbd_step_;
+    float tape_step_;
+    float ping_pong_step_;
+};
+
+} // namespace kelvar_dsp::effects

@@ -1,0 +1,33 @@
+#include "kelvar_dsp/effects/delay/delay_effect.hpp"
+#include "kelvar_dsp/synthesis/tavlin/realtime_counter.hpp"
+
+#include <benchmark/benchmark.h>
+
+namespace kelvar_dsp::effects {
+namespace {
+
+using synthesis::tavlin::kBenchRate_hz;
+using synthesis::tavlin::report_realtime;
+
+// Type from the argument (0 Digital, 1 Ping-Pong, 2 Tape, 3 BBD), both cuts
+// on.
+void BM_Delay(benchmark::State& state) {
+    DelayEffect delay(static_cast<float>(kBenchRate_hz), 2.5f);
+    const DelaySettings settings{.time_s = 0.35f,
+                                 .feedback = 0.5f,
+                                 .mix = 0.5f,
+                                 .low_cut_hz = 120.0f,
+                                 .high_cut_hz = 6000.0f,
+                                 .type = static_cast<DelayType>(state.range(0))};
+    float input = 0.25f;
+    for (auto _ : state) {
+        input = -input;
+        const StereoSample out = delay.process({input, input}, settings);
+        benchmark::DoNotOptimize(out);
+    }
+    report_realtime(state);
+}
+BENCHMARK(BM_Delay)->ArgName("type")->DenseRange(0, 3);
+
+} // namespace
+} // namespace kelvar_dsp::effects

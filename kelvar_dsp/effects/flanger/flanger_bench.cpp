@@ -1,0 +1,33 @@
+#include "kelvar_dsp/effects/flanger/flanger.hpp"
+#include "kelvar_dsp/synthesis/tavlin/realtime_counter.hpp"
+
+#include <benchmark/benchmark.h>
+
+namespace kelvar_dsp::effects {
+namespace {
+
+using synthesis::tavlin::kBenchRate_hz;
+using synthesis::tavlin::report_realtime;
+
+void BM_Flanger(benchmark::State& state) {
+    Flanger flanger(static_cast<float>(kBenchRate_hz));
+    const FlangerSettings settings{.rate_hz = 0.25f,
+                                   .depth_ms = 2.0f,
+                                   .delay_ms = 3.0f,
+                                   .feedback = 0.5f,
+                                   .mix = 0.5f,
+                                   .phase_deg = 180.0f,
+                                   .damp_hz = 6000.0f,
+                                   .shape = 0};
+    float input = 0.25f;
+    for (auto _ : state) {
+        input = -input;
+        const StereoSample out = flanger.process({input, input}, settings);
+        benchmark::DoNotOptimize(out);
+    }
+    report_realtime(state);
+}
+BENCHMARK(BM_Flanger);
+
+} // namespace
+} // namespace kelvar_dsp::effects

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "kelvar_dsp/effects/delay_line.hpp"
+
+#include <array>
+#include <cstdint>
+
+namespace kelvar_dsp::effects {
+
+// The values one pass through a tank half applies, set by the Plate's
+// configuration: decay h per pass, damping blend h^8 and damping pole m.
+struct PlateTankValues {
+    float decay = 0.0f;
+    float blend = 0.0f;
+    float damping = 0.0f;
+};
+
+// One output tap: a plain tank line (0 left delay 1, 1 left all-pass,
+// 2 left delay 2, 3 right delay 1, 4 right all-pass, 5 right delay 2), how
+// far back it reads and the sign it adds with.
+struct PlateTap {
+    std::uint64_t line = 0;
+    std::uint64_t delay = 0;
+    float sign = 1.0f;
+};
+
+inline constexpr int kPlateTapsPerSide = 7;
+using PlateTapSet = std::array<PlateTap, kPlateTapsPerSide>;
+
+// One half of the Plate's figure-eight tank: a modulated all-pass, a delay,
+// a damping stage with the decay gain, a second all-pass and a second delay.
+// Its output feeds the other half.
+class PlateTank {
+public:
+    static constexpr int kPlainLineCount = 3;
+
+    // Lengths of the modulated all-pass, delay 1, all-pass and delay 2 in
+    // samples at 29761 Hz; the modulated all-pass holds `extra_capacity`
+    // more samples for its excursion.
+    PlateTank(float sample_rate_hz, const std::array<float, 4>& lengths_at_reference,
+              std::uint64_t extra_capacity);
+
+    // Tap delays given at 29761 Hz, scaled to the rate.
+    static PlateTapSet set_taps(const PlateTapSet& taps_at_reference, float sample_rate_hz);
+
+    // One sample with input x and the modulated all-pass read `modulation`
+    // samples off its length; every line is read before it is written.
+    void process(float x, float modulation_samples, const PlateTankValues& values);
+
+    // Lines, damping state and output to 0.
+    void clear();
+
+    void set_all_pass_coefficient(float coefficient) { all_pass_coefficient_ = coefficient; }
+    float all_pass_coefficient() const { return all_pass_coefficient_; }
+    // The last value read from delay 2.
+    float output() const { return output_; }
+
+    // Plain line 0 delay 1, 1 the all-pass, 2 delay 2: the lines the output taps read.
+    const DelayLine& plain_line(std::uint64_t index) const { return plain_lines_[index]; }
+
+    std::uint64_t modulated_all_pass_length() const { return modulated_all_pass_length_; }
+    std::uint64_t delay_1_length() const { return delay_1_length_; }
+    std::uint64_t all_pass_length() const { return all_pass_length_; }
+    std::uint64_t delay_2_length() const { return delay_2_length_; }
+
+private:
+    static constexpr float kModulatedAllPassCoefficient = -0.7f;
+    // Until the first configuration.
+    static constexpr float kInitialAllPassCoefficient = 0.5f;
+
+    std::uint64_t modulated_all_pass_length_;
+    std::uint64_t delay_1_length_;
+    std::uint64_t all_pass_length_;
+    std::uint64_t delay_2_length_;
+    DelayLine modulated_all_pass_line_;
+    // The plain lines in tap order: delay 1, the all-pass, delay 2.
+    std::array<DelayLine, kPlainLineCount> plain_lines_;
+    float all_pass_coefficient_ = kInitialAllPassCoefficient;
+    float damping_state_ = 0.0f;
+    float output_ = 0.0f;
+};
+
+} // namespace kelvar_dsp::effects

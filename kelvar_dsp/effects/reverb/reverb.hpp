@@ -1,0 +1,95 @@
+#pragma once
+
+#include "kelvar_dsp/effects/delay_line.hpp"
+#include "kelvar_dsp/effects/effect_frame_values.hpp"
+#include "kelvar_dsp/effects/reverb/hall_reverb.hpp"
+#include "kelvar_dsp/effects/reverb/plate_reverb.hpp"
+#include "kelvar_dsp/effects/reverb/reverb_settings.hpp"
+#include "kelvar_dsp/effects/reverb/room_reverb.hpp"
+
+#include <array>
+#include <cstdint>
+
+namespace kelvar_dsp::effects {
+
+// The reverb slot: Room, Hall and Plate side by side behind one pre-delay of
+// up to 0.25 s. Size and damp glide over 50 ms and reconfigure the running
+// networks at most every 32 samples. Changing the algorithm fades the old
+// one's input out and the new one's in over 20 ms while the old tail rings
+// on; an algorithm that has been silent and unselected for 0.1 s stops and
+// starts again from a cleared state. A pre-delay change cross-fades between
+// the two read positions over 20 ms.
+//
+// The slot's step mixes dry and wet; the wet step alone (the same samples)
+// is what the editor's echo picture runs on a private instance.
+class Reverb {
+public:
+    static constexpr std::uint8_t kRoom = 0;
+    static constexpr std::uint8_t kHall = 1;
+    static constexpr std::uint8_t kPlate = 2;
+    static constexpr int kAlgorithmCount = 3;
+    static constexpr float kLongestPredelay_s = 0.25f;
+
+    // Every line sized here, for the rate reverb_sample_rate makes of the
+    // one given (44100 Hz for one that cannot be computed with).
+    explicit Reverb(float sample_rate_hz);
+
+    // All three networks and the pre-delay lines cleared; the next step
+    // starts from its settings as after construction. The LFOs keep turning.
+    void clear();
+    void clear_room();
+    void clear_hall();
+    void clear_plate();
+
+    // The pre-delay becomes round(clamp(time_s, 0, 0.25) x fs) samples (at
+    // most the line length - 4); a non-finite time is ignored.
+    void set_predelay(float time_s);
+
+    // Decay values of one algorithm from the smoothed size and damp.
+    void configure(std::uint8_t algorithm);
+
+    // One sample of the slot: dry + (wet - dry) x mix with the inputs as given.
+    StereoSample process(StereoSample input, const ReverbSettings& settings);
+
+    // One sample of the wet signal only, after the width stage.
+    StereoSample process_wet(StereoSample input, const ReverbSettings& settings);
+
+    float sample_rate() const { return sample_rate_; }
+    const RoomReverb& room() const { return room_; }
+    const HallReverb& hall() const { return hall_; }
+    const PlateReverb& plate() const { return plate_; }
+
+private:
+    StereoSample predelayed(float left, float right);
+    StereoSample run_algorithm(std::uint8_t algorithm, float left, float right);
+    void clear_algorithm(std::uint8_t algorithm);
+
+    float sample_rate_;
+    RoomReverb room_;
+    HallReverb hall_;
+    PlateReverb plate_;
+    DelayLine predelay_left_;
+    DelayLine predelay_right_;
+    // Delays in samples: the one asked for, and the pair a fade runs between.
+    std::uint64_t predelay_target_ = 0;
+    std::uint64_t predelay_old_ = 0;
+    std::uint64_t predelay_current_ = 0;
+    float configured_size_ = 0.5f;
+    float configured_damp_ = 0.5f;
+    // Input gain of each algorithm, 0..1.
+    std::array<float, kAlgorithmCount> algorithm_gains_{};
+    std::array<std::uint32_t, kAlgorithmCount> silence_counters_{};
+    // Pre-delay cross-fade progress; 1 when idle.
+    float predelay_fade_ = 1.0f;
+    float size_ = 0.5f;
+    float damp_ = 0.5f;
+    float smoothing_coefficient_;
+    std::uint32_t reconfigure_counter_ = 0;
+    float algorithm_fade_step_;
+    float predelay_fade_step_;
+    std::uint32_t silence_limit_;
+    std::array<bool, kAlgorithmCount> active_{true, true, true};
+    bool first_ = true;
+};
+
+} // namespace kelvar_dsp::effects

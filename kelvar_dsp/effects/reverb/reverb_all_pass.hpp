@@ -1,0 +1,56 @@
+#pragma once
+
+#include "kelvar_dsp/dsp/flush_to_zero.hpp"
+#include "kelvar_dsp/effects/delay_line.hpp"
+#include "kelvar_dsp/effects/reverb/reverb_lengths.hpp"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace kelvar_dsp::effects {
+
+// An all-pass section over a line of n + 4 samples, reading n samples back
+// before its write. The Hall's and the Plate's diffusers run the lattice
+// form with their coefficient; the Room's run the fixed feed-forward form.
+struct ReverbAllPass {
+    DelayLine line;
+    std::uint64_t length = 0;
+    float coefficient = 0.0f;
+
+    ReverbAllPass(std::uint64_t length_samples, float coefficient_value)
+        : line(static_cast<std::size_t>(length_samples) + 4), length(length_samples),
+          coefficient(coefficient_value) {}
+
+    // v = x + g r is stored, y = r - g v: a unit-gain all-pass with g.
+    float process(float x) {
+        const float r = line.read_at(length);
+        const float v = x + coefficient * r;
+        line.write(dsp::flush_to_zero(v));
+        return r - coefficient * v;
+    }
+
+    // The Room's form: 0.5 r + x is stored and y = r - x, flat in the long
+    // run and cheap.
+    float process_room(float x) {
+        const float r = line.read_at(length);
+        line.write(dsp::flush_to_zero(0.5f * r + x));
+        return r - x;
+    }
+
+    void clear() { line.clear(); }
+};
+
+// All-passes of one coefficient with lengths written at 44100 Hz, in order.
+inline std::vector<ReverbAllPass> reverb_all_passes(std::span<const float> lengths_at_44100,
+                                                    float coefficient, float sample_rate_hz) {
+    std::vector<ReverbAllPass> all_passes;
+    all_passes.reserve(lengths_at_44100.size());
+    for (const float length : lengths_at_44100) {
+        all_passes.emplace_back(scaled_length(length, sample_rate_hz, kRoomHallReferenceRate_hz),
+                                coefficient);
+    }
+    return all_passes;
+}
+
+} // namespace kelvar_dsp::effects

@@ -1,0 +1,63 @@
+#include "kelvar_dsp/dsp/xorshift32.hpp"
+#include "kelvar_dsp/effects/reverb/reverb.hpp"
+#include "kelvar_dsp/synthesis/tavlin/realtime_counter.hpp"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+
+namespace kelvar_dsp::effects {
+namespace {
+
+using synthesis::tavlin::kBenchRate_hz;
+using synthesis::tavlin::report_realtime;
+
+// The reverb slot on noise at full mix, per algorithm (0 Room,
+// 1 Hall, 2 Plate), at 48 kHz.
+void BM_ReverbSlot(benchmark::State& state) {
+    Reverb reverb(static_cast<float>(kBenchRate_hz));
+    const ReverbSettings settings{.size = 0.6f,
+                                  .damp = 0.5f,
+                                  .width = 0.8f,
+                                  .mix = 1.0f,
+                                  .algorithm = static_cast<std::uint8_t>(state.range(0))};
+    reverb.set_predelay(0.02f);
+    dsp::Xorshift32 noise{0x2545f491u};
+    for (auto _ : state) {
+        // Cheap noise in -0.25 .. 0.25, so the input costs next to nothing.
+        const float x = static_cast<float>(noise.next() >> 8) * 0x1p-25f - 0.25f;
+        const StereoSample out = reverb.process({x, -x}, settings);
+        benchmark::DoNotOptimize(out);
+    }
+    report_realtime(state);
+}
+BENCHMARK(BM_ReverbSlot)->ArgName("algorithm")->DenseRange(0, 2);
+
+// What the editor's echo picture computes: a reverb built at 24 kHz, one
+// impulse, 48000 wet steps. One iteration is one whole profile.
+void BM_ReverbEchoProfile(benchmark::State& state) {
+    constexpr float kPictureRate_hz = 24000.0f;
+    constexpr int kSteps = 48000;
+    const ReverbSettings settings{.size = 0.6f,
+                                  .damp = 0.5f,
+                                  .width = 0.8f,
+                                  .mix = 1.0f,
+                                  .algorithm = static_cast<std::uint8_t>(state.range(0))};
+    for (auto _ : state) {
+        Reverb reverb(kPictureRate_hz);
+        reverb.set_predelay(0.0f);
+        float peak = 0.0f;
+        for (int n = 0; n < kSteps; ++n) {
+            const float x = n == 0 ? 1.0f : 0.0f;
+            const StereoSample out = reverb.process_wet({x, x}, settings);
+            peak = std::max(peak, std::fabs(out.left));
+        }
+        benchmark::DoNotOptimize(peak);
+    }
+}
+BENCHMARK(BM_ReverbEchoProfile)
+    ->ArgName("algorithm")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kelvar_dsp::effects

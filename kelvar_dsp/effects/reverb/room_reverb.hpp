@@ -1,0 +1,63 @@
+#pragma once
+
+#include "kelvar_dsp/effects/delay_line.hpp"
+#include "kelvar_dsp/effects/effect_frame_values.hpp"
+#include "kelvar_dsp/effects/reverb/reverb_all_pass.hpp"
+#include "kelvar_dsp/effects/reverb/reverb_decay.hpp"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace kelvar_dsp::effects {
+
+// The line of one Room comb: n + 4 samples, read n back before the write.
+struct RoomComb {
+    DelayLine line;
+    std::uint64_t length = 0;
+
+    explicit RoomComb(std::uint64_t length_samples)
+        : line(static_cast<std::size_t>(length_samples) + 4), length(length_samples) {}
+};
+
+// The Room: eight parallel damped feedback combs per side fed with the mono
+// input, then four all-passes in series per side. The right side's combs are
+// 23 reference samples longer than the left's, which decorrelates the two
+// outputs. Each comb reads r, damps s = (1 - t) r + t s and stores
+// G (b r + (1 - b) s) + input: the blend keeps b of the undamped signal, so
+// the highs die faster than the lows but never vanish at once.
+class RoomReverb {
+public:
+    static constexpr int kCombsPerSide = 8;
+    static constexpr int kCombCount = 2 * kCombsPerSide;
+    static constexpr int kAllPassesPerSide = 4;
+
+    explicit RoomReverb(float sample_rate_hz);
+
+    // Every comb's and all-pass's storage, write position and damping state to 0.
+    void clear();
+    // Decay values for the smoothed size and damp 0..1.
+    void configure(float size, float damp);
+    // One sample from the faded, pre-delayed pair.
+    StereoSample process(float left, float right);
+
+    // Decay values of comb k, 8 left then 8 right.
+    LineParams params(int k) const { return {gains_[k], blends_[k], damping_}; }
+    float gain() const { return gain_; }
+
+private:
+    // Per comb, stored lane by lane so the sixteen combs' arithmetic runs together.
+    using Lanes = std::array<float, kCombCount>;
+
+    float sample_rate_;
+    std::vector<RoomComb> combs_;
+    std::vector<ReverbAllPass> all_passes_;
+    Lanes damping_states_{};
+    Lanes gains_{};
+    Lanes blends_{};
+    // The damping pole is the same on every comb.
+    float damping_ = 0.0f;
+    float gain_ = 0.0f;
+};
+
+} // namespace kelvar_dsp::effects
