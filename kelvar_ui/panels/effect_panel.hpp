@@ -16,10 +16,14 @@
 #include "kelvar_ui/theme/container_styles.hpp"
 #include "kelvar_ui/theme/sync_button.hpp"
 #include "kelvar_ui/theme/ui_scale.hpp"
+#include "kelvar_ui/widgets/chorus_voices/chorus_voices.hpp"
+#include "kelvar_ui/widgets/delay_taps/delay_taps.hpp"
 #include "kelvar_ui/widgets/distortion_view/distortion_view.hpp"
 #include "kelvar_ui/widgets/eq_curve/eq_curve.hpp"
 #include "kelvar_ui/widgets/filter_response/filter_response.hpp"
+#include "kelvar_ui/widgets/flanger_response/flanger_response.hpp"
 #include "kelvar_ui/widgets/fx_pad/fx_pad.hpp"
+#include "kelvar_ui/widgets/reverb_echo/reverb_echo.hpp"
 #include "kelvar_ui/widgets/rotary_view/rotary_view.hpp"
 #include "kelvar_ui/widgets/segmented.hpp"
 #include "platform/gui_toolkit/elements/container.hpp"
@@ -222,13 +226,6 @@ Element<M> pad_block(const PanelHooks<M>& hooks, FxParams& fx, std::uint8_t kind
         theme::scaled_6(), kPadMaxSide);
 }
 
-// Until the time-based views are in: an empty area where the picture goes.
-template <class M>
-Element<M> effect_view_placeholder(Colour) {
-    using namespace platform::gui;
-    return Space(SizeRule::fill(), SizeRule::fill());
-}
-
 // The effect's picture and its controls, by kind.
 template <class M>
 struct PanelParts {
@@ -323,7 +320,20 @@ PanelParts<M> rotary_parts(const PanelHooks<M>& hooks, FxParams& fx, Colour acce
 template <class M>
 PanelParts<M> chorus_parts(const PanelHooks<M>& hooks, FxParams& fx, Colour accent) {
     auto& c = fx.chorus;
-    PanelParts<M> parts{effect_view_placeholder<M>(accent), {}};
+    widgets::chorus_voices::ChorusVoices::Options view;
+    view.values.rate_hz = shown_rate_hz(c.rate, c.sync, 6, hooks.modulated_value);
+    view.values.depth_ms = shown_value(c.depth, 7, hooks.modulated_value).plain;
+    view.values.delay_ms = c.delay.value();
+    view.values.spread = c.spread.value();
+    view.values.phase_step = c.phase.value() / 360.0f;
+    view.values.tone_hz = c.tone.value();
+    view.values.drift = c.drift.value();
+    view.values.voices = static_cast<std::uint8_t>(std::min(std::max(c.voices.value(), 1), 4));
+    view.values.triangle = c.shape.value() == 1;
+    view.colour_a = accent;
+    view.colour_b = theme::ACCENT_CYAN;
+    view.clock = hooks.animation_clock;
+    PanelParts<M> parts{widgets::chorus_voices::ChorusVoices(view), {}};
     parts.controls.push_back(rate_time_knob(hooks, c.rate, c.sync, "Rate", 6));
     parts.controls.push_back(factory_knob(hooks, 7, c.depth, "Depth"));
     parts.controls.push_back(plain_knob(hooks, ParamHandle(c.delay), "Time"));
@@ -340,7 +350,19 @@ PanelParts<M> chorus_parts(const PanelHooks<M>& hooks, FxParams& fx, Colour acce
 template <class M>
 PanelParts<M> flanger_parts(const PanelHooks<M>& hooks, FxParams& fx, Colour accent) {
     auto& f = fx.flanger;
-    PanelParts<M> parts{effect_view_placeholder<M>(accent), {}};
+    widgets::flanger_response::FlangerResponse::Options view;
+    view.values.rate_hz = shown_rate_hz(f.rate, f.sync, 9, hooks.modulated_value);
+    view.values.depth_ms = shown_value(f.depth, 10, hooks.modulated_value).plain;
+    view.values.delay_ms = f.delay.value();
+    view.values.feedback = shown_value(f.fb, 11, hooks.modulated_value).plain;
+    view.values.mix = shown_value(f.mix, 12, hooks.modulated_value).plain;
+    view.values.phase_offset = f.phase.value() / 360.0f;
+    view.values.damp_hz = f.damp.value();
+    view.values.triangle = f.shape.value() == 1;
+    view.left_colour = accent;
+    view.right_colour = theme::ACCENT_CYAN;
+    view.clock = hooks.animation_clock;
+    PanelParts<M> parts{widgets::flanger_response::FlangerResponse(view), {}};
     parts.controls.push_back(rate_time_knob(hooks, f.rate, f.sync, "Rate", 9));
     parts.controls.push_back(factory_knob(hooks, 10, f.depth, "Depth"));
     parts.controls.push_back(plain_knob(hooks, ParamHandle(f.delay), "Time"));
@@ -354,7 +376,17 @@ PanelParts<M> flanger_parts(const PanelHooks<M>& hooks, FxParams& fx, Colour acc
 template <class M>
 PanelParts<M> delay_parts(const PanelHooks<M>& hooks, FxParams& fx, Colour accent) {
     auto& d = fx.delay;
-    PanelParts<M> parts{effect_view_placeholder<M>(accent), {}};
+    using widgets::delay_taps::DelayTaps;
+    DelayTaps::Options view;
+    if (!synced_division(d.sync)) {
+        // While synced the time follows the tempo: no point to drag it by.
+        view.echo_params = DelayTaps::EchoParams{ParamHandle(d.time), ParamHandle(d.fb)};
+    }
+    view.loop_params = DelayTaps::LoopParams{ParamHandle(d.lcut), ParamHandle(d.hcut)};
+    view.accent = accent;
+    view.time_s = shown_delay_time_s(d, hooks.modulated_value);
+    view.feedback = shown_value(d.fb, 14, hooks.modulated_value).plain;
+    PanelParts<M> parts{param_element(hooks, DelayTaps(std::move(view))), {}};
     parts.controls.push_back(
         model_column(hooks, d.type, {"Digital", "Ping-Pong", "Tape", "BBD"}, accent));
     parts.controls.push_back(rate_time_knob(hooks, d.time, d.sync, "Time", 13));
@@ -367,7 +399,17 @@ PanelParts<M> delay_parts(const PanelHooks<M>& hooks, FxParams& fx, Colour accen
 template <class M>
 PanelParts<M> reverb_parts(const PanelHooks<M>& hooks, FxParams& fx, Colour accent) {
     auto& r = fx.reverb;
-    PanelParts<M> parts{effect_view_placeholder<M>(accent), {}};
+    widgets::reverb_echo::ReverbEcho::Options view;
+    view.pre_delay_param = ParamHandle(r.pre);
+    view.left_colour = accent;
+    view.right_colour = theme::ACCENT_CYAN;
+    view.size = shown_value(r.size, 16, hooks.modulated_value).plain;
+    view.damp = shown_value(r.damp, 17, hooks.modulated_value).plain;
+    view.stereo_width = r.width.value();
+    view.pre_delay_s = r.pre.value();
+    view.algorithm = choice_or_first(r.type, 3);
+    PanelParts<M> parts{param_element(hooks, widgets::reverb_echo::ReverbEcho(std::move(view))),
+                        {}};
     parts.controls.push_back(model_column(hooks, r.type, {"Room", "Hall", "Plate"}, accent));
     parts.controls.push_back(factory_knob(hooks, 16, r.size, "Size"));
     parts.controls.push_back(factory_knob(hooks, 17, r.damp, "Damping"));

@@ -9,6 +9,7 @@
 #include "kelvar_ui/panels/panel_values.hpp"
 #include "kelvar_ui/theme/fonts.hpp"
 #include "kelvar_ui/theme/palette.hpp"
+#include "kelvar_ui/widgets/effect_view/animated_view.hpp"
 #include "kelvar_ui/widgets/knob.hpp"
 #include "platform/gui_toolkit/element.hpp"
 
@@ -38,6 +39,8 @@ struct PanelHooks {
     std::function<Element<M>(Element<M> top, Element<M> centre, Element<M> bottom, float spacing,
                              float max_centre)>
         three_slot;
+    // The clock the chorus and flanger pictures move by; the steady clock when null.
+    widgets::effect_view::ClockReading animation_clock = nullptr;
 };
 
 // The knob as every panel prepares it before it is placed or handed to the

@@ -56,6 +56,7 @@ kelvar_ui::panels::PanelHooks<GuiMessage> fx_panel_hooks(const TavlinGui& gui) {
         return E(tavlin::widgets::ThreeSlotColumn<GuiMessage>(
             std::move(top), std::move(centre), std::move(bottom), spacing, max_centre));
     };
+    hooks.animation_clock = gui.animation_clock;
     return hooks;
 }
 

@@ -17,6 +17,11 @@ std::string reference(const std::string& name) {
     return std::string(TAVLIN_SOURCE_DIR) + "/tavlin/testdata/editor/" + name;
 }
 
+// The chorus and flanger pictures drawn at the moment they were made.
+platform::gui::TimePoint still_clock() {
+    return platform::gui::TimePoint{std::chrono::seconds(100)};
+}
+
 std::string lower_case(std::string_view text) {
     std::string out;
     for (char c : text) {
@@ -40,6 +45,7 @@ class FxPagePicture : public ::testing::TestWithParam<PictureCase> {};
 TEST_P(FxPagePicture, WithTheEffectSelected) {
     const PictureCase c = GetParam();
     EditorFrame frame(c.scale);
+    frame.gui().animation_clock = still_clock;
     frame.send(GuiMessage::select_page(kEffectsPage));
     frame.send(GuiMessage::rack(RackMessage::select(c.kind)));
     frame.tick();
