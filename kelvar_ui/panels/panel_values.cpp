@@ -17,6 +17,29 @@ std::uint8_t known_kind(std::uint8_t kind) {
     return kind < kEffectCount ? kind : std::uint8_t{0};
 }
 
+// `f` applied to the parameter group of an effect kind.
+template <class F>
+decltype(auto) with_group(FxParams& fx, std::uint8_t kind, F&& f) {
+    switch (known_kind(kind)) {
+    case 1:
+        return f(fx.distortion);
+    case 2:
+        return f(fx.chorus);
+    case 3:
+        return f(fx.flanger);
+    case 4:
+        return f(fx.delay);
+    case 5:
+        return f(fx.reverb);
+    case 6:
+        return f(fx.eq);
+    case 7:
+        return f(fx.rotary);
+    default:
+        return f(fx.filter);
+    }
+}
+
 float clamp_unit(float v) {
     return std::min(std::max(v, 0.0f), 1.0f);
 }
@@ -28,45 +51,11 @@ std::string_view effect_name(std::uint8_t kind) {
 }
 
 SwitchParameter& effect_on(FxParams& fx, std::uint8_t kind) {
-    switch (known_kind(kind)) {
-    case 1:
-        return fx.distortion.on;
-    case 2:
-        return fx.chorus.on;
-    case 3:
-        return fx.flanger.on;
-    case 4:
-        return fx.delay.on;
-    case 5:
-        return fx.reverb.on;
-    case 6:
-        return fx.eq.on;
-    case 7:
-        return fx.rotary.on;
-    default:
-        return fx.filter.on;
-    }
+    return with_group(fx, kind, [](auto& group) -> SwitchParameter& { return group.on; });
 }
 
 ContinuousParameter& effect_mix(FxParams& fx, std::uint8_t kind) {
-    switch (known_kind(kind)) {
-    case 1:
-        return fx.distortion.mix;
-    case 2:
-        return fx.chorus.mix;
-    case 3:
-        return fx.flanger.mix;
-    case 4:
-        return fx.delay.mix;
-    case 5:
-        return fx.reverb.mix;
-    case 6:
-        return fx.eq.mix;
-    case 7:
-        return fx.rotary.mix;
-    default:
-        return fx.filter.mix;
-    }
+    return with_group(fx, kind, [](auto& group) -> ContinuousParameter& { return group.mix; });
 }
 
 IntegerParameter& effect_pad_x(FxParams& fx, std::uint8_t kind) {
