@@ -25,20 +25,7 @@ template <class M>
 platform::gui::Element<M> source_pick_chip(std::uint8_t source, bool selected,
                                            const std::function<M(ModMessage)>& wrap_mod) {
     using namespace platform::gui;
-    const Colour colour = source_colour(source);
-    Element<M> chip = Container<M>(row<M>()
-                                       .spacing(theme::scaled_4())
-                                       .align_items(Alignment::Centre)
-                                       .push(Text(std::string(source_code(source)))
-                                                 .font(theme::FONT_MONO)
-                                                 .size(10.5f)
-                                                 .line_height(theme::LINE_HEIGHT)
-                                                 .colour(theme::TEXT_PRIMARY))
-                                       .push(colour_swatch<M>(colour, 4.0f)))
-                          .height(SizeRule::fixed(kChipHeight))
-                          .padding({0.0f, 7.0f, 0.0f, 7.0f})
-                          .centre_y()
-                          .style(theme::mod_source_chip_style(selected, colour));
+    Element<M> chip = mod_source_chip<M>(source, ChipLook::Small, selected);
     return PointerArea<M>(Tooltip<M>(std::move(chip),
                                      shell::tooltip_text<M>(source_pick_hint(source)),
                                      TooltipPosition::Above)
