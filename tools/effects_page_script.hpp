@@ -51,6 +51,17 @@ inline Steps drag_filter_to_row_3() {
             {"mouseup", "1"}};
 }
 
+// The Rotary row's Mix knob pressed and moved up, and held there.
+inline Steps hold_rotary_mix_knob() {
+    return {
+        move_to(kMixKnobX, row_y(6)), {"mousedown", "1"}, {"mousemove_relative", "--", "0", "-40"}};
+}
+
+// The Filter pressed by its grip and carried over the third row, and held there.
+inline Steps hold_filter_by_its_grip() {
+    return {move_to(kGripX, row_y(0)), {"mousedown", "1"}, move_to(kGripX + 60, row_y(2))};
+}
+
 // The first five rack slots (effect number = kind + 1) after that drag:
 // Distortion, EQ, Chorus, Filter, Flanger.
 inline const std::vector<double> kOrderAfterDrag{2.0, 7.0, 3.0, 1.0, 4.0};

@@ -178,5 +178,32 @@ TEST_F(ClapEffectsPageTest, KnobsSwitchesAndTheRackReachTheHostAndTheSound) {
     EXPECT_EQ(host.thread_violations.load(), 0) << host.last_violation.load();
 }
 
+// The host closes the editor while the user still holds the Rotary row's Mix
+// knob, and again while an effect is dragged by its grip: every gesture the
+// host saw begin also ends, and the rack keeps its order.
+TEST_F(ClapEffectsPageTest, ClosingMidDragLeavesTheHostNoOpenGesture) {
+    ASSERT_TRUE(plugin->activate(48000.0, 256));
+    ASSERT_TRUE(plugin->start_processing());
+    PlayingThread audio(*plugin);
+    const std::vector<double> order{value("FX Slot 1"), value("FX Slot 2"), value("FX Slot 3")};
+    for (const auto& held : {effects_page_script::hold_rotary_mix_knob(),
+                             effects_page_script::hold_filter_by_its_grip()}) {
+        open_effects_page();
+        act(held);
+        gui->hide(plugin->raw());
+        gui->destroy(plugin->raw());
+        shown = false;
+        host.loop.run_for(200ms);
+        xdotool({"mouseup", "1"});
+    }
+    const std::vector<std::uint16_t> kinds = audio.events_for(ids.at("Rotary Mix"));
+    ASSERT_FALSE(kinds.empty()) << "the knob was dragged";
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), abi::kEventParamGestureBegin), 1);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), abi::kEventParamGestureEnd), 1);
+    EXPECT_EQ(kinds.back(), abi::kEventParamGestureEnd);
+    EXPECT_EQ(order,
+              (std::vector<double>{value("FX Slot 1"), value("FX Slot 2"), value("FX Slot 3")}));
+}
+
 } // namespace
 } // namespace tools::clap_host
