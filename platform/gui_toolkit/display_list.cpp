@@ -5,23 +5,34 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <variant>
 
 namespace platform::gui {
 namespace {
 
-// FNV-1a over the values that decide what a command draws.
+// A 64-bit mix over the values that decide what a command draws, a word at
+// a time (a multiply and a shift per word).
 class Fingerprint {
 public:
+    void word(std::uint64_t v) {
+        hash_ = (hash_ ^ v) * 0x9E3779B97F4A7C15ull;
+        hash_ ^= hash_ >> 29;
+    }
     void bytes(const void* data, std::size_t size) {
         const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            hash_ = (hash_ ^ p[i]) * 0x100000001B3ull;
+        word(size);
+        for (; size >= 8; size -= 8, p += 8) {
+            std::uint64_t v = 0;
+            std::memcpy(&v, p, 8);
+            word(v);
         }
+        std::uint64_t rest = 0;
+        std::memcpy(&rest, p, size);
+        word(rest);
     }
     void number(float v) { word(std::bit_cast<std::uint32_t>(v)); }
-    void word(std::uint64_t v) { bytes(&v, sizeof v); }
     void point(Point p) {
         number(p.x);
         number(p.y);
@@ -102,6 +113,39 @@ float area(const Rect& r) {
     return r.width * r.height;
 }
 
+// What a frame's operations draw, wherever the frame stands.
+std::uint64_t drawing_fingerprint(const ShapeFrame& frame) {
+    Fingerprint f;
+    for (const ShapeFrame::Operation& op : frame.operations()) {
+        f.path(op.path);
+        if (op.fill) {
+            f.word(10 + static_cast<std::uint64_t>(op.fill->rule));
+            f.paint(op.fill->paint);
+        }
+        if (op.stroke) {
+            f.word(20);
+            f.paint(op.stroke->paint);
+            f.number(op.stroke->width);
+            f.word(static_cast<std::uint64_t>(op.stroke->cap) * 4 +
+                   static_cast<std::uint64_t>(op.stroke->join));
+            for (float d : op.stroke->dash) {
+                f.number(d);
+            }
+            f.number(op.stroke->dash_offset);
+        }
+    }
+    return f.value();
+}
+
+// A cached frame's drawing does not change while it is cached: computed once.
+std::uint64_t drawing_fingerprint_memo(const ShapeFrame& frame) {
+    std::optional<std::uint64_t>& memo = frame.fingerprint_memo();
+    if (!memo) {
+        memo = drawing_fingerprint(frame);
+    }
+    return *memo;
+}
+
 } // namespace
 
 struct DisplayList::Command {
@@ -125,6 +169,15 @@ struct DisplayList::Command {
     const ShapeFrame* kept = nullptr;
     std::shared_ptr<ShapeFrame> copy;
 };
+
+std::size_t DisplayList::command_count() const {
+    return commands_.size();
+}
+
+void DisplayList::reserve(std::size_t commands) {
+    commands_.reserve(commands);
+    marks_.reserve(commands);
+}
 
 DisplayList::DisplayList(Size window, TextEngine* text) : text_(text) {
     clips_.push_back({0.0f, 0.0f, window.width, window.height});
@@ -212,6 +265,7 @@ void DisplayList::draw_frame(const ShapeFrame& frame) {
         c.kept = &frame;
     } else {
         auto copy = std::make_shared<ShapeFrame>(frame.bounds());
+        copy->set_quick_edges(frame.quick_edges());
         for (const ShapeFrame::Operation& op : frame.operations()) {
             if (op.fill) {
                 copy->fill(op.path, *op.fill);
@@ -223,26 +277,9 @@ void DisplayList::draw_frame(const ShapeFrame& frame) {
         c.copy = std::move(copy);
     }
     Fingerprint f;
-    f.word(3);
+    f.word(frame.quick_edges() ? 4 : 3);
     f.rect(frame.bounds().translated(offset()));
-    for (const ShapeFrame::Operation& op : frame.operations()) {
-        f.path(op.path);
-        if (op.fill) {
-            f.word(10 + static_cast<std::uint64_t>(op.fill->rule));
-            f.paint(op.fill->paint);
-        }
-        if (op.stroke) {
-            f.word(20);
-            f.paint(op.stroke->paint);
-            f.number(op.stroke->width);
-            f.word(static_cast<std::uint64_t>(op.stroke->cap) * 4 +
-                   static_cast<std::uint64_t>(op.stroke->join));
-            for (float d : op.stroke->dash) {
-                f.number(d);
-            }
-            f.number(op.stroke->dash_offset);
-        }
-    }
+    f.word(frame.persistent() ? drawing_fingerprint_memo(frame) : drawing_fingerprint(frame));
     mark(f.value(), frame.bounds().translated(offset()));
     commands_.push_back(std::move(c));
 }

@@ -41,6 +41,9 @@ public:
     DisplayList(DisplayList&&) noexcept;
     DisplayList& operator=(DisplayList&&) noexcept;
 
+    // Room for this many commands (a frame is about as long as the last one).
+    void reserve(std::size_t commands);
+
     void fill_box(const PaintBox& box, const Background& background) override;
     void fill_text(const TextRun& run, const Rect& clip) override;
     void draw_frame(const ShapeFrame& frame) override;
@@ -49,6 +52,7 @@ public:
     void push_translation(Point offset) override;
     void pop_translation() override;
 
+    std::size_t command_count() const;
     // One mark per drawing command, in drawing order.
     const std::vector<Mark>& marks() const { return marks_; }
 

@@ -103,6 +103,9 @@ public:
     void set_quick_edges(bool quick) { quick_edges_ = quick; }
     bool quick_edges() const { return quick_edges_; }
     std::unique_ptr<FrameRendition>& rendition() const { return rendition_; }
+    // A fingerprint of a persistent frame's drawing, kept by the first display
+    // list that computes it (the drawing never changes while it is cached).
+    std::optional<std::uint64_t>& fingerprint_memo() const { return fingerprint_; }
 
 private:
     friend class ShapeCache;
@@ -111,6 +114,7 @@ private:
     bool persistent_ = false;
     bool quick_edges_ = false;
     mutable std::unique_ptr<FrameRendition> rendition_;
+    mutable std::optional<std::uint64_t> fingerprint_;
 };
 
 // Keeps one frame until it is cleared or asked for other bounds; the geometry

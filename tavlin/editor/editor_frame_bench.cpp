@@ -42,6 +42,7 @@ void BM_OrganPageRunningFrame(benchmark::State& state) {
     }
     std::vector<platform::gui::DisplayList::Mark> last;
     std::size_t damaged = 0;
+    std::size_t commands = 0;
     for (auto _ : state) {
         state.PauseTiming();
         platform::host::AudioBlock block{channels, 2, 256};
@@ -51,7 +52,9 @@ void BM_OrganPageRunningFrame(benchmark::State& state) {
         state.ResumeTiming();
         frame.tick();
         platform::gui::DisplayList list(frame.runtime.window_size(), &frame.runtime.text());
+        list.reserve(commands);
         frame.runtime.paint(list);
+        commands = list.command_count();
         const std::vector<platform::gui::Rect> damage =
             platform::gui::damaged_area(last, list.marks());
         if (!damage.empty()) {

@@ -11,8 +11,8 @@
 #include "platform/gui_toolkit/testing/poll_editor_run_loop.hpp"
 #include "platform/gui_toolkit/testing/private_display.hpp"
 #include "tavlin/editor/create_editor.hpp"
-#include "tavlin/editor/testing_editor_frame.hpp"
 #include "tavlin/organ_plugin.hpp"
+#include "tavlin/testing_editor_context.hpp"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -24,26 +24,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
-double process_cpu_seconds() {
+// Processor time of the whole process, or of the calling thread only.
+double cpu_seconds(int who) {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-double thread_cpu_seconds() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
-// The processor time the process takes while the loop runs ten seconds, as a
-// share of one core.
-double core_percent_over_ten_seconds(platform::gui::PollLoop& loop) {
-    const double before = process_cpu_seconds();
+// The processor time the process (or with RUSAGE_THREAD the loop's own
+// thread) takes while the loop runs ten seconds, as a share of one core.
+double core_percent_over_ten_seconds(platform::gui::PollLoop& loop, int who = RUSAGE_SELF) {
+    const double before = cpu_seconds(who);
     loop.run_for(10s);
-    return (process_cpu_seconds() - before) / 10.0 * 100.0;
+    return (cpu_seconds(who) - before) / 10.0 * 100.0;
 }
 
 // An organ's editor open and shown in a host window, on a poll loop.
@@ -138,9 +132,7 @@ void BM_OpenEditorWithAudio(benchmark::State& state) {
     AudioThread audio(open.plugin);
     open.loop.run_for(500ms);
     for (auto _ : state) {
-        const double before = thread_cpu_seconds();
-        open.loop.run_for(10s);
-        state.counters["core_percent"] = (thread_cpu_seconds() - before) / 10.0 * 100.0;
+        state.counters["core_percent"] = core_percent_over_ten_seconds(open.loop, RUSAGE_THREAD);
     }
 }
 BENCHMARK(BM_OpenEditorWithAudio)->Arg(100)->Arg(175)->Iterations(1)->Unit(benchmark::kSecond);

@@ -16,6 +16,14 @@
 #include <string>
 #include <type_traits>
 
+// Messages that carry the browser's query (a string inside nested variants)
+// are moved through optionals and std::function here; GCC's optimiser then
+// reports the string of an alternative that is not the active one as maybe
+// uninitialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace tavlin::editor {
 namespace {
 

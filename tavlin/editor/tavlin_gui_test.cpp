@@ -380,6 +380,27 @@ TEST(TavlinGui, KeyboardNotesReachTheQueue) {
                          kelvar_dsp::pack_note_event(kelvar_dsp::kNoteOff, 60, 0.0f)}));
 }
 
+TEST(TavlinGui, ListenersFollowTheComputerKeyboardAndTheOpenBrowser) {
+    EditorFrame clap;
+    // Refresh, window, modulation drag, rack drop.
+    EXPECT_EQ(clap.gui().subscription().size(), 4u);
+    clap.send(browse(PresetBrowserMessage::Toggle{0}));
+    EXPECT_EQ(clap.gui().subscription().size(), 5u) << "the browser's keys";
+    EditorFrame standalone(1.0f, platform::host::HostApiKind::Standalone);
+    EXPECT_EQ(standalone.gui().subscription().size(), 5u) << "the computer keys";
+
+    // One left-button release ends a modulation drag and a rack drag alike.
+    const auto released = clap.gui().subscription().collect(
+        platform::gui::UiEvent::button_released(platform::gui::MouseButton::Left),
+        platform::gui::EventStatus::Captured);
+    EXPECT_EQ(released, (std::vector<GuiMessage>{GuiMessage::mod(ModMessage::drag_released()),
+                                                 GuiMessage::rack(RackMessage::drop())}));
+    EXPECT_EQ(clap.gui().subscription().collect(
+                  platform::gui::UiEvent::of(platform::gui::EventKind::Refresh),
+                  platform::gui::EventStatus::Ignored),
+              (std::vector<GuiMessage>{GuiMessage::shell(ShellMessage::tick())}));
+}
+
 TEST(StartPage, ParsesAnUnsignedDecimalAndFallsBackToTheOrganPage) {
     struct Case {
         std::optional<std::string_view> text;

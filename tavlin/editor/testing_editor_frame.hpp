@@ -19,17 +19,6 @@
 
 namespace tavlin::testing {
 
-// Hands every gesture to nobody, as a host that is not listening.
-class IgnoringContext final : public platform::host::EditorContext {
-public:
-    platform::host::HostApiKind host_api() const override {
-        return platform::host::HostApiKind::Clap;
-    }
-    void begin_set_parameter(const platform::params::ParamHandle&) override {}
-    void set_parameter_normalized(const platform::params::ParamHandle&, float) override {}
-    void end_set_parameter(const platform::params::ParamHandle&) override {}
-};
-
 // A recording context that reports the kind of host the test asks for.
 class HostKindContext final : public platform::host::EditorContext {
 public:

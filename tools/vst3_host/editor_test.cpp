@@ -1,16 +1,21 @@
 // The built plug-in's editor in a VST3 host's window: a view made by the
 // controller, set in a frame that offers the host's run loop, attached to a
 // parent window the host made while another thread processes audio, pictured,
-// removed and attached again.
+// removed and attached again; and used through the X server (xdotool, xclip):
+// a drawbar pulled, a preset found by typing its name, a sound copied and
+// pasted, a bad text refused.
 
+#include "platform/gui_toolkit/testing/desktop_user.hpp"
 #include "platform/gui_toolkit/testing/parent_window.hpp"
 #include "platform/gui_toolkit/testing/picture_check.hpp"
 #include "platform/gui_toolkit/testing/private_display.hpp"
+#include "platform/host_adapter/host_number.hpp"
 #include "tools/vst3_host/plug_frame.hpp"
 #include "tools/vst3_host/test_bundles.hpp"
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -22,7 +27,7 @@ using platform::gui::PictureCheck;
 using platform::gui::PixelImage;
 
 std::string reference(const char* name) {
-    return std::string(TAVLIN_SOURCE_DIR) + "/tavlin/testdata/" + name;
+    return std::string(TAVLIN_SOURCE_DIR) + "/tavlin/testdata/editor/" + name;
 }
 
 class Vst3EditorTest : public ::testing::Test {
@@ -62,7 +67,19 @@ protected:
     void* parent_handle() const {
         return reinterpret_cast<void*>(static_cast<std::uintptr_t>(parent->id()));
     }
+    // The rotor's panel turns with the audio: it is taken from the reference.
+    PixelImage picture(int width, int height, const std::string& reference_path) {
+        PixelImage shot = picture(width, height);
+        if (const std::optional<PixelImage> expected = platform::gui::read_png(reference_path)) {
+            const float scale = float(width) / 900.0f;
+            platform::gui::copy_area(
+                shot, *expected,
+                {int(636 * scale), int(45 * scale), int(264 * scale), int(455 * scale)});
+        }
+        return shot;
+    }
     PixelImage picture(int width, int height) {
+        parent->park_pointer();
         loop.run_for(400ms);
         std::optional<PixelImage> shot = parent->screenshot(width, height);
         EXPECT_TRUE(shot.has_value());
@@ -102,7 +119,8 @@ TEST_F(Vst3EditorTest, AttachesInTheHostsWindowWhileAudioRunsAndAttachesAgain) {
         EXPECT_EQ(parent->child_count(), 1);
         EXPECT_EQ(frame->timer_count(), 1u);
         const PictureCheck check =
-            platform::gui::check_picture(picture(900, 580), reference("editor_root_1x.png"), 8, 40);
+            platform::gui::check_picture(picture(900, 580, reference("organ_page_1x.png")),
+                                         reference("organ_page_1x.png"), 8, 40);
         EXPECT_TRUE(check.passed) << "round " << round << ": " << check.message;
         ASSERT_EQ(view->removed(), abi::kResultOk);
         parent->screenshot(1, 1); // a round trip: the server has seen the close
@@ -126,8 +144,9 @@ TEST_F(Vst3EditorTest, ScalesAndResizesThroughTheFrame) {
     ASSERT_EQ(frame->resizes().size(), 1u);
     EXPECT_EQ(frame->resizes()[0].right, 1575);
     EXPECT_EQ(frame->resizes()[0].bottom, 1015);
-    const PictureCheck check = platform::gui::check_picture(
-        picture(1575, 1015), reference("editor_root_1.75x.png"), 8, 60);
+    const PictureCheck check =
+        platform::gui::check_picture(picture(1575, 1015, reference("organ_page_1.75x.png")),
+                                     reference("organ_page_1.75x.png"), 8, 60);
     EXPECT_TRUE(check.passed) << check.message;
 
     EXPECT_EQ(view->canResize(), abi::kResultTrue);
@@ -136,6 +155,128 @@ TEST_F(Vst3EditorTest, ScalesAndResizesThroughTheFrame) {
     EXPECT_EQ(wanted.right, 1575);
     EXPECT_EQ(wanted.bottom, 1015);
     ASSERT_EQ(view->removed(), abi::kResultOk);
+}
+
+// Blocks of 256 frames at 48 kHz at about a sound card's pace, with a key
+// held from the first block; the level of the last eight blocks is kept.
+class HeldKeyAudio {
+public:
+    HeldKeyAudio(PluginInstance& instance, std::int16_t key)
+        : thread_([this, &instance, key] {
+              auto held = RefPtr<host_side::EventList>::adopt(new host_side::EventList);
+              held->note_on(0, 0, key, 0.8f);
+              bool first = true;
+              double sum = 0.0;
+              int counted = 0;
+              while (!stop_.load()) {
+                  instance.process(256, first ? held.get() : nullptr);
+                  first = false;
+                  for (std::size_t c = 0; c < instance.channel_count(); ++c) {
+                      for (float v : instance.output(c)) {
+                          sum += double(v) * v;
+                      }
+                  }
+                  if (++counted == 8) {
+                      level_.store(
+                          float(std::sqrt(sum / (8.0 * 256.0 * double(instance.channel_count())))));
+                      sum = 0.0;
+                      counted = 0;
+                  }
+                  std::this_thread::sleep_for(5ms);
+              }
+          }) {}
+    ~HeldKeyAudio() {
+        stop_.store(true);
+        thread_.join();
+    }
+    float level() const { return level_.load(); }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<float> level_{0.0f};
+    std::thread thread_;
+};
+
+// Where things are on the organ page at scale 1 (window pixels).
+constexpr int kUpperSixteenX = 33;
+constexpr int kDrawbarBottomY = 353; // a level 8 handle
+constexpr int kDrawbarTopY = 152;    // a level 0 handle
+constexpr int kPresetButtonX = 283;
+constexpr int kHeaderY = 22;
+constexpr int kCopyX = 449;
+constexpr int kPasteX = 477;
+
+TEST_F(Vst3EditorTest, ADrawbarPresetsCopyAndPasteChangeTheHostsValuesAndTheSound) {
+    if (!platform::gui::DesktopUser::available()) {
+        GTEST_SKIP() << "needs xdotool and xclip";
+    }
+    platform::gui::DesktopUser user(*parent,
+                                    [this](std::chrono::milliseconds t) { loop.run_for(t); });
+    const auto value = [&](const char* id) {
+        return instance->controller()->getParamNormalized(platform::host::host_number(id));
+    };
+    const auto settled_level = [&](const HeldKeyAudio& audio) {
+        loop.run_for(600ms);
+        return audio.level();
+    };
+    ASSERT_TRUE(instance->start(48000.0, 256));
+    HeldKeyAudio audio(*instance, 60);
+    RefPtr<abi::IPlugView> view = make_view();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->attached(parent_handle(), abi::kPlatformTypeX11EmbedWindowID), abi::kResultOk);
+    const float full = settled_level(audio);
+    ASSERT_GT(full, 0.001f) << "the held key sounds";
+
+    // The upper 16' pulled all the way in (normalized 1 is level 8).
+    ASSERT_DOUBLE_EQ(value("pos_1"), 1.0);
+    user.move_to(kUpperSixteenX, kDrawbarBottomY);
+    user.press();
+    user.move_to(kUpperSixteenX, (kDrawbarBottomY + kDrawbarTopY) / 2);
+    user.move_to(kUpperSixteenX, kDrawbarTopY - 10);
+    user.release();
+    EXPECT_DOUBLE_EQ(value("pos_1"), 0.0);
+    const float thinner = settled_level(audio);
+    EXPECT_LT(thinner, full * 0.9f) << "the 16' no longer sounds";
+
+    // A preset found by typing its name in the browser: Bebop, 11 of 0..54.
+    user.click_at(kPresetButtonX, kHeaderY);
+    user.type("bebop");
+    user.key("Return");
+    EXPECT_NEAR(value("preset"), 11.0 / 54.0, 1e-6);
+    const float bebop = settled_level(audio);
+    EXPECT_GT(std::abs(bebop - thinner), thinner * 0.05f);
+
+    // Copy, then a text put there with xclip: Bebop without its upper drawbars.
+    user.click_at(kCopyX, kHeaderY);
+    std::string text = user.clipboard_text();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 87);
+    for (int n = 1; n <= 9; ++n) {
+        const std::string key = "\nupper" + std::to_string(n) + " = ";
+        const std::size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos) << key;
+        text.replace(at + key.size(), 1, "0");
+    }
+    user.put_on_clipboard(text);
+    user.click_at(kPasteX, kHeaderY);
+    EXPECT_DOUBLE_EQ(value("pos_3"), 0.0);
+    EXPECT_NEAR(value("preset"), 11.0 / 54.0, 1e-6);
+    EXPECT_LT(settled_level(audio), bebop * 0.2f);
+
+    // A bad text changes nothing and shows the failure in the header.
+    loop.run_for(1600ms);
+    const auto accent_pixels = [&] {
+        loop.run_for(100ms);
+        const std::optional<PixelImage> shot = parent->screenshot(900, 580);
+        return shot ? platform::gui::pixels_near(*shot, {170, 10, 240, 24}, 255, 138, 61, 40) : 0;
+    };
+    const std::size_t before = accent_pixels();
+    user.put_on_clipboard("shopping list\neggs\n");
+    user.click_at(kPasteX, kHeaderY);
+    EXPECT_GT(accent_pixels(), before + 30) << "\"Paste failed\" in the accent colour";
+    EXPECT_DOUBLE_EQ(value("pos_3"), 0.0);
+    EXPECT_TRUE(user.all_ran());
+    ASSERT_EQ(view->removed(), abi::kResultOk);
+    instance->stop();
 }
 
 } // namespace

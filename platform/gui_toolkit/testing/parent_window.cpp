@@ -79,4 +79,12 @@ std::pair<int, int> ParentWindow::screen_position() const {
     return {x, y};
 }
 
+void ParentWindow::park_pointer() const {
+    Display* d = display();
+    const int screen = DefaultScreen(d);
+    XWarpPointer(d, x11::kNone, DefaultRootWindow(d), 0, 0, 0, 0, DisplayWidth(d, screen) - 1,
+                 DisplayHeight(d, screen) - 1);
+    XSync(d, False);
+}
+
 } // namespace platform::gui

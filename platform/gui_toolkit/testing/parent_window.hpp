@@ -32,6 +32,9 @@ public:
     int child_count() const;
     // The window's position on the screen.
     std::pair<int, int> screen_position() const;
+    // Moves the pointer to the screen's bottom-right corner, so that nothing
+    // in the window shows a hover when it is pictured.
+    void park_pointer() const;
 
 private:
     explicit ParentWindow(std::unique_ptr<x11::DisplayConnection> connection)

@@ -1,5 +1,6 @@
 #include "platform/gui_toolkit/testing/picture_check.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -38,6 +39,34 @@ PictureCheck check_picture(const PixelImage& image, const std::string& reference
     }
     std::filesystem::remove(actual);
     return {true, {}};
+}
+
+void copy_area(PixelImage& into, const PixelImage& from, const PixelRect& area) {
+    const int right = std::min({area.x + area.width, into.width, from.width});
+    const int bottom = std::min({area.y + area.height, into.height, from.height});
+    for (int y = std::max(area.y, 0); y < bottom; ++y) {
+        for (int x = std::max(area.x, 0); x < right; ++x) {
+            into.pixels[std::size_t(y) * std::size_t(into.width) + std::size_t(x)] = from.at(x, y);
+        }
+    }
+}
+
+std::size_t pixels_near(const PixelImage& image, const PixelRect& area, int red, int green,
+                        int blue, int tolerance) {
+    std::size_t count = 0;
+    for (int y = std::max(area.y, 0); y < std::min(area.y + area.height, image.height); ++y) {
+        for (int x = std::max(area.x, 0); x < std::min(area.x + area.width, image.width); ++x) {
+            const std::uint32_t p = image.at(x, y);
+            const int r = int((p >> 16) & 0xFFu);
+            const int g = int((p >> 8) & 0xFFu);
+            const int b = int(p & 0xFFu);
+            if (std::abs(r - red) <= tolerance && std::abs(g - green) <= tolerance &&
+                std::abs(b - blue) <= tolerance) {
+                ++count;
+            }
+        }
+    }
+    return count;
 }
 
 } // namespace platform::gui

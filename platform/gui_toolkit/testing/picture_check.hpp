@@ -18,6 +18,15 @@ struct PictureCheck {
 
 // A pixel differs when a channel is off by more than `tolerance` (0..255);
 // the picture passes while at most `max_differing` pixels differ.
+// Copies an area (clipped to both images) from one image into another: the
+// parts of a picture that move by themselves are taken from the reference.
+void copy_area(PixelImage& into, const PixelImage& from, const PixelRect& area);
+
+// The pixels of an area (clipped to the image) whose red, green and blue are
+// each within `tolerance` of the colour's.
+std::size_t pixels_near(const PixelImage& image, const PixelRect& area, int red, int green,
+                        int blue, int tolerance);
+
 PictureCheck check_picture(const PixelImage& image, const std::string& reference_path,
                            int tolerance = 24, std::size_t max_differing = 200);
 

@@ -333,7 +333,9 @@ void EditorWindow::paint(TimePoint now) {
     const Size logical{static_cast<float>(size_.width) / scale_,
                        static_cast<float>(size_.height) / scale_};
     DisplayList list(logical, &program_->text());
+    list.reserve(last_command_count_);
     program_->paint(list);
+    last_command_count_ = list.command_count();
     const bool whole = frame_stale_ || !painted_marks_;
     std::vector<Rect> damage;
     if (!whole) {

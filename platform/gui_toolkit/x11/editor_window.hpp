@@ -98,6 +98,7 @@ private:
     bool frame_stale_ = true; // the next pass paints all of it, whatever the program says
     // What the frame on the window was drawn from, to find what changed.
     std::optional<std::vector<DisplayList::Mark>> painted_marks_;
+    std::size_t last_command_count_ = 0;
     bool events_seen_ = false; // the cursor shape may have changed
     TimePoint last_paint_{};
 };
