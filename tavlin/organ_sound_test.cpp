@@ -1,6 +1,7 @@
 // The organ heard through the plug-in's process call: pitch and level of a
 // plain tone, a stored reference rendering, and a long randomised run.
 
+#include "kelvar_dsp/dsp/xorshift32.hpp"
 #include "platform/host_adapter/testing_allocation_counter.hpp"
 #include "platform/param_model/parameter_set.hpp"
 #include "tavlin/organ_plugin.hpp"
@@ -356,13 +357,8 @@ TEST(EffectRackSound, EqLowShelfRaisesTheLowPartialsByItsGain) {
 
 // xorshift32 with a fixed seed: the same run every time.
 struct Random {
-    std::uint32_t state = 0x2545F491u;
-    std::uint32_t next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
+    kelvar_dsp::dsp::Xorshift32 generator{0x2545F491u};
+    std::uint32_t next() { return generator.next(); }
     float unit() { return static_cast<float>(next() >> 8) / 16777216.0f; }
     int below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
 };

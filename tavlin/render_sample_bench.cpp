@@ -1,3 +1,4 @@
+#include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "tavlin/organ_plugin.hpp"
 #include "tavlin/render_sample.hpp"
 
@@ -8,15 +9,10 @@
 namespace tavlin {
 namespace {
 
-constexpr double kRate_hz = 48000.0;
-constexpr std::uint32_t kBlock = 256;
+using kelvar_dsp::dsp::report_realtime;
 
-// Seconds of 48 kHz audio rendered per second of CPU time (shown as a rate).
-void report_realtime(benchmark::State& state, double samples_per_iteration) {
-    state.counters["realtime_x"] = benchmark::Counter(static_cast<double>(state.iterations()) *
-                                                          samples_per_iteration / kRate_hz,
-                                                      benchmark::Counter::kIsRate);
-}
+constexpr double kRate_hz = kelvar_dsp::dsp::kBenchRate_hz;
+constexpr std::uint32_t kBlock = 256;
 
 // The filter (a resonant lowpass) and the EQ (all five bands) at full mix,
 // besides the default rack's reverb and rotary.

@@ -1,5 +1,5 @@
+#include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "kelvar_dsp/effects/chain.hpp"
-#include "kelvar_dsp/synthesis/tavlin/realtime_counter.hpp"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -8,8 +8,8 @@
 namespace kelvar_dsp::effects {
 namespace {
 
-using synthesis::tavlin::kBenchRate_hz;
-using synthesis::tavlin::report_realtime;
+using dsp::kBenchRate_hz;
+using dsp::report_realtime;
 
 // A resonant lowpass and all five EQ bands, both at full mix.
 EffectFrameValues filter_and_eq_frame() {

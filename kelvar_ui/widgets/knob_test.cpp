@@ -5,6 +5,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 
 namespace kelvar_ui::widgets {
 namespace {
@@ -19,10 +20,18 @@ using Tag = ParamEdit::Tag;
 
 constexpr Point kCentre{24, 18}; // of a 36-pixel knob with a label at the origin
 
+// `prefix` followed by the number. Appended rather than prepended: GCC 12 at
+// -O3 takes the insert at the front of a temporary string for an overlapping
+// copy (-Wrestrict).
+std::string numbered(std::string prefix, int i) {
+    prefix += std::to_string(i);
+    return prefix;
+}
+
 std::vector<ChoiceVariant> divisions() {
     std::vector<ChoiceVariant> v;
     for (int i = 0; i < 13; ++i) {
-        v.push_back({"d" + std::to_string(i), "Division " + std::to_string(i)});
+        v.push_back({numbered("d", i), numbered("Division ", i)});
     }
     return v;
 }

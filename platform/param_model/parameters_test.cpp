@@ -3,6 +3,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 
 namespace platform::params {
 namespace {
@@ -83,8 +84,14 @@ TEST(ContinuousParameter, LogarithmicSmoothingMovesByEqualRatios) {
 }
 
 TEST(IntegerParameter, TextsAndClamping) {
+    // Appended rather than prepended: GCC 12 at -O3 takes the insert at the front of a
+    // temporary string for an overlapping copy (-Wrestrict).
     IntegerParameter p("Split", 48, IntValueRange::linear(36, 49),
-                       {.value_to_string = [](std::int32_t n) { return "n" + std::to_string(n); }});
+                       {.value_to_string = [](std::int32_t n) {
+                           std::string text = "n";
+                           text += std::to_string(n);
+                           return text;
+                       }});
     EXPECT_EQ(p.display(), "n48");
     p.set_value(100);
     EXPECT_EQ(p.value(), 49);

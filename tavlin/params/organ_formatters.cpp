@@ -11,7 +11,7 @@ namespace pm = platform::params;
 
 namespace {
 
-constexpr std::int32_t lower_split_off = 36;
+constexpr std::int32_t kLowerSplitOff = 36;
 
 constexpr std::array<std::string_view, 12> note_names{"C",  "C#", "D",  "D#", "E",  "F",
                                                       "F#", "G",  "G#", "A",  "A#", "B"};
@@ -35,12 +35,12 @@ std::optional<std::int32_t> parse_note_name_or_number(std::string_view text) {
 }
 
 std::string format_lower_split(std::int32_t note) {
-    return note <= lower_split_off ? "Off" : format_note_name(note);
+    return note <= kLowerSplitOff ? "Off" : format_note_name(note);
 }
 
 std::optional<std::int32_t> parse_lower_split(std::string_view text) {
     if (pm::equals_ignoring_case(pm::trim(text), "off")) {
-        return lower_split_off;
+        return kLowerSplitOff;
     }
     return parse_note_name_or_number(text);
 }

@@ -1,3 +1,4 @@
+#include "kelvar_dsp/dsp/xorshift32.hpp"
 #include "platform/host_adapter/state/state_record.hpp"
 #include "tavlin/params/organ_params.hpp"
 
@@ -67,13 +68,8 @@ TEST(OrganParamsState, DamagedRecordsNeverHalfApply) {
 
     // Flipped bytes: either the whole record is refused and nothing changes, or it is read
     // and every value stays inside its parameter's range.
-    std::uint32_t seed = 0x2545f491u;
-    auto next = [&seed] {
-        seed ^= seed << 13;
-        seed ^= seed >> 17;
-        seed ^= seed << 5;
-        return seed;
-    };
+    kelvar_dsp::dsp::Xorshift32 random{0x2545f491u};
+    auto next = [&random] { return random.next(); };
     for (int round = 0; round < 200; ++round) {
         std::string damaged = record;
         for (int flips = 1 + static_cast<int>(next() % 3); flips > 0; --flips) {

@@ -1,5 +1,5 @@
+#include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "kelvar_dsp/effects/chorus/chorus.hpp"
-#include "kelvar_dsp/synthesis/tavlin/realtime_counter.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -7,8 +7,8 @@
 namespace kelvar_dsp::effects {
 namespace {
 
-using synthesis::tavlin::kBenchRate_hz;
-using synthesis::tavlin::report_realtime;
+using dsp::kBenchRate_hz;
+using dsp::report_realtime;
 
 // Voices from the argument, drift and tone on: the dearest setting.
 void BM_Chorus(benchmark::State& state) {

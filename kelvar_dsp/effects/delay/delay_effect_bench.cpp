@@ -1,13 +1,13 @@
+#include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "kelvar_dsp/effects/delay/delay_effect.hpp"
-#include "kelvar_dsp/synthesis/tavlin/realtime_counter.hpp"
 
 #include <benchmark/benchmark.h>
 
 namespace kelvar_dsp::effects {
 namespace {
 
-using synthesis::tavlin::kBenchRate_hz;
-using synthesis::tavlin::report_realtime;
+using dsp::kBenchRate_hz;
+using dsp::report_realtime;
 
 // Type from the argument (0 Digital, 1 Ping-Pong, 2 Tape, 3 BBD), both cuts
 // on.

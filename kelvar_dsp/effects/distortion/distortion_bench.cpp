@@ -1,5 +1,5 @@
+#include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "kelvar_dsp/effects/distortion/distortion.hpp"
-#include "kelvar_dsp/synthesis/tavlin/realtime_counter.hpp"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -9,8 +9,8 @@
 namespace kelvar_dsp::effects::distortion {
 namespace {
 
-using synthesis::tavlin::kBenchRate_hz;
-using synthesis::tavlin::report_realtime;
+using dsp::kBenchRate_hz;
+using dsp::report_realtime;
 
 constexpr float kRate_hz = static_cast<float>(kBenchRate_hz);
 constexpr int kSignalLength = 4096;

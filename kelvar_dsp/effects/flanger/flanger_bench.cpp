@@ -1,13 +1,13 @@
+#include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "kelvar_dsp/effects/flanger/flanger.hpp"
-#include "kelvar_dsp/synthesis/tavlin/realtime_counter.hpp"
 
 #include <benchmark/benchmark.h>
 
 namespace kelvar_dsp::effects {
 namespace {
 
-using synthesis::tavlin::kBenchRate_hz;
-using synthesis::tavlin::report_realtime;
+using dsp::kBenchRate_hz;
+using dsp::report_realtime;
 
 void BM_Flanger(benchmark::State& state) {
     Flanger flanger(static_cast<float>(kBenchRate_hz));

@@ -1,6 +1,6 @@
+#include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "kelvar_dsp/dsp/xorshift32.hpp"
 #include "kelvar_dsp/effects/reverb/reverb.hpp"
-#include "kelvar_dsp/synthesis/tavlin/realtime_counter.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -8,8 +8,8 @@
 namespace kelvar_dsp::effects {
 namespace {
 
-using synthesis::tavlin::kBenchRate_hz;
-using synthesis::tavlin::report_realtime;
+using dsp::kBenchRate_hz;
+using dsp::report_realtime;
 
 // The reverb slot on noise at full mix, per algorithm (0 Room,
 // 1 Hall, 2 Plate), at 48 kHz.

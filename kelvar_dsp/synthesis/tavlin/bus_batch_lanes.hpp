@@ -18,7 +18,7 @@ template <class V>
 sum_bus_batch(const float* cells, const std::array<std::uint64_t, 2>* live, int buses,
               const std::array<BusLanes, kWheelSlots>& crosstalk, BusLanes* out) {
     using F = typename V::F;
-    constexpr int kGroups = ToneWheelBank::kBatch / V::kLanes;
+    constexpr int kGroups = kWheelBatch / V::kLanes;
     // Slot classes: the lanes of the per-sample sums, one per slot of a chunk.
     constexpr int kClasses = kBusChunk;
     static_assert(kClasses == 16 && kBusChunks == 6, "the masks below cut 16-slot chunks");

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "kelvar_dsp/synthesis/tavlin/tone_wheel_bank.hpp"
+#include "kelvar_dsp/synthesis/tavlin/tone_wheel_tick.hpp"
+#include "kelvar_dsp/synthesis/tavlin/wheel_batch.hpp"
 
 #include <array>
 #include <cstdint>
@@ -9,7 +10,7 @@ namespace kelvar_dsp::synthesis::tavlin {
 
 // Bus values of a manual for every sample of a wheel batch, one lane per
 // sample.
-using BusLanes = ToneWheelBank::Lanes;
+using BusLanes = BatchLanes;
 
 // While no contact moves, a manual's cells stay the same for a whole wheel
 // batch, so its buses can be summed for all the batch's samples at once

@@ -1,6 +1,6 @@
 #include "kelvar_dsp/synthesis/tavlin/bus_sums.hpp"
 
-#include "kelvar_dsp/synthesis/tavlin/tone_wheel_bank.hpp"
+#include "kelvar_dsp/synthesis/tavlin/wheel_batch.hpp"
 
 #include <immintrin.h>
 

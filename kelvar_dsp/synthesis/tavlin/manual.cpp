@@ -1,7 +1,8 @@
 #include "kelvar_dsp/synthesis/tavlin/manual.hpp"
 
-#include "kelvar_dsp/synthesis/tavlin/bus_sums.hpp"
+#include "kelvar_dsp/dsp/same_bits.hpp"
 #include "kelvar_dsp/dsp/split_mix64.hpp"
+#include "kelvar_dsp/synthesis/tavlin/bus_sums.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -89,11 +90,11 @@ KeyboardManual<Geometry>::KeyboardManual(std::uint64_t seed) {
                   }
                   return a.contact < b.contact;
               });
-    tap_count = count;
+    tap_count_ = count;
     for (int i = 0; i < count; ++i) {
         const GatheredTap& tap = gathered[i];
-        tap_weights[i] = TapWeight{tap.weight, tap.contact};
-        CellRun& run = cell_runs[tap.bus][tap.wheel];
+        tap_weights_[i] = TapWeight{tap.weight, tap.contact};
+        CellRun& run = cell_runs_[tap.bus][tap.wheel];
         if (run.count == 0) {
             run.first = static_cast<std::uint32_t>(i);
         }
@@ -101,35 +102,25 @@ KeyboardManual<Geometry>::KeyboardManual(std::uint64_t seed) {
     }
 
     const auto upper_bits = static_cast<std::uint32_t>(dsp::split_mix64_next(seed) >> 32);
-    rng = upper_bits != 0 ? upper_bits : kFallbackRngState;
-}
-
-template <class Geometry>
-std::uint32_t KeyboardManual<Geometry>::draw() {
-    std::uint32_t x = rng;
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    rng = x;
-    return x;
+    rng.state = upper_bits != 0 ? upper_bits : kFallbackRngState;
 }
 
 template <class Geometry>
 void KeyboardManual<Geometry>::set_contact(int key, int contact_index, std::uint8_t closing,
                                            const KeyTravelSettings& travel, float velocity) {
-    const std::uint32_t jitter_draw = draw();
+    const std::uint32_t jitter_draw = rng.next();
     int bounces = 0;
     std::array<BounceWindow, 3> windows{};
     if (travel.click > kBounceClickThreshold) {
-        const auto drawn = static_cast<int>(std::floor(fraction(draw()) * kBounceCountScale));
+        const auto drawn = static_cast<int>(std::floor(fraction(rng.next()) * kBounceCountScale));
         bounces = std::min(drawn, 3);
         for (int i = 0; i < bounces; ++i) {
-            windows[i].start_s = fraction(draw()) * kBounceStartSpread_s;
-            windows[i].end_s =
-                windows[i].start_s + kMinBounceLength_s + fraction(draw()) * kBounceLengthSpread_s;
+            windows[i].start_s = fraction(rng.next()) * kBounceStartSpread_s;
+            windows[i].end_s = windows[i].start_s + kMinBounceLength_s +
+                               fraction(rng.next()) * kBounceLengthSpread_s;
         }
     }
-    const std::uint32_t depth_draw = draw();
+    const std::uint32_t depth_draw = rng.next();
 
     const int c = key * kContactsPerKey + contact_index;
     if (key < 0 || key >= kKeys || contact_index < 0 || contact_index >= kContactsPerKey) {
@@ -157,8 +148,8 @@ void KeyboardManual<Geometry>::set_contact(int key, int contact_index, std::uint
     contact.bounce_windows = windows;
     if (contact.active == 0) {
         contact.active = 1;
-        if (active_count < kContacts) {
-            active_contacts[active_count++] = static_cast<std::uint16_t>(c);
+        if (active_count_ < kContacts) {
+            active_contacts_[active_count_++] = static_cast<std::uint16_t>(c);
         }
     }
 }
@@ -197,49 +188,48 @@ void KeyboardManual<Geometry>::refresh_cells_of(int c) {
         if (tap.wheel >= kWheelSlots || tap.bus >= kBuses) {
             continue;
         }
-        const CellRun& run = cell_runs[tap.bus][tap.wheel];
+        const CellRun& run = cell_runs_[tap.bus][tap.wheel];
         float sum = 0.0f;
         for (std::uint32_t i = run.first; i < run.first + run.count; ++i) {
-            const TapWeight& entry = tap_weights[i];
+            const TapWeight& entry = tap_weights_[i];
             const KeyContact& feeding = contacts[entry.contact];
             sum = sum + feeding.level * feeding.trim * entry.weight;
         }
-        cells[tap.bus][tap.wheel] = sum;
-        ++cells_serial;
+        cells_[tap.bus][tap.wheel] = sum;
+        ++cells_serial_;
         const std::uint64_t bit = std::uint64_t{1} << (tap.wheel % 64);
-        std::uint64_t& word = live_cells[tap.bus][tap.wheel / 64];
+        std::uint64_t& word = live_cells_[tap.bus][tap.wheel / 64];
         word = sum != 0.0f ? (word | bit) : (word & ~bit);
     }
 }
 
 template <class Geometry>
 void KeyboardManual<Geometry>::step_contacts(float time_step_s) {
-    if (time_step_s > 0.0f && std::isfinite(time_step_s) && active_count > 0) {
+    if (time_step_s > 0.0f && std::isfinite(time_step_s) && active_count_ > 0) {
         int j = 0;
-        while (j < active_count) {
-            const int c = active_contacts[j];
+        while (j < active_count_) {
+            const int c = active_contacts_[j];
             KeyContact& contact = contacts[c];
-            if (contact.smoothing_s != coef_cache.smoothing_s ||
-                time_step_s != coef_cache.time_step_s) {
+            if (contact.smoothing_s != glide_cache_.smoothing_s ||
+                time_step_s != glide_cache_.time_step_s) {
                 const float glide_s = std::max(contact.smoothing_s, kShortestGlide_s);
-                coef_cache = {time_step_s, contact.smoothing_s,
-                              -std::expm1(-time_step_s / glide_s)};
+                glide_cache_ = {time_step_s, contact.smoothing_s,
+                                -std::expm1(-time_step_s / glide_s)};
             }
             const float level_before = contact.level;
-            const bool settled = contact.advance(time_step_s, coef_cache.coefficient);
+            const bool settled = contact.advance(time_step_s, glide_cache_.coefficient);
             if (settled) {
                 contact.active = 0;
             }
             // A cell is the sum of its contacts' current levels, summed again
             // whenever one of them moves: a contact still waiting for its
             // switch point leaves every cell as it is.
-            if (std::bit_cast<std::uint32_t>(contact.level) !=
-                std::bit_cast<std::uint32_t>(level_before)) {
+            if (!dsp::same_bits(contact.level, level_before)) {
                 refresh_cells_of(c);
             }
             if (settled) {
-                active_contacts[j] = active_contacts[active_count - 1];
-                --active_count;
+                active_contacts_[j] = active_contacts_[active_count_ - 1];
+                --active_count_;
             } else {
                 ++j;
             }
@@ -264,21 +254,21 @@ typename KeyboardManual<Geometry>::Buses KeyboardManual<Geometry>::render(ToneWh
     if (!is_sounding()) {
         return Buses{};
     }
-    if (active_count > 0) {
+    if (active_count_ > 0) {
         return bus_sums(wheels.crosstalk_signals());
     }
-    if (!batch_sums_ready || batch_sums_of != wheels.batch_number ||
-        batch_sums_cells != cells_serial) {
-        batch_bus_sums(kernel, cells[0].data(), live_cells.data(), kBuses, wheels.crosstalk_batch(),
-                       batch_sums.data());
-        batch_sums_of = wheels.batch_number;
-        batch_sums_cells = cells_serial;
-        batch_sums_ready = true;
+    if (!batch_sums_ready_ || batch_sums_of_ != wheels.batch_number() ||
+        batch_sums_cells_ != cells_serial_) {
+        batch_bus_sums(kernel_, cells_[0].data(), live_cells_.data(), kBuses,
+                       wheels.crosstalk_batch(), batch_sums_.data());
+        batch_sums_of_ = wheels.batch_number();
+        batch_sums_cells_ = cells_serial_;
+        batch_sums_ready_ = true;
     }
     const int lane = wheels.batch_lane();
     Buses buses;
     for (int b = 0; b < kBuses; ++b) {
-        buses[b] = batch_sums[b][lane];
+        buses[b] = batch_sums_[b][lane];
     }
     return buses;
 }
@@ -291,13 +281,14 @@ KeyboardManual<Geometry>::bus_sums(const WheelSignals& wheels) const {
     for (int b = 0; b < kBuses; ++b) {
         ranges[b] = live_chunks(b);
     }
-    weighted_bus_sums(kernel, cells[0].data(), kBuses, wheels.data(), ranges.data(), buses.data());
+    weighted_bus_sums(kernel_, cells_[0].data(), kBuses, wheels.data(), ranges.data(),
+                      buses.data());
     return buses;
 }
 
 template <class Geometry>
 BusChunkRange KeyboardManual<Geometry>::live_chunks(int bus) const {
-    const std::array<std::uint64_t, 2>& words = live_cells[bus];
+    const std::array<std::uint64_t, 2>& words = live_cells_[bus];
     if (words[0] == 0 && words[1] == 0) {
         return {};
     }
@@ -315,19 +306,19 @@ void KeyboardManual<Geometry>::reset() {
         contact.switched = 1;
         contact.active = 0;
     }
-    active_count = 0;
+    active_count_ = 0;
     key_down.fill(0);
     keys_down = 0;
-    for (auto& row : cells) {
+    for (auto& row : cells_) {
         row.fill(0.0f);
     }
-    for (auto& words : live_cells) {
+    for (auto& words : live_cells_) {
         words = {0, 0};
     }
-    ++cells_serial;
+    ++cells_serial_;
 }
 
-template struct KeyboardManual<ManualGeometry>;
-template struct KeyboardManual<PedalGeometry>;
+template class KeyboardManual<ManualGeometry>;
+template class KeyboardManual<PedalGeometry>;
 
 } // namespace kelvar_dsp::synthesis::tavlin

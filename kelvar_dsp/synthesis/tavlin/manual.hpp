@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kelvar_dsp/dsp/xorshift32.hpp"
 #include "kelvar_dsp/synthesis/tavlin/bus_batch_sums.hpp"
 #include "kelvar_dsp/synthesis/tavlin/bus_sums.hpp"
 #include "kelvar_dsp/synthesis/tavlin/key_contact.hpp"
@@ -41,7 +42,8 @@ struct GlideCoefficientCache {
 // between samples; render steps the moving contacts and sums the wheel
 // signals of each bus weighted by the contact levels.
 template <class Geometry>
-struct KeyboardManual {
+class KeyboardManual {
+public:
     static constexpr int kKeys = Geometry::kKeys;
     static constexpr int kBuses = Geometry::kBuses;
     static constexpr int kContactsPerKey = kBuses;
@@ -52,32 +54,10 @@ struct KeyboardManual {
 
     std::array<KeyContact, kContacts> contacts{};
     std::array<ContactTaps, kContacts> taps{};
-    // Contacts still moving, each listed once.
-    std::array<std::uint16_t, kContacts> active_contacts{};
-    int active_count = 0;
-    // Every tap, sorted by bus, then wheel.
-    std::array<TapWeight, kMaxTaps> tap_weights{};
-    int tap_count = 0;
-    std::array<std::array<CellRun, kWheelSlots>, kBuses> cell_runs{};
-    // Per bus and wheel: the sum of level x trim x weight over its run.
-    alignas(64) std::array<std::array<float, kWheelSlots>, kBuses> cells{};
-    // Per bus, one bit per wheel slot whose cell is not 0 (slots 0..63 in
-    // the first word), so that the bus sums can skip runs of silent cells.
-    std::array<std::array<std::uint64_t, 2>, kBuses> live_cells{};
-    // Counts the refreshes of the cells: the same count, the same cells.
-    std::uint32_t cells_serial = 0;
-    // The bus values of every sample of the wheel batch numbered
-    // batch_sums_of, from the cells of serial batch_sums_cells.
-    alignas(64) std::array<BusLanes, kBuses> batch_sums{};
-    std::uint32_t batch_sums_of = 0;
-    std::uint32_t batch_sums_cells = 0;
-    bool batch_sums_ready = false;
     std::uint32_t keys_down = 0;
-    std::uint32_t rng = 0;
-    GlideCoefficientCache coef_cache{};
+    // Draws the contacts' travel jitter and bounces.
+    dsp::Xorshift32 rng{};
     std::array<std::uint8_t, kKeys> key_down{};
-    // The instruction set of the bus sums.
-    WheelKernel kernel = best_wheel_kernel();
 
     explicit KeyboardManual(std::uint64_t seed);
 
@@ -96,21 +76,50 @@ struct KeyboardManual {
     // Every contact open and at rest, no key down.
     void reset();
     // A key is down or a contact still moves: render reads the wheels.
-    bool is_sounding() const { return active_count > 0 || keys_down > 0; }
+    bool is_sounding() const { return active_count_ > 0 || keys_down > 0; }
+
+    // The instruction set of the bus sums: one the CPU runs (cpu_runs);
+    // every one gives the same sums.
+    void set_kernel(WheelKernel kernel) { kernel_ = kernel; }
 
 private:
-    std::uint32_t draw();
+    // Lets the tests look at the weight list and the caches.
+    friend struct ManualInternals;
+
     void step_contacts(float time_step_s);
     Buses bus_sums(const WheelSignals& wheels) const;
     void refresh_cells_of(int contact);
     // The chunks of the bus's row that hold live cells.
     BusChunkRange live_chunks(int bus) const;
+
+    // Contacts still moving, each listed once.
+    std::array<std::uint16_t, kContacts> active_contacts_{};
+    int active_count_ = 0;
+    // Every tap, sorted by bus, then wheel.
+    std::array<TapWeight, kMaxTaps> tap_weights_{};
+    int tap_count_ = 0;
+    std::array<std::array<CellRun, kWheelSlots>, kBuses> cell_runs_{};
+    // Per bus and wheel: the sum of level x trim x weight over its run.
+    alignas(64) std::array<std::array<float, kWheelSlots>, kBuses> cells_{};
+    // Per bus, one bit per wheel slot whose cell is not 0 (slots 0..63 in
+    // the first word), so that the bus sums can skip runs of silent cells.
+    std::array<std::array<std::uint64_t, 2>, kBuses> live_cells_{};
+    // Counts the refreshes of the cells: the same count, the same cells.
+    std::uint32_t cells_serial_ = 0;
+    // The bus values of every sample of the wheel batch numbered
+    // batch_sums_of_, from the cells of serial batch_sums_cells_.
+    alignas(64) std::array<BusLanes, kBuses> batch_sums_{};
+    std::uint32_t batch_sums_of_ = 0;
+    std::uint32_t batch_sums_cells_ = 0;
+    bool batch_sums_ready_ = false;
+    GlideCoefficientCache glide_cache_{};
+    WheelKernel kernel_ = best_wheel_kernel();
 };
 
 using Manual = KeyboardManual<ManualGeometry>;
 using PedalManual = KeyboardManual<PedalGeometry>;
 
-extern template struct KeyboardManual<ManualGeometry>;
-extern template struct KeyboardManual<PedalGeometry>;
+extern template class KeyboardManual<ManualGeometry>;
+extern template class KeyboardManual<PedalGeometry>;
 
 } // namespace kelvar_dsp::synthesis::tavlin

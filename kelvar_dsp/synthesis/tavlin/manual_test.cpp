@@ -1,3 +1,4 @@
+#include "kelvar_dsp/dsp/xorshift32.hpp"
 #include "kelvar_dsp/synthesis/tavlin/bus_sums.hpp"
 #include "kelvar_dsp/synthesis/tavlin/manual.hpp"
 
@@ -9,7 +10,35 @@
 #include <limits>
 
 namespace kelvar_dsp::synthesis::tavlin {
+
+// The manual's weight list and caches, which the tests check against the
+// contacts they stand for.
+struct ManualInternals {
+    template <class G>
+    static int moving_contacts(const KeyboardManual<G>& manual) {
+        return manual.active_count_;
+    }
+    template <class G>
+    static int listed_taps(const KeyboardManual<G>& manual) {
+        return manual.tap_count_;
+    }
+    template <class G>
+    static int taps_of_cell(const KeyboardManual<G>& manual, int bus, int wheel) {
+        return manual.cell_runs_[bus][wheel].count;
+    }
+    template <class G>
+    static const std::array<std::uint64_t, 2>& live_cells(const KeyboardManual<G>& manual,
+                                                          int bus) {
+        return manual.live_cells_[bus];
+    }
+};
+
 namespace {
+
+template <class M>
+int moving_contacts(const M& manual) {
+    return ManualInternals::moving_contacts(manual);
+}
 
 constexpr float kStep_s = 1.0f / 48000.0f;
 const KeyTravelSettings kStandardTravel{};
@@ -32,9 +61,9 @@ void run(M& manual, float seconds) {
 }
 
 TEST(ManualConstruction, SeedsGiveTheDocumentedGeneratorStatesAndPositions) {
-    EXPECT_EQ(Manual(kUpperManualSeed).rng, 0x7A1EDE5Du);
-    EXPECT_EQ(Manual(kLowerManualSeed).rng, 0x99D7309Du);
-    EXPECT_EQ(PedalManual(kPedalManualSeed).rng, 0xFDF29E8Eu);
+    EXPECT_EQ(Manual(kUpperManualSeed).rng.state, 0x7A1EDE5Du);
+    EXPECT_EQ(Manual(kLowerManualSeed).rng.state, 0x99D7309Du);
+    EXPECT_EQ(PedalManual(kPedalManualSeed).rng.state, 0xFDF29E8Eu);
 
     const Manual upper(kUpperManualSeed);
     const float expected[] = {0.396936f, 0.835742f, 0.983947f, 0.584448f};
@@ -65,9 +94,9 @@ TEST(ManualConstruction, KeysMapToWheelsWithOctaveFolds) {
         EXPECT_EQ(pedal.contacts[24 * PedalManual::kContactsPerKey + bus].trim, 1.0f);
     }
     // Every tap is listed once, in bus-then-wheel order.
-    EXPECT_EQ(upper.tap_count, Manual::kContacts);
-    EXPECT_EQ(upper.cell_runs[0][13].count, 2);
-    EXPECT_EQ(upper.cell_runs[2][13].count, 1);
+    EXPECT_EQ(ManualInternals::listed_taps(upper), Manual::kContacts);
+    EXPECT_EQ(ManualInternals::taps_of_cell(upper, 0, 13), 2);
+    EXPECT_EQ(ManualInternals::taps_of_cell(upper, 2, 13), 1);
 }
 
 TEST(ManualConstruction, TrimsFollowTheKeyScale) {
@@ -93,11 +122,12 @@ TEST(ManualKeys, SharedWheelCellSumsBothKeysOnceClosed) {
     upper.press_key(0, 1.0f, kStandardTravel);
     upper.press_key(12, 1.0f, kStandardTravel);
     run(upper, 0.05f);
-    EXPECT_EQ(upper.active_count, 0);
-    EXPECT_FLOAT_EQ(upper.cells[0][13], 0.31622776f + 0.44668359f);
+    EXPECT_EQ(moving_contacts(upper), 0);
 
     // With every wheel at 1.0 each bus is the sum of its closed contacts' trims.
+    // Both keys feed wheel 13 on the 16' bus.
     const Manual::Buses buses = upper.render(unit_wheels(), kStep_s);
+    EXPECT_FLOAT_EQ(buses[0], 0.31622776f + 0.44668359f);
     EXPECT_FLOAT_EQ(buses[2], 0.44668359f + 0.44668359f);
 }
 
@@ -155,7 +185,7 @@ TEST(ManualKeys, WithoutClickContactsGlideWithoutBouncing) {
             ASSERT_EQ(bus, 0.0f) << "sample " << i;
         }
     }
-    EXPECT_EQ(quick.active_count, 0);
+    EXPECT_EQ(moving_contacts(quick), 0);
 }
 
 TEST(ManualKeys, BouncesEndBeforeContactsCanSettle) {
@@ -183,7 +213,7 @@ TEST(ManualKeys, BouncesEndBeforeContactsCanSettle) {
     }
     EXPECT_GT(bounces, 100);
     // Every contact settled exactly open and left the list.
-    EXPECT_EQ(upper.active_count, 0);
+    EXPECT_EQ(moving_contacts(upper), 0);
     for (const KeyContact& contact : upper.contacts) {
         ASSERT_EQ(contact.level, 0.0f);
     }
@@ -192,22 +222,22 @@ TEST(ManualKeys, BouncesEndBeforeContactsCanSettle) {
 TEST(ManualKeys, RepeatedAndStrayKeyEventsChangeNothing) {
     Manual upper(kUpperManualSeed);
     upper.press_key(10, 1.0f, kStandardTravel);
-    const std::uint32_t rng = upper.rng;
+    const std::uint32_t rng = upper.rng.state;
     upper.press_key(10, 0.2f, kStandardTravel);
-    EXPECT_EQ(upper.rng, rng);
+    EXPECT_EQ(upper.rng.state, rng);
     EXPECT_EQ(upper.keys_down, 1u);
     upper.release_key(11, kStandardTravel);
     upper.press_key(-1, 1.0f, kStandardTravel);
     upper.press_key(61, 1.0f, kStandardTravel);
     EXPECT_EQ(upper.keys_down, 1u);
-    EXPECT_EQ(upper.rng, rng);
+    EXPECT_EQ(upper.rng.state, rng);
     upper.release_key(10, kStandardTravel);
     upper.release_key(10, kStandardTravel);
     EXPECT_EQ(upper.keys_down, 0u);
 
     // Re-arming a moving contact keeps it listed once.
     upper.press_key(10, 1.0f, kStandardTravel);
-    EXPECT_EQ(upper.active_count, Manual::kContactsPerKey);
+    EXPECT_EQ(moving_contacts(upper), Manual::kContactsPerKey);
     PedalManual pedal(kPedalManualSeed);
     pedal.press_key(25, 1.0f, kStandardTravel);
     EXPECT_EQ(pedal.keys_down, 0u);
@@ -231,7 +261,7 @@ TEST(ManualKeys, ResetSilencesEveryBusUntilTheNextPress) {
     run(upper, 0.0008f);
     upper.reset();
     EXPECT_EQ(upper.keys_down, 0u);
-    EXPECT_EQ(upper.active_count, 0);
+    EXPECT_EQ(moving_contacts(upper), 0);
     const WheelSignals wheels = unit_wheels();
     for (int i = 0; i < 100; ++i) {
         for (const float bus : upper.render(wheels, kStep_s)) {
@@ -246,13 +276,8 @@ TEST(ManualKeys, ResetSilencesEveryBusUntilTheNextPress) {
 TEST(BusSums, EveryPathGivesTheSameBitsAndSkippedChunksChangeNothing) {
     alignas(64) float cells[9 * kWheelSlots];
     alignas(64) float wheels[kWheelSlots];
-    std::uint32_t x = 12345;
-    auto next = [&] {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        return static_cast<float>(x) * 2.3283064e-10f - 0.5f;
-    };
+    dsp::Xorshift32 rng{12345};
+    auto next = [&] { return static_cast<float>(rng.next()) * 2.3283064e-10f - 0.5f; };
     for (float& c : cells) {
         c = next();
     }
@@ -310,15 +335,15 @@ TEST(BusSums, BatchSumsOfAManualAtRestMatchTheSampleBySampleSums) {
             continue;
         }
         ToneWheelBank bank(vintage_on_variation(), 48000.0f);
-        bank.kernel = kernel;
+        bank.set_kernel(kernel);
         Manual batched(kUpperManualSeed);
         Manual reference(kUpperManualSeed);
         PedalManual batched_pedal(kPedalManualSeed);
         PedalManual reference_pedal(kPedalManualSeed);
-        batched.kernel = kernel;
-        reference.kernel = kernel;
-        batched_pedal.kernel = kernel;
-        reference_pedal.kernel = kernel;
+        batched.set_kernel(kernel);
+        reference.set_kernel(kernel);
+        batched_pedal.set_kernel(kernel);
+        reference_pedal.set_kernel(kernel);
         const auto both = [&](auto&& act) {
             act(batched, batched_pedal);
             act(reference, reference_pedal);
@@ -351,7 +376,7 @@ TEST(BusSums, BatchSumsOfAManualAtRestMatchTheSampleBySampleSums) {
                 });
             }
             bank.tick();
-            const bool at_rest = batched.active_count == 0 && batched.keys_down > 0;
+            const bool at_rest = moving_contacts(batched) == 0 && batched.keys_down > 0;
             const Manual::Buses a = batched.render(bank, kStep_s);
             const Manual::Buses b = reference.render(bank.crosstalk_signals(), kStep_s);
             const PedalManual::Buses pa = batched_pedal.render(bank, kStep_s);
@@ -371,11 +396,12 @@ TEST(BusSums, LiveCellsFollowTheClosedContacts) {
     upper.press_key(0, 1.0f, kStandardTravel);
     run(upper, 0.05f);
     // Key 0 feeds wheel 13 on its 16' bus: chunk 0 only.
-    EXPECT_EQ(upper.live_cells[0][0], std::uint64_t{1} << 13);
-    EXPECT_EQ(upper.live_cells[0][1], 0u);
+    EXPECT_EQ(ManualInternals::live_cells(upper, 0)[0], std::uint64_t{1} << 13);
+    EXPECT_EQ(ManualInternals::live_cells(upper, 0)[1], 0u);
     upper.release_key(0, kStandardTravel);
     run(upper, 0.05f);
-    for (const auto& words : upper.live_cells) {
+    for (int bus = 0; bus < Manual::kBuses; ++bus) {
+        const auto& words = ManualInternals::live_cells(upper, bus);
         EXPECT_EQ(words[0] | words[1], 0u);
     }
 }

@@ -1,7 +1,9 @@
 #include "kelvar_dsp/synthesis/tavlin/one_pole_smoother.hpp"
 
+#include "kelvar_dsp/dsp/one_pole.hpp"
+#include "kelvar_dsp/dsp/same_bits.hpp"
+
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -10,8 +12,8 @@ namespace kelvar_dsp::synthesis::tavlin {
 namespace {
 
 constexpr float kTimeConstant_s = 0.005f;
-// exp argument of the 5 ms smoother at 48000 Hz, used for unusable rates.
-constexpr float kFallbackExponent = -0.004166667f;
+// The rate whose coefficient unusable rates take.
+constexpr float kFallbackRate_hz = 48000.0f;
 // A smoothed pedal value this close to its target lands on it.
 constexpr float kSnapDistance = 1e-05f;
 
@@ -26,11 +28,9 @@ float step_toward(float value, float target, float coefficient) {
 } // namespace
 
 float smoothing_coef_5ms(float sample_rate_hz) {
-    float exponent = kFallbackExponent;
-    if (std::isfinite(sample_rate_hz) && sample_rate_hz > 0.0f) {
-        exponent = -1.0f / (std::max(sample_rate_hz, 1.0f) * kTimeConstant_s);
-    }
-    return 1.0f - std::exp(exponent);
+    const bool usable = std::isfinite(sample_rate_hz) && sample_rate_hz > 0.0f;
+    return dsp::one_pole_time_coef(kTimeConstant_s,
+                                   usable ? std::max(sample_rate_hz, 1.0f) : kFallbackRate_hz);
 }
 
 float smoothing_coef_5ms(float sample_rate_hz, float& coefficient) {
@@ -45,8 +45,7 @@ void OnePoleSmoother::step(bool pedal_down, bool latched) {
     const float pedal_target = pedal_down ? 1.0f : 0.0f;
     const float latch_target = latched ? 1.0f : 0.0f;
     // A value on its target (0 or 1, bit for bit) steps onto it again.
-    if (std::bit_cast<std::uint32_t>(pedal) == std::bit_cast<std::uint32_t>(pedal_target) &&
-        std::bit_cast<std::uint32_t>(pedal_latch) == std::bit_cast<std::uint32_t>(latch_target)) {
+    if (dsp::same_bits(pedal, pedal_target) && dsp::same_bits(pedal_latch, latch_target)) {
         return;
     }
     pedal = step_toward(pedal, pedal_target, coefficient);

@@ -1,10 +1,11 @@
 #include "kelvar_dsp/synthesis/tavlin/organ_engine.hpp"
 
 #include "kelvar_dsp/dsp/decibels.hpp"
+#include "kelvar_dsp/dsp/one_pole.hpp"
+#include "kelvar_dsp/dsp/same_bits.hpp"
 #include "kelvar_dsp/synthesis/tavlin/drawbar_gain.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -12,8 +13,8 @@ namespace kelvar_dsp::synthesis::tavlin {
 
 namespace {
 
-// -2 pi x 250 Hz: corner of the pedal 16' low-pass.
-constexpr float kPedalLowpassExponent = -1570.7964f;
+// Corner of the pedal 16' low-pass.
+constexpr float kPedalLowpassCorner_hz = 250.0f;
 constexpr float kDrawbarSmoothing_s = 0.01f;
 constexpr float kCompressionSmoothing_s = 0.005f;
 
@@ -44,26 +45,21 @@ float floored_rate(float sample_rate_hz) {
     return sample_rate_hz > kMinEngineSampleRate_hz ? sample_rate_hz : kMinEngineSampleRate_hz;
 }
 
-float time_coefficient(float time_s, float sample_rate_hz) {
-    return 1.0f - std::exp(-1.0f / (time_s * sample_rate_hz));
-}
-
-// One glide step; returns the bits that changed (0 when nothing moved).
-std::uint32_t glide(float& value, float target, float c) {
+// One glide step; true when the value moved.
+bool glide(float& value, float target, float c) {
     const float next = value + (target - value) * c;
-    const std::uint32_t changed =
-        std::bit_cast<std::uint32_t>(next) ^ std::bit_cast<std::uint32_t>(value);
+    const bool moved = !dsp::same_bits(next, value);
     value = next;
-    return changed;
+    return moved;
 }
 
 template <std::size_t N>
-std::uint32_t glide(std::array<float, N>& values, const std::array<float, N>& targets, float c) {
-    std::uint32_t changed = 0;
+bool glide(std::array<float, N>& values, const std::array<float, N>& targets, float c) {
+    bool moved = false;
     for (std::size_t i = 0; i < N; ++i) {
-        changed |= glide(values[i], targets[i], c);
+        moved = glide(values[i], targets[i], c) || moved;
     }
-    return changed;
+    return moved;
 }
 
 } // namespace
@@ -74,11 +70,11 @@ OrganEngine::OrganEngine(float sample_rate_hz)
     cached.percussion_on = kSnapshotUnseen;
     sample_rate = floored_rate(sample_rate_hz);
     inverse_rate = 1.0f / sample_rate;
-    pedal_lowpass_coef = 1.0f - std::exp(kPedalLowpassExponent / sample_rate);
-    coef_10ms = time_coefficient(kDrawbarSmoothing_s, sample_rate);
-    coef_5ms = time_coefficient(kCompressionSmoothing_s, sample_rate);
-    for (std::size_t n = 0; n < key_compression_gains.size(); ++n) {
-        key_compression_gains[n] = dsp::db_to_gain(kKeyCompressionDb[n]);
+    pedal_lowpass_coef = dsp::one_pole_corner_coef(kPedalLowpassCorner_hz, sample_rate);
+    coef_10ms = dsp::one_pole_time_coef(kDrawbarSmoothing_s, sample_rate);
+    coef_5ms = dsp::one_pole_time_coef(kCompressionSmoothing_s, sample_rate);
+    for (std::size_t n = 0; n < key_compression_gains_.size(); ++n) {
+        key_compression_gains_[n] = dsp::db_to_gain(kKeyCompressionDb[n]);
     }
 }
 
@@ -93,8 +89,7 @@ void OrganEngine::apply_snapshot(const EngineSnapshot& s) {
     if (unseen || !same_registration(s, cached)) {
         recompute_registration(s);
     }
-    if (unseen || std::bit_cast<std::uint32_t>(s.expression) !=
-                      std::bit_cast<std::uint32_t>(cached.expression)) {
+    if (unseen || !dsp::same_bits(s.expression, cached.expression)) {
         if (std::isnan(s.expression)) {
             expression_gain = 1.0f;
         } else {
@@ -113,7 +108,7 @@ void OrganEngine::apply_snapshot(const EngineSnapshot& s) {
 }
 
 void OrganEngine::recompute_registration(const EngineSnapshot& s) {
-    gains_settled = false;
+    gains_settled_ = false;
     for (int k = 0; k < 9; ++k) {
         upper_gain_target[k] = drawbar_gain(s.upper_drawbars[k]);
         lower_gain_target[k] = drawbar_gain(s.lower_drawbars[k]);
@@ -158,20 +153,21 @@ float OrganEngine::mix_buses(const Manual::Buses& u, const Manual::Buses& l,
 }
 
 void OrganEngine::glide_gains() {
-    if (gains_settled) {
+    if (gains_settled_) {
         return;
     }
-    const std::uint32_t changed = glide(upper_gain, upper_gain_target, coef_10ms) |
-                                  glide(lower_gain, lower_gain_target, coef_10ms) |
-                                  glide(pedal_gain, pedal_gain_target, coef_10ms) |
-                                  glide(drawbar_level, drawbar_level_target, coef_10ms) |
-                                  glide(percussion_level, percussion_level_target, coef_10ms);
+    bool moved = glide(upper_gain, upper_gain_target, coef_10ms);
+    moved = glide(lower_gain, lower_gain_target, coef_10ms) || moved;
+    moved = glide(pedal_gain, pedal_gain_target, coef_10ms) || moved;
+    moved = glide(drawbar_level, drawbar_level_target, coef_10ms) || moved;
+    moved = glide(percussion_level, percussion_level_target, coef_10ms) || moved;
     // The same values and targets give the same step again.
-    gains_settled = changed == 0;
+    gains_settled_ = !moved;
 }
 
 float OrganEngine::mix_organ(const BusMix& mix) {
-    const bool keys_active = upper.keys_down > 0 || upper.active_count > 0;
+    // A key down or a contact still moving on the upper manual.
+    const bool keys_active = upper.is_sounding();
     if (percussion.sample_rate != sample_rate) {
         percussion.set_sample_rate(sample_rate);
     }
@@ -187,7 +183,7 @@ float OrganEngine::mix_organ(const BusMix& mix) {
     float compression_target = 1.0f;
     if (cached.key_compression != 0) {
         const std::uint32_t keys = upper.keys_down + lower.keys_down + pedal.keys_down;
-        compression_target = key_compression_gains[std::min(keys, 10u)];
+        compression_target = key_compression_gains_[std::min(keys, 10u)];
     }
     key_compression_gain =
         key_compression_gain + (compression_target - key_compression_gain) * coef_5ms;
@@ -195,7 +191,7 @@ float OrganEngine::mix_organ(const BusMix& mix) {
     return (((percussion_signal * percussion_level + (mix.lower + mix.upper * drawbar_level)) +
              pedal_sum) *
                 key_compression_gain +
-            wheels.leak) *
+            wheels.leak()) *
            kOrganScale * expression_gain;
 }
 
@@ -215,10 +211,10 @@ float OrganEngine::render_organ_sample(const EngineSnapshot& snapshot) {
 }
 
 void OrganEngine::set_kernel(WheelKernel kernel) {
-    wheels.kernel = kernel;
-    upper.kernel = kernel;
-    lower.kernel = kernel;
-    pedal.kernel = kernel;
+    wheels.set_kernel(kernel);
+    upper.set_kernel(kernel);
+    lower.set_kernel(kernel);
+    pedal.set_kernel(kernel);
 }
 
 void OrganEngine::reset() {

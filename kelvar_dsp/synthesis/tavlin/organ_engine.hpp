@@ -41,12 +41,6 @@ struct OrganEngine {
     float pedal_lowpass = 0.0f;
     float coef_10ms = 0.0f;
     float coef_5ms = 0.0f;
-    // Linear key-compression gain by the number of keys down (0..10).
-    std::array<float, 11> key_compression_gains{};
-    // The last glide of the drawbar gains and levels changed none of them, so
-    // neither will the next one while the targets stay; a recompute of the
-    // targets clears it.
-    bool gains_settled = false;
 
     explicit OrganEngine(float sample_rate_hz);
 
@@ -89,6 +83,18 @@ struct OrganEngine {
     // and key-compression state; the wheels, the cached settings and the
     // drawbar gains stay.
     void reset();
+
+private:
+    // Lets the tests compare the voice with and without its shortcut.
+    friend struct OrganEngineInternals;
+
+    // Linear key-compression gain by the number of keys down (0..10).
+    std::array<float, 11> key_compression_gains_{};
+
+    // The last glide of the drawbar gains and levels changed none of them, so
+    // neither will the next one while the targets stay; a recompute of the
+    // targets clears it.
+    bool gains_settled_ = false;
 };
 
 } // namespace kelvar_dsp::synthesis::tavlin

@@ -1,10 +1,13 @@
+#include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "kelvar_dsp/synthesis/tavlin/organ_engine.hpp"
-#include "kelvar_dsp/synthesis/tavlin/realtime_counter.hpp"
 
 #include <benchmark/benchmark.h>
 
 namespace kelvar_dsp::synthesis::tavlin {
 namespace {
+
+using dsp::kBenchRate_hz;
+using dsp::report_realtime;
 
 constexpr float kRate_hz = static_cast<float>(kBenchRate_hz);
 

@@ -5,6 +5,13 @@
 #include <gtest/gtest.h>
 
 namespace kelvar_dsp::synthesis::tavlin {
+
+// The engine's glide shortcut, which the plain voice goes without.
+struct OrganEngineInternals {
+    static bool gains_settled(const OrganEngine& engine) { return engine.gains_settled_; }
+    static void unsettle_gains(OrganEngine& engine) { engine.gains_settled_ = false; }
+};
+
 namespace {
 
 const KeyTravelSettings kStandardTravel{};
@@ -19,7 +26,7 @@ float plain_organ_sample(OrganEngine& engine, const EngineSnapshot& s, bool chan
         engine.cached.percussion_on = kSnapshotUnseen;
     }
     engine.apply_snapshot(s);
-    engine.gains_settled = false;
+    OrganEngineInternals::unsettle_gains(engine);
     engine.wheels.tick();
     const WheelSignals& signals = engine.wheels.crosstalk_signals();
     const Manual::Buses upper = engine.upper.render(signals, engine.inverse_rate);
@@ -107,7 +114,7 @@ TEST(OrganEngineShortcuts, EverySampleEqualsThePlainVoiceBitForBit) {
         for (int i = 0; i < 20000; ++i) {
             performance.before_sample(i, engine);
             const bool changed = plain_performance.before_sample(i, plain);
-            settled += engine.gains_settled ? 1 : 0;
+            settled += OrganEngineInternals::gains_settled(engine) ? 1 : 0;
             const float a = engine.render_organ_sample(performance.settings);
             const float b = plain_organ_sample(plain, plain_performance.settings, changed);
             ASSERT_EQ(std::bit_cast<std::uint32_t>(a), std::bit_cast<std::uint32_t>(b))

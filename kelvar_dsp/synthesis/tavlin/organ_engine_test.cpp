@@ -75,7 +75,7 @@ TEST(OrganEngineCoefficients, RatesAtOrBelow8000HzWorkAt8000Hz) {
         const OrganEngine engine(rate);
         EXPECT_EQ(engine.sample_rate, 8000.0f) << rate;
         EXPECT_EQ(engine.inverse_rate, 1.0f / 8000.0f);
-        EXPECT_EQ(engine.wheels.sample_rate, 8000.0);
+        EXPECT_EQ(engine.wheels.sample_rate(), 8000.0);
     }
 }
 
@@ -208,14 +208,14 @@ TEST(OrganEngineSettings, TuningAndVintageReachTheWheels) {
     s.vintage = 0;
     s.tuning_hz = 466.0f;
     engine.apply_snapshot(s);
-    EXPECT_EQ(engine.wheels.tuning_hz, 466.0);
-    EXPECT_EQ(engine.wheels.leak_gain, 0.0f);
+    EXPECT_EQ(engine.wheels.tuning_hz(), 466.0);
+    EXPECT_EQ(engine.wheels.table().leak_gain, 0.0f);
     s.tuning_hz = kNaN;
     engine.apply_snapshot(s);
-    EXPECT_EQ(engine.wheels.tuning_hz, 466.0);
+    EXPECT_EQ(engine.wheels.tuning_hz(), 466.0);
     s.vintage = 1;
     engine.apply_snapshot(s);
-    EXPECT_GT(engine.wheels.leak_gain, 0.0f);
+    EXPECT_GT(engine.wheels.table().leak_gain, 0.0f);
 }
 
 struct ToneMeasure {

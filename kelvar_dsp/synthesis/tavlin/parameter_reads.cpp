@@ -1,10 +1,10 @@
 #include "kelvar_dsp/synthesis/tavlin/parameter_reads.hpp"
 
+#include "kelvar_dsp/dsp/same_bits.hpp"
 #include "kelvar_dsp/params/fx/fx_params.hpp"
 #include "kelvar_dsp/params/matrix/mod_matrix_params.hpp"
 #include "kelvar_dsp/synthesis/tavlin/effect_frame.hpp"
 
-#include <bit>
 #include <tuple>
 
 namespace kelvar_dsp::synthesis::tavlin {
@@ -12,19 +12,18 @@ namespace kelvar_dsp::synthesis::tavlin {
 static_assert(std::tuple_size_v<decltype(params::matrix::ModMatrixParams::slots)> == kModSlotCount);
 
 bool EffectFrameReads::update(params::fx::FxParams& fx, float tempo) {
-    // Bits, not ==: the same bits give the same synced values, NaN included.
-    const bool new_tempo =
-        std::bit_cast<std::uint32_t>(tempo) != std::bit_cast<std::uint32_t>(tempo_bpm);
+    // The same bits give the same synced values, NaN included.
+    const bool new_tempo = !dsp::same_bits(tempo, tempo_bpm_);
     std::uint32_t moved = 0;
     for (int k = 0; k < effects::kEffectKindCount; ++k) {
-        moved |= fx.changes[k].load(std::memory_order_relaxed) ^ changes_seen[k];
+        moved |= fx.changes[k].load(std::memory_order_relaxed) ^ changes_seen_[k];
     }
-    if (!any_stale && !new_tempo && moved == 0) {
+    if (!any_stale_ && !new_tempo && moved == 0) {
         return false;
     }
-    tempo_bpm = tempo;
+    tempo_bpm_ = tempo;
     bool synced_read = false;
-    any_stale = false;
+    any_stale_ = false;
     for (int k = 0; k < effects::kEffectKindCount; ++k) {
         const auto kind = static_cast<effects::EffectKind>(k);
         // Chorus, flanger and delay lock to the tempo.
@@ -35,12 +34,12 @@ bool EffectFrameReads::update(params::fx::FxParams& fx, float tempo) {
         // read moves the counter past what is kept here, so the next sample
         // reads again.
         const std::uint32_t changes = fx.changes[k].load(std::memory_order_acquire);
-        if (stale[k] || changes != changes_seen[k] || (synced && new_tempo)) {
-            changes_seen[k] = changes;
-            stale[k] = read_effect_group(fx, kind, frame);
+        if (stale_[k] || changes != changes_seen_[k] || (synced && new_tempo)) {
+            changes_seen_[k] = changes;
+            stale_[k] = read_effect_group(fx, kind, frame);
             synced_read = synced_read || synced;
         }
-        any_stale = any_stale || stale[k];
+        any_stale_ = any_stale_ || stale_[k];
     }
     // Syncing a field that was not read again gives it its synced value
     // again: its division, range and tempo are the same.
@@ -52,16 +51,16 @@ bool EffectFrameReads::update(params::fx::FxParams& fx, float tempo) {
 
 bool ModSlotReads::update(params::matrix::ModMatrixParams& mod) {
     const std::uint32_t changes = mod.changes.load(std::memory_order_acquire);
-    if (!stale && changes == changes_seen) {
+    if (!stale_ && changes == changes_seen_) {
         return false;
     }
-    changes_seen = changes;
+    changes_seen_ = changes;
     bool ramping = false;
     for (int s = 0; s < kModSlotCount; ++s) {
         slots[s] = read_mod_slot(mod.slots[s]);
         ramping = ramping || mod.slots[s].amt.smoother_ramping();
     }
-    stale = ramping;
+    stale_ = ramping;
     return true;
 }
 

@@ -27,30 +27,36 @@ inline constexpr int kModSlotCount = 2;
 // The effect frame as the parameters give it: smoothed and tempo synced,
 // before modulation. Each effect's group of parameters is read on its own:
 // automating one effect steps only that effect's smoothers.
-struct EffectFrameReads {
+class EffectFrameReads {
+public:
     effects::EffectFrameValues frame{};
-    // Per effect kind: the change count at its last read, and whether
-    // nothing was read yet or a smoother was still ramping then.
-    std::array<std::uint32_t, effects::kEffectKindCount> changes_seen{};
-    std::array<bool, effects::kEffectKindCount> stale{true, true, true, true,
-                                                      true, true, true, true};
-    // Some group is stale.
-    bool any_stale = true;
-    float tempo_bpm = 0.0f;
 
     // Returns true when it read any group again (or synced the frame to a
     // new tempo).
     bool update(params::fx::FxParams& fx, float tempo_bpm);
+
+private:
+    // Per effect kind: the change count at its last read, and whether
+    // nothing was read yet or a smoother was still ramping then.
+    std::array<std::uint32_t, effects::kEffectKindCount> changes_seen_{};
+    std::array<bool, effects::kEffectKindCount> stale_{true, true, true, true,
+                                                       true, true, true, true};
+    // Some group is stale.
+    bool any_stale_ = true;
+    float tempo_bpm_ = 0.0f;
 };
 
 // The modulation slots' settings.
-struct ModSlotReads {
+class ModSlotReads {
+public:
     std::array<ModSlotState, kModSlotCount> slots{};
-    std::uint32_t changes_seen = 0;
-    bool stale = true;
 
     // Returns true when it read the parameters again.
     bool update(params::matrix::ModMatrixParams& mod);
+
+private:
+    std::uint32_t changes_seen_ = 0;
+    bool stale_ = true;
 };
 
 } // namespace kelvar_dsp::synthesis::tavlin

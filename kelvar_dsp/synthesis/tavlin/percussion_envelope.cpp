@@ -1,5 +1,7 @@
 #include "kelvar_dsp/synthesis/tavlin/percussion_envelope.hpp"
 
+#include "kelvar_dsp/dsp/one_pole.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,8 +13,8 @@ namespace {
 constexpr double kSixtyDbLog = -6.907755278982137;
 constexpr double kSlowDecayScale = 4.0;
 constexpr float kRechargeTime_s = 0.03f;
-// -2 pi x 100 Hz: the high-pass corner that removes the source's low end.
-constexpr float kFilterExponent = -628.31854f;
+// The high-pass corner that removes the source's low end.
+constexpr float kFilterCorner_hz = 100.0f;
 constexpr double kSilence = 1e-07;
 constexpr float kDenormalFloor = 1e-20f;
 
@@ -24,8 +26,9 @@ void PercussionEnvelope::set_sample_rate(float sample_rate_hz) {
     const double x = static_cast<double>(rate);
     fast_decay = std::exp(kSixtyDbLog / x);
     slow_decay = std::exp(kSixtyDbLog / (kSlowDecayScale * x));
+    // The envelope runs in double precision, its recharge coefficient too.
     recharge = 1.0 - std::exp(-1.0 / (static_cast<double>(kRechargeTime_s) * x));
-    filter_coef = 1.0f - std::exp(kFilterExponent / rate);
+    filter_coef = dsp::one_pole_corner_coef(kFilterCorner_hz, rate);
 }
 
 float PercussionEnvelope::process(float source, bool keys_active, bool fast) {

@@ -55,17 +55,17 @@ HarmonicLevels harmonic_levels_of(int wheel) {
 
 } // namespace
 
-ToneWheelBank::ToneWheelBank(const WheelVariation& variation_in, float sample_rate_hz)
-    : variation(variation_in) {
+ToneWheelBank::ToneWheelBank(const WheelVariation& variation, float sample_rate_hz)
+    : variation_(variation) {
     for (int n = 1; n <= kWheelCount; ++n) {
         if (n < kFirstUnpairedWheel) {
-            partner[n] = static_cast<std::uint8_t>(n + kPartnerOffset);
+            table_.partner[n] = static_cast<std::uint8_t>(n + kPartnerOffset);
         } else if (n > kLastUnpairedWheel) {
-            partner[n] = static_cast<std::uint8_t>(n - kPartnerOffset);
+            table_.partner[n] = static_cast<std::uint8_t>(n - kPartnerOffset);
         }
     }
     // NaN fails the comparison and is stored as 1 as well.
-    sample_rate = sample_rate_hz >= 1.0f ? static_cast<double>(sample_rate_hz) : 1.0;
+    sample_rate_ = sample_rate_hz >= 1.0f ? static_cast<double>(sample_rate_hz) : 1.0;
     draw_start_phases();
     rebuild();
 }
@@ -73,92 +73,80 @@ ToneWheelBank::ToneWheelBank(const WheelVariation& variation_in, float sample_ra
 void ToneWheelBank::draw_start_phases() {
     for (int k = 0; k < kWheelSlots; ++k) {
         const std::uint64_t draw =
-            dsp::split_mix64_next(variation.seed ^ static_cast<std::uint64_t>(k + 1));
-        batch_phase[k] = static_cast<std::uint32_t>(draw >> 32);
+            dsp::split_mix64_next(variation_.seed ^ static_cast<std::uint64_t>(k + 1));
+        batch_.start_phase[k] = static_cast<std::uint32_t>(draw >> 32);
     }
-    batch_cursor = 0;
-    batch_ready = false;
+    batch_cursor_ = 0;
+    batch_ready_ = false;
 }
 
 std::array<std::uint32_t, kWheelSlots> ToneWheelBank::phases() const {
     std::array<std::uint32_t, kWheelSlots> current{};
     for (int k = 0; k < kWheelSlots; ++k) {
-        // Wrapping multiply-add: the same as batch_cursor single steps.
-        current[k] = batch_phase[k] + static_cast<std::uint32_t>(batch_cursor) * increment[k];
+        // Wrapping multiply-add: the same as batch_cursor_ single steps.
+        current[k] =
+            batch_.start_phase[k] + static_cast<std::uint32_t>(batch_cursor_) * table_.increment[k];
     }
     return current;
 }
 
 void ToneWheelBank::settle_phases() {
-    batch_phase = phases();
-    batch_cursor = 0;
-    batch_ready = false;
+    batch_.start_phase = phases();
+    batch_cursor_ = 0;
+    batch_ready_ = false;
 }
 
 void ToneWheelBank::tick() {
-    if (batch_cursor == kBatch) {
+    if (batch_cursor_ == kBatch) {
         for (int k = 0; k < kWheelSlots; ++k) {
-            batch_phase[k] += batch_increment[k];
+            batch_.start_phase[k] += table_.batch_increment[k];
         }
-        batch_cursor = 0;
-        batch_ready = false;
+        batch_cursor_ = 0;
+        batch_ready_ = false;
     }
-    if (!batch_ready) {
-        compute_wheel_batch(*this);
-        ++batch_number;
-        batch_ready = true;
-        output_rows_ready = false;
-        crosstalk_lanes_ready = false;
-        crosstalk_rows_ready = false;
+    if (!batch_ready_) {
+        compute_wheel_batch(kernel_, table_, batch_);
+        ++batch_number_;
+        batch_ready_ = true;
+        crosstalk_lanes_ready_ = false;
+        crosstalk_rows_ready_ = false;
     }
-    leak = batch_leak[batch_cursor];
-    ++batch_cursor;
-}
-
-const WheelSignals& ToneWheelBank::output_signals() {
-    if (!output_rows_ready) {
-        for (int k = 0; k < kWheelSlots; ++k) {
-            for (int i = 0; i < kBatch; ++i) {
-                output_rows[i][k] = batch_output[k][i];
-            }
-        }
-        output_rows_ready = true;
-    }
-    return output_rows[batch_lane()];
+    leak_ = batch_.leak[batch_cursor_];
+    ++batch_cursor_;
 }
 
 const std::array<ToneWheelBank::Lanes, kWheelSlots>& ToneWheelBank::crosstalk_batch() {
-    if (!crosstalk_lanes_ready) {
-        fill_crosstalk_lanes(*this);
-        crosstalk_lanes_ready = true;
+    if (!crosstalk_lanes_ready_) {
+        fill_crosstalk_lanes(kernel_, table_, batch_);
+        crosstalk_lanes_ready_ = true;
     }
-    return crosstalk_lanes;
+    return batch_.crosstalk_lanes;
 }
 
 const WheelSignals& ToneWheelBank::crosstalk_signals() {
-    if (!crosstalk_rows_ready) {
+    if (!crosstalk_rows_ready_) {
         crosstalk_batch();
-        fill_crosstalk_rows(*this);
-        crosstalk_rows_ready = true;
+        fill_crosstalk_rows(kernel_, batch_);
+        crosstalk_rows_ready_ = true;
     }
-    return crosstalk_rows[batch_lane()];
+    return batch_.crosstalk_rows[batch_lane()];
 }
 
 void ToneWheelBank::set_tuning(float hz) {
     if (!std::isfinite(hz)) {
         return;
     }
-    tuning_hz = static_cast<double>(std::clamp(hz, kMinTuning_hz, kMaxTuning_hz));
+    tuning_hz_ = static_cast<double>(std::clamp(hz, kMinTuning_hz, kMaxTuning_hz));
     rebuild();
 }
 
 void ToneWheelBank::set_variation(const WheelVariation& next) {
-    variation.partner_leak_db = next.partner_leak_db;
-    variation.leak_db = next.leak_db;
-    variation.level_spread_db = next.level_spread_db;
-    variation.harmonics = next.harmonics;
-    if (next.seed != variation.seed) {
-        variation.seed = next.seed;
+    variation_.partner_leak_db = next.partner_leak_db;
+    variation_.leak_db = next.leak_db;
+    variation_.level_spread_db = next.level_spread_db;
+    variation_.harmonics = next.harmonics;
+    if (next.seed != variation_.seed) {
+        variation_.seed = next.seed;
         draw_start_phases();
     }
     rebuild();
@@ -169,52 +157,55 @@ double ToneWheelBank::wheel_frequency_hz(int wheel) const {
     if (wheel <= 84) {
         const int k = i % 12;
         const double drive_hz = kBaseDrive_hz * std::exp2(static_cast<double>(i / 12));
-        return kGearNumerator[k] * drive_hz / kGearDenominator[k] * tuning_hz / kReferenceTuning_hz;
+        return kGearNumerator[k] * drive_hz / kGearDenominator[k] * tuning_hz_ /
+               kReferenceTuning_hz;
     }
     const int k = i % 12 + 5;
-    return kGearNumerator[k] * kTopDrive_hz / kGearDenominator[k] * tuning_hz / kReferenceTuning_hz;
+    return kGearNumerator[k] * kTopDrive_hz / kGearDenominator[k] * tuning_hz_ /
+           kReferenceTuning_hz;
 }
 
 void ToneWheelBank::rebuild() {
     // The samples computed ahead used the old settings.
     settle_phases();
-    const double limit_hz = kAudibleLimit * sample_rate;
-    const std::uint64_t level_seed = std::rotl(variation.seed, 17);
+    WheelTable& t = table_;
+    const double limit_hz = kAudibleLimit * sample_rate_;
+    const std::uint64_t level_seed = std::rotl(variation_.seed, 17);
     for (int n = 1; n <= kWheelCount; ++n) {
         const double f = wheel_frequency_hz(n);
         if (!(limit_hz > f)) {
-            increment[n] = 0;
-            level[n] = 0.0f;
-            second[n] = 0.0f;
-            third[n] = 0.0f;
-            fifth[n] = 0.0f;
+            t.increment[n] = 0;
+            t.level[n] = 0.0f;
+            t.second[n] = 0.0f;
+            t.third[n] = 0.0f;
+            t.fifth[n] = 0.0f;
             continue;
         }
-        const double step = std::clamp(f / sample_rate * kPhaseCycle, 0.0, 4294967295.0);
-        increment[n] = static_cast<std::uint32_t>(step);
+        const double step = std::clamp(f / sample_rate_ * kPhaseCycle, 0.0, 4294967295.0);
+        t.increment[n] = static_cast<std::uint32_t>(step);
 
         const std::uint64_t draw =
             dsp::split_mix64_next(level_seed ^ static_cast<std::uint64_t>(n - 1 + 1001));
         const float r = static_cast<float>(dsp::split_mix64_unit(draw));
-        level[n] = dsp::db_to_gain((2.0f * r - 1.0f) * variation.level_spread_db);
+        t.level[n] = dsp::db_to_gain((2.0f * r - 1.0f) * variation_.level_spread_db);
 
         const HarmonicLevels h = harmonic_levels_of(n);
-        const bool harmonics = variation.harmonics;
-        second[n] = harmonics && 2.0 * f < limit_hz ? h.second : 0.0f;
-        third[n] = harmonics && 3.0 * f < limit_hz ? h.third : 0.0f;
-        fifth[n] = harmonics && 5.0 * f < limit_hz ? h.fifth : 0.0f;
+        const bool harmonics = variation_.harmonics;
+        t.second[n] = harmonics && 2.0 * f < limit_hz ? h.second : 0.0f;
+        t.third[n] = harmonics && 3.0 * f < limit_hz ? h.third : 0.0f;
+        t.fifth[n] = harmonics && 5.0 * f < limit_hz ? h.fifth : 0.0f;
     }
     for (int k = 0; k < kWheelSlots; ++k) {
-        harmonic_mask[k] = static_cast<std::uint8_t>((second[k] != 0.0f ? kHasSecond : 0) |
-                                                     (third[k] != 0.0f ? kHasThird : 0) |
-                                                     (fifth[k] != 0.0f ? kHasFifth : 0));
+        t.harmonic_mask[k] = static_cast<std::uint8_t>((t.second[k] != 0.0f ? kHasSecond : 0) |
+                                                       (t.third[k] != 0.0f ? kHasThird : 0) |
+                                                       (t.fifth[k] != 0.0f ? kHasFifth : 0));
         for (int i = 0; i < kBatch; ++i) {
-            lane_increment[k][i] = static_cast<std::uint32_t>(i + 1) * increment[k];
+            t.lane_increment[k][i] = static_cast<std::uint32_t>(i + 1) * t.increment[k];
         }
-        batch_increment[k] = lane_increment[k][kBatch - 1];
+        t.batch_increment[k] = t.lane_increment[k][kBatch - 1];
     }
-    partner_gain = dsp::db_to_gain(variation.partner_leak_db);
-    leak_gain = dsp::db_to_gain(variation.leak_db) / kLeakNormaliser;
+    t.partner_gain = dsp::db_to_gain(variation_.partner_leak_db);
+    t.leak_gain = dsp::db_to_gain(variation_.leak_db) / kLeakNormaliser;
 }
 
 float wheel_sine(float u) {

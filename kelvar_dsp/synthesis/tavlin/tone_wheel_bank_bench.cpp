@@ -1,4 +1,4 @@
-#include "kelvar_dsp/synthesis/tavlin/realtime_counter.hpp"
+#include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "kelvar_dsp/synthesis/tavlin/tone_wheel_bank.hpp"
 
 #include <benchmark/benchmark.h>
@@ -6,17 +6,20 @@
 namespace kelvar_dsp::synthesis::tavlin {
 namespace {
 
+using dsp::kBenchRate_hz;
+using dsp::report_realtime;
+
 void BM_ToneWheelTick(benchmark::State& state) {
     ToneWheelBank bank(state.range(0) != 0 ? vintage_on_variation() : vintage_off_variation(),
                        static_cast<float>(kBenchRate_hz));
-    bank.kernel = static_cast<WheelKernel>(state.range(1));
-    if (!cpu_runs(bank.kernel)) {
+    bank.set_kernel(static_cast<WheelKernel>(state.range(1)));
+    if (!cpu_runs(bank.kernel())) {
         state.SkipWithError("kernel not supported by this CPU");
         return;
     }
     for (auto _ : state) {
         bank.tick();
-        benchmark::DoNotOptimize(bank.leak);
+        benchmark::DoNotOptimize(bank.leak());
     }
     report_realtime(state);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 #include <numbers>
 
 namespace kelvar_dsp::synthesis::tavlin {
@@ -13,6 +14,24 @@ namespace {
 
 ToneWheelBank vintage_bank(float rate_hz) {
     return ToneWheelBank(vintage_on_variation(), rate_hz);
+}
+
+// This sample's signal per wheel, before crosstalk: the bank's batch kernel
+// run from the bank's current phases, so that the current sample falls in
+// lane 0.
+WheelSignals output_signals(const ToneWheelBank& bank) {
+    const WheelTable& table = bank.table();
+    const auto phases = bank.phases();
+    auto batch = std::make_unique<WheelBatch>();
+    for (int k = 0; k < kWheelSlots; ++k) {
+        batch->start_phase[k] = phases[k] - table.increment[k];
+    }
+    compute_wheel_batch(bank.kernel(), table, *batch);
+    WheelSignals signals{};
+    for (int k = 0; k < kWheelSlots; ++k) {
+        signals[k] = batch->output[k][0];
+    }
+    return signals;
 }
 
 TEST(ToneWheelFrequencies, GearRatiosGiveTheWheelPitchesAndIncrements) {
@@ -26,30 +45,31 @@ TEST(ToneWheelFrequencies, GearRatiosGiveTheWheelPitchesAndIncrements) {
         EXPECT_NEAR(bank.wheel_frequency_hz(c.wheel), c.hz, 1e-6) << "wheel " << c.wheel;
     }
     // f / rate x 2^32, truncated.
-    EXPECT_EQ(bank.increment[1], 2925258u);
-    EXPECT_EQ(bank.increment[10], 4921316u);
-    EXPECT_EQ(bank.increment[91], 530121677u);
-    EXPECT_EQ(vintage_bank(44100.0f).increment[10], 5356535u);
+    EXPECT_EQ(bank.table().increment[1], 2925258u);
+    EXPECT_EQ(bank.table().increment[10], 4921316u);
+    EXPECT_EQ(bank.table().increment[91], 530121677u);
+    EXPECT_EQ(vintage_bank(44100.0f).table().increment[10], 5356535u);
 }
 
 TEST(ToneWheelFrequencies, TuningIsClampedAndNonFiniteTuningIgnored) {
     ToneWheelBank bank = vintage_bank(48000.0f);
     bank.set_tuning(500.0f);
-    EXPECT_EQ(bank.tuning_hz, 480.0);
+    EXPECT_EQ(bank.tuning_hz(), 480.0);
     bank.set_tuning(300.0f);
-    EXPECT_EQ(bank.tuning_hz, 400.0);
+    EXPECT_EQ(bank.tuning_hz(), 400.0);
     bank.set_tuning(466.0f);
     EXPECT_NEAR(bank.wheel_frequency_hz(10), 55.0 * 466.0 / 440.0, 1e-9);
-    const auto increments = bank.increment;
+    const auto increments = bank.table().increment;
     bank.set_tuning(std::numeric_limits<float>::quiet_NaN());
     bank.set_tuning(std::numeric_limits<float>::infinity());
-    EXPECT_EQ(bank.tuning_hz, 466.0);
-    EXPECT_EQ(bank.increment, increments);
+    EXPECT_EQ(bank.tuning_hz(), 466.0);
+    EXPECT_EQ(bank.table().increment, increments);
 }
 
 TEST(ToneWheelLimits, WheelsAndHarmonicsAtOrAboveTheLimitAreSilenced) {
     // At 8000 Hz the limit is 3600 Hz.
-    const ToneWheelBank low = vintage_bank(8000.0f);
+    const ToneWheelBank low_bank = vintage_bank(8000.0f);
+    const WheelTable& low = low_bank.table();
     EXPECT_GT(low.increment[82], 0u);
     EXPECT_GT(low.level[82], 0.0f);
     for (int n = 83; n <= 91; ++n) {
@@ -64,7 +84,8 @@ TEST(ToneWheelLimits, WheelsAndHarmonicsAtOrAboveTheLimitAreSilenced) {
     }
 
     for (const float rate : {44100.0f, 96000.0f}) {
-        const ToneWheelBank bank = vintage_bank(rate);
+        const ToneWheelBank rate_bank = vintage_bank(rate);
+        const WheelTable& bank = rate_bank.table();
         for (int n = 1; n <= kWheelCount; ++n) {
             EXPECT_GT(bank.increment[n], 0u) << n;
             EXPECT_GT(bank.third[n], 0.0f) << n;
@@ -74,12 +95,13 @@ TEST(ToneWheelLimits, WheelsAndHarmonicsAtOrAboveTheLimitAreSilenced) {
     }
     // A rate below 1 or NaN is taken as 1 Hz: everything silent.
     const ToneWheelBank degenerate = vintage_bank(std::numeric_limits<float>::quiet_NaN());
-    EXPECT_EQ(degenerate.sample_rate, 1.0);
-    EXPECT_EQ(degenerate.increment[1], 0u);
+    EXPECT_EQ(degenerate.sample_rate(), 1.0);
+    EXPECT_EQ(degenerate.table().increment[1], 0u);
 }
 
 TEST(ToneWheelVariation, VintageLevelsAndHarmonicsFollowTheTables) {
-    const ToneWheelBank bank = vintage_bank(48000.0f);
+    const ToneWheelBank vintage = vintage_bank(48000.0f);
+    const WheelTable& bank = vintage.table();
     struct Case {
         int wheel;
         float second;
@@ -109,8 +131,8 @@ TEST(ToneWheelVariation, VintageLevelsAndHarmonicsFollowTheTables) {
     EXPECT_FLOAT_EQ(bank.partner_gain, 0.01f);
     EXPECT_FLOAT_EQ(bank.leak_gain, 3.3149677e-05f);
     // Same seed, same levels: every instance sounds alike.
-    EXPECT_EQ(vintage_bank(48000.0f).level, bank.level);
-    EXPECT_EQ(vintage_bank(48000.0f).phases(), bank.phases());
+    EXPECT_EQ(vintage_bank(48000.0f).table().level, bank.level);
+    EXPECT_EQ(vintage_bank(48000.0f).phases(), vintage.phases());
 }
 
 TEST(ToneWheelVariation, VintageOffGivesPureUnityWheelsWithoutCrosstalkOrLeak) {
@@ -121,30 +143,31 @@ TEST(ToneWheelVariation, VintageOffGivesPureUnityWheelsWithoutCrosstalkOrLeak) {
     const auto phases = bank.phases();
     bank.set_variation(vintage_off_variation());
     EXPECT_EQ(bank.phases(), phases);
-    EXPECT_EQ(bank.partner_gain, 0.0f);
-    EXPECT_EQ(bank.leak_gain, 0.0f);
+    const WheelTable& table = bank.table();
+    EXPECT_EQ(table.partner_gain, 0.0f);
+    EXPECT_EQ(table.leak_gain, 0.0f);
     for (int n = 1; n <= kWheelCount; ++n) {
-        EXPECT_EQ(bank.level[n], 1.0f);
-        EXPECT_EQ(bank.second[n] + bank.third[n] + bank.fifth[n], 0.0f);
+        EXPECT_EQ(table.level[n], 1.0f);
+        EXPECT_EQ(table.second[n] + table.third[n] + table.fifth[n], 0.0f);
     }
     for (int i = 0; i < 100; ++i) {
         bank.tick();
-        EXPECT_EQ(bank.leak, 0.0f);
-        EXPECT_EQ(bank.crosstalk_signals(), bank.output_signals());
+        EXPECT_EQ(bank.leak(), 0.0f);
+        EXPECT_EQ(bank.crosstalk_signals(), output_signals(bank));
     }
 }
 
 TEST(ToneWheelTick, CrosstalkPairsWheelsFourOctavesApart) {
     ToneWheelBank bank = vintage_bank(48000.0f);
     bank.tick();
-    const WheelSignals out = bank.output_signals();
+    const WheelSignals out = output_signals(bank);
     const WheelSignals mixed = bank.crosstalk_signals();
-    const float g = bank.partner_gain;
+    const float g = bank.table().partner_gain;
     EXPECT_EQ(mixed[1], out[1] + g * out[49]);
     EXPECT_EQ(mixed[49], out[49] + g * out[1]);
     EXPECT_EQ(mixed[91], out[91] + g * out[43]);
     for (int n = 44; n <= 48; ++n) {
-        EXPECT_EQ(bank.partner[n], 0);
+        EXPECT_EQ(bank.table().partner[n], 0);
         EXPECT_EQ(mixed[n], out[n]);
     }
     for (const int slot : {0, 92, 93, 94, 95}) {
@@ -179,7 +202,7 @@ struct ReferenceWheels {
     WheelSignals crosstalk{};
     float leak = 0.0f;
 
-    void tick(const ToneWheelBank& bank) {
+    void tick(const WheelTable& bank) {
         float sum = 0.0f;
         output = {};
         for (int n = 1; n <= kWheelCount; ++n) {
@@ -219,19 +242,22 @@ TEST(ToneWheelTick, BatchedWheelsMatchTheSampleBySampleReadingBitForBit) {
                 bank.set_variation(vintage ? vintage_off_variation() : vintage_on_variation());
             }
             bank.tick();
-            reference.tick(bank);
+            reference.tick(bank.table());
             ASSERT_EQ(bank.phases(), reference.phase) << "sample " << i;
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(bank.leak),
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(bank.leak()),
                       std::bit_cast<std::uint32_t>(reference.leak))
                 << "sample " << i;
-            expect_same_bits(bank.output_signals(), reference.output, i);
+            expect_same_bits(output_signals(bank), reference.output, i);
             expect_same_bits(bank.crosstalk_signals(), reference.crosstalk, i);
         }
     }
 }
 
 TEST(ToneWheelTick, EveryKernelGivesTheSameBits) {
-    ToneWheelBank bank(vintage_on_variation(), 48000.0f);
+    const ToneWheelBank bank(vintage_on_variation(), 48000.0f);
+    const WheelTable& table = bank.table();
+    auto start = std::make_unique<WheelBatch>();
+    start->start_phase = bank.phases();
     // Phases right at the fold boundaries.
     const std::uint32_t edges[] = {0u,
                                    1u << 30,
@@ -245,37 +271,35 @@ TEST(ToneWheelTick, EveryKernelGivesTheSameBits) {
                                    (3u << 30) + 1u,
                                    0xFFFFFFFFu};
     for (std::size_t i = 0; i < std::size(edges); ++i) {
-        bank.batch_phase[1 + 8 * i] = edges[i] - bank.increment[1 + 8 * i];
+        start->start_phase[1 + 8 * i] = edges[i] - table.increment[1 + 8 * i];
     }
+    auto portable = std::make_unique<WheelBatch>();
+    auto wide = std::make_unique<WheelBatch>();
     for (int batch = 0; batch < 200; ++batch) {
-        ToneWheelBank portable = bank;
-        compute_wheel_batch_sse2(portable);
-        fill_crosstalk_lanes_sse2(portable);
-        fill_crosstalk_rows_sse2(portable);
+        *portable = *start;
+        compute_wheel_batch_sse2(table, *portable);
+        fill_crosstalk_lanes_sse2(table, *portable);
+        fill_crosstalk_rows_sse2(*portable);
         for (const WheelKernel kernel : {WheelKernel::Avx2, WheelKernel::Avx512}) {
             if (!cpu_runs(kernel)) {
                 continue;
             }
-            ToneWheelBank wide = bank;
-            wide.kernel = kernel;
-            compute_wheel_batch(wide);
-            fill_crosstalk_lanes(wide);
-            fill_crosstalk_rows(wide);
-            ASSERT_EQ(
-                std::memcmp(&portable.batch_output, &wide.batch_output, sizeof(wide.batch_output)),
-                0)
+            *wide = *start;
+            compute_wheel_batch(kernel, table, *wide);
+            fill_crosstalk_lanes(kernel, table, *wide);
+            fill_crosstalk_rows(kernel, *wide);
+            ASSERT_EQ(std::memcmp(&portable->output, &wide->output, sizeof(wide->output)), 0)
                 << "batch " << batch;
-            ASSERT_EQ(std::memcmp(&portable.batch_leak, &wide.batch_leak, sizeof(wide.batch_leak)),
+            ASSERT_EQ(std::memcmp(&portable->leak, &wide->leak, sizeof(wide->leak)), 0);
+            ASSERT_EQ(std::memcmp(&portable->crosstalk_lanes, &wide->crosstalk_lanes,
+                                  sizeof(wide->crosstalk_lanes)),
                       0);
-            ASSERT_EQ(std::memcmp(&portable.crosstalk_lanes, &wide.crosstalk_lanes,
-                                  sizeof(wide.crosstalk_lanes)),
-                      0);
-            ASSERT_EQ(std::memcmp(&portable.crosstalk_rows, &wide.crosstalk_rows,
-                                  sizeof(wide.crosstalk_rows)),
+            ASSERT_EQ(std::memcmp(&portable->crosstalk_rows, &wide->crosstalk_rows,
+                                  sizeof(wide->crosstalk_rows)),
                       0);
         }
         for (int k = 0; k < kWheelSlots; ++k) {
-            bank.batch_phase[k] += bank.lane_increment[k][ToneWheelBank::kBatch - 1];
+            start->start_phase[k] += table.batch_increment[k];
         }
     }
 }

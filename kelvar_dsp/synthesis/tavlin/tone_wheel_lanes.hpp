@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kelvar_dsp/synthesis/tavlin/tone_wheel_bank.hpp"
+#include "kelvar_dsp/synthesis/tavlin/wheel_batch.hpp"
 
 #include <cstdint>
 
@@ -33,7 +33,7 @@ template <class V>
 struct WheelLanes {
     using F = typename V::F;
     using I = typename V::I;
-    static constexpr int kGroups = ToneWheelBank::kBatch / V::kLanes;
+    static constexpr int kGroups = kWheelBatch / V::kLanes;
     static constexpr std::uint32_t kQuarterCycle = 0x40000000u;
 
     I quarter = V::set1_i(kQuarterCycle);
@@ -62,17 +62,17 @@ struct WheelLanes {
     // step is taken for all of their chains before the next, so that the
     // independent chains stand side by side in the instruction stream.
     template <std::uint8_t kHarmonics, int kCount>
-    [[gnu::always_inline]] void shape(const ToneWheelBank& bank, int n,
+    [[gnu::always_inline]] void shape(const WheelTable& table, const WheelBatch& batch, int n,
                                       F (&out)[kCount][kGroups]) const {
         constexpr int kChains = kCount * kGroups;
         F u[kChains];
         for (int c = 0; c < kCount; ++c) {
             // The phase less a quarter cycle, so that the fold needs no
             // second add.
-            const I start = V::set1_i(bank.batch_phase[n + c] - kQuarterCycle);
+            const I start = V::set1_i(batch.start_phase[n + c] - kQuarterCycle);
             for (int g = 0; g < kGroups; ++g) {
                 const I offset =
-                    V::add_i(start, V::load_i(bank.lane_increment[n + c].data() + g * V::kLanes));
+                    V::add_i(start, V::load_i(table.lane_increment[n + c].data() + g * V::kLanes));
                 u[c * kGroups + g] = V::to_float(V::sub_i(quarter, V::abs_i(offset)));
             }
         }
@@ -97,10 +97,10 @@ struct WheelLanes {
             s[k] = V::mul(u[k], s[k]);
         }
         for (int c = 0; c < kCount; ++c) {
-            const F second = V::set1(bank.second[n + c]);
-            const F third = V::set1(bank.third[n + c]);
-            const F fifth = V::set1(bank.fifth[n + c]);
-            const F level = V::set1(bank.level[n + c]);
+            const F second = V::set1(table.second[n + c]);
+            const F third = V::set1(table.third[n + c]);
+            const F fifth = V::set1(table.fifth[n + c]);
+            const F level = V::set1(table.level[n + c]);
             for (int g = 0; g < kGroups; ++g) {
                 const F sine = s[c * kGroups + g];
                 const F q = V::mul(sine, sine);
@@ -127,9 +127,9 @@ struct WheelLanes {
         }
     }
 
-    [[gnu::always_inline]] void emit(ToneWheelBank& bank, int n, const F (&signal)[kGroups]) {
+    [[gnu::always_inline]] void emit(WheelBatch& batch, int n, const F (&signal)[kGroups]) {
         for (int g = 0; g < kGroups; ++g) {
-            V::store(bank.batch_output[n].data() + g * V::kLanes, signal[g]);
+            V::store(batch.output[n].data() + g * V::kLanes, signal[g]);
             leak[g] = V::add(leak[g], signal[g]);
         }
     }
@@ -137,63 +137,64 @@ struct WheelLanes {
     // Wheels first..last, all with the harmonics kHarmonics, in wheel order:
     // as many at once as make eight vector chains, then one at a time.
     template <std::uint8_t kHarmonics>
-    [[gnu::always_inline]] void shape_run(ToneWheelBank& bank, int first, int last) {
+    [[gnu::always_inline]] void shape_run(const WheelTable& table, WheelBatch& batch, int first,
+                                          int last) {
         constexpr int kAtOnce = kGroups >= 8 ? 1 : 8 / kGroups;
         int n = first;
         for (; n + kAtOnce - 1 <= last; n += kAtOnce) {
             F signals[kAtOnce][kGroups];
-            shape<kHarmonics, kAtOnce>(bank, n, signals);
+            shape<kHarmonics, kAtOnce>(table, batch, n, signals);
             for (int c = 0; c < kAtOnce; ++c) {
-                emit(bank, n + c, signals[c]);
+                emit(batch, n + c, signals[c]);
             }
         }
         for (; n <= last; ++n) {
             F signals[1][kGroups];
-            shape<kHarmonics, 1>(bank, n, signals);
-            emit(bank, n, signals[0]);
+            shape<kHarmonics, 1>(table, batch, n, signals);
+            emit(batch, n, signals[0]);
         }
     }
 
-    [[gnu::always_inline]] void shape_run(ToneWheelBank& bank, std::uint8_t harmonics, int first,
-                                          int last) {
+    [[gnu::always_inline]] void shape_run(const WheelTable& table, WheelBatch& batch,
+                                          std::uint8_t harmonics, int first, int last) {
         switch (harmonics & (kHasSecond | kHasThird | kHasFifth)) {
         case 0:
-            return shape_run<0>(bank, first, last);
+            return shape_run<0>(table, batch, first, last);
         case kHasSecond:
-            return shape_run<kHasSecond>(bank, first, last);
+            return shape_run<kHasSecond>(table, batch, first, last);
         case kHasThird:
-            return shape_run<kHasThird>(bank, first, last);
+            return shape_run<kHasThird>(table, batch, first, last);
         case kHasSecond | kHasThird:
-            return shape_run<kHasSecond | kHasThird>(bank, first, last);
+            return shape_run<kHasSecond | kHasThird>(table, batch, first, last);
         case kHasFifth:
-            return shape_run<kHasFifth>(bank, first, last);
+            return shape_run<kHasFifth>(table, batch, first, last);
         case kHasSecond | kHasFifth:
-            return shape_run<kHasSecond | kHasFifth>(bank, first, last);
+            return shape_run<kHasSecond | kHasFifth>(table, batch, first, last);
         case kHasThird | kHasFifth:
-            return shape_run<kHasThird | kHasFifth>(bank, first, last);
+            return shape_run<kHasThird | kHasFifth>(table, batch, first, last);
         default:
-            return shape_run<kHasSecond | kHasThird | kHasFifth>(bank, first, last);
+            return shape_run<kHasSecond | kHasThird | kHasFifth>(table, batch, first, last);
         }
     }
 };
 
 template <class V>
-[[gnu::always_inline]] inline void compute_batch_lanes(ToneWheelBank& bank) {
+[[gnu::always_inline]] inline void compute_batch_lanes(const WheelTable& table, WheelBatch& batch) {
     WheelLanes<V> lanes;
     int first = 1;
     while (first <= kWheelCount) {
-        const std::uint8_t harmonics = bank.harmonic_mask[first];
+        const std::uint8_t harmonics = table.harmonic_mask[first];
         int last = first;
-        while (last < kWheelCount && bank.harmonic_mask[last + 1] == harmonics) {
+        while (last < kWheelCount && table.harmonic_mask[last + 1] == harmonics) {
             ++last;
         }
-        lanes.shape_run(bank, harmonics, first, last);
+        lanes.shape_run(table, batch, harmonics, first, last);
         first = last + 1;
     }
 
-    const typename V::F leak_gain = V::set1(bank.leak_gain);
+    const typename V::F leak_gain = V::set1(table.leak_gain);
     for (int g = 0; g < WheelLanes<V>::kGroups; ++g) {
-        V::store(bank.batch_leak.data() + g * V::kLanes, V::mul(lanes.leak[g], leak_gain));
+        V::store(batch.leak.data() + g * V::kLanes, V::mul(lanes.leak[g], leak_gain));
     }
 }
 
@@ -201,16 +202,17 @@ template <class V>
 // wheel-major. Slot 0 is the zero partner, so wheels without one and the
 // empty slots add +0, as a single sample's computation does.
 template <class V>
-[[gnu::always_inline]] inline void fill_crosstalk_lanes_of(ToneWheelBank& bank) {
+[[gnu::always_inline]] inline void fill_crosstalk_lanes_of(const WheelTable& table,
+                                                           WheelBatch& batch) {
     using F = typename V::F;
-    constexpr int kGroups = ToneWheelBank::kBatch / V::kLanes;
-    const F gain = V::set1(bank.partner_gain);
+    constexpr int kGroups = kWheelBatch / V::kLanes;
+    const F gain = V::set1(table.partner_gain);
     for (int k = 0; k < kWheelSlots; ++k) {
-        const float* own = bank.batch_output[k].data();
-        const float* partner = bank.batch_output[bank.partner[k]].data();
+        const float* own = batch.output[k].data();
+        const float* partner = batch.output[table.partner[k]].data();
         for (int g = 0; g < kGroups; ++g) {
             const int lane = g * V::kLanes;
-            V::store(bank.crosstalk_lanes[k].data() + lane,
+            V::store(batch.crosstalk_lanes[k].data() + lane,
                      V::add(V::load(own + lane), V::mul(gain, V::load(partner + lane))));
         }
     }
@@ -218,12 +220,11 @@ template <class V>
 
 // The crosstalk lanes turned into sample-major rows.
 template <class V>
-[[gnu::always_inline]] inline void fill_crosstalk_rows_of(ToneWheelBank& bank) {
-    constexpr int kBatch = ToneWheelBank::kBatch;
+[[gnu::always_inline]] inline void fill_crosstalk_rows_of(WheelBatch& batch) {
     for (int k = 0; k < kWheelSlots; k += V::kLanes) {
-        for (int lane = 0; lane < kBatch; lane += V::kLanes) {
-            V::transpose(bank.crosstalk_lanes[k].data() + lane, kBatch,
-                         bank.crosstalk_rows[lane].data() + k, kWheelSlots);
+        for (int lane = 0; lane < kWheelBatch; lane += V::kLanes) {
+            V::transpose(batch.crosstalk_lanes[k].data() + lane, kWheelBatch,
+                         batch.crosstalk_rows[lane].data() + k, kWheelSlots);
         }
     }
 }

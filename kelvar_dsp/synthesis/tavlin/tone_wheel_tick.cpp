@@ -7,16 +7,16 @@
 
 namespace kelvar_dsp::synthesis::tavlin {
 
-void compute_wheel_batch_sse2(ToneWheelBank& bank) {
-    compute_batch_lanes<Sse2>(bank);
+void compute_wheel_batch_sse2(const WheelTable& table, WheelBatch& batch) {
+    compute_batch_lanes<Sse2>(table, batch);
 }
 
-void fill_crosstalk_lanes_sse2(ToneWheelBank& bank) {
-    fill_crosstalk_lanes_of<Sse2>(bank);
+void fill_crosstalk_lanes_sse2(const WheelTable& table, WheelBatch& batch) {
+    fill_crosstalk_lanes_of<Sse2>(table, batch);
 }
 
-void fill_crosstalk_rows_sse2(ToneWheelBank& bank) {
-    fill_crosstalk_rows_of<Sse2>(bank);
+void fill_crosstalk_rows_sse2(WheelBatch& batch) {
+    fill_crosstalk_rows_of<Sse2>(batch);
 }
 
 bool cpu_runs(WheelKernel kernel) {
@@ -41,34 +41,34 @@ WheelKernel best_wheel_kernel() {
     return WheelKernel::Sse2;
 }
 
-void compute_wheel_batch(ToneWheelBank& bank) {
-    switch (bank.kernel) {
+void compute_wheel_batch(WheelKernel kernel, const WheelTable& table, WheelBatch& batch) {
+    switch (kernel) {
     case WheelKernel::Avx512:
-        compute_wheel_batch_avx512(bank);
+        compute_wheel_batch_avx512(table, batch);
         return;
     case WheelKernel::Avx2:
-        compute_wheel_batch_avx2(bank);
+        compute_wheel_batch_avx2(table, batch);
         return;
     case WheelKernel::Sse2:
         break;
     }
-    compute_wheel_batch_sse2(bank);
+    compute_wheel_batch_sse2(table, batch);
 }
 
 // Neither gains from 16 lanes; the AVX-512 path uses AVX2.
-void fill_crosstalk_lanes(ToneWheelBank& bank) {
-    if (bank.kernel == WheelKernel::Sse2) {
-        fill_crosstalk_lanes_sse2(bank);
+void fill_crosstalk_lanes(WheelKernel kernel, const WheelTable& table, WheelBatch& batch) {
+    if (kernel == WheelKernel::Sse2) {
+        fill_crosstalk_lanes_sse2(table, batch);
     } else {
-        fill_crosstalk_lanes_avx2(bank);
+        fill_crosstalk_lanes_avx2(table, batch);
     }
 }
 
-void fill_crosstalk_rows(ToneWheelBank& bank) {
-    if (bank.kernel == WheelKernel::Sse2) {
-        fill_crosstalk_rows_sse2(bank);
+void fill_crosstalk_rows(WheelKernel kernel, WheelBatch& batch) {
+    if (kernel == WheelKernel::Sse2) {
+        fill_crosstalk_rows_sse2(batch);
     } else {
-        fill_crosstalk_rows_avx2(bank);
+        fill_crosstalk_rows_avx2(batch);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <variant>
 #include <vector>
 
 namespace kelvar_ui::widgets::scope {
@@ -93,7 +94,10 @@ TEST(ScopeView, ASilentRingDrawsCentreBarsAndNoBufferOnlyThePanel) {
         driver.paint(painter, PaintContext{});
         std::vector<Rect> bars;
         for (const RecordedBox& box : painter.boxes()) {
-            if (box.background == Background(theme::ACCENT)) {
+            // The colour itself, not a variant built to compare with: GCC 12 at
+            // -O2 takes the gradient side of such a temporary for uninitialised.
+            const Colour* colour = std::get_if<Colour>(&box.background);
+            if (colour != nullptr && *colour == theme::ACCENT) {
                 bars.push_back(box.box.bounds);
             }
         }
