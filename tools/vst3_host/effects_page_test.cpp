@@ -6,12 +6,9 @@
 // and the rotary off the organ is mono).
 
 #include "platform/gui_toolkit/testing/child_process.hpp"
-#include "platform/gui_toolkit/testing/parent_window.hpp"
-#include "platform/gui_toolkit/testing/private_display.hpp"
 #include "platform/host_adapter/vst3/text.hpp"
 #include "tools/effects_page_script.hpp"
-#include "tools/vst3_host/plug_frame.hpp"
-#include "tools/vst3_host/test_bundles.hpp"
+#include "tools/vst3_host/editor_host.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -29,21 +26,16 @@ using namespace std::chrono_literals;
 using platform::gui::have_program;
 using platform::gui::run_command;
 
-class Vst3EffectsPageTest : public ::testing::Test {
+class Vst3EffectsPageTest : public EditorHostTest {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(library_in_bundle(TAVLIN_VST3_BUNDLE))) {
-            GTEST_SKIP() << "the organ is not built";
+        if (!have_program("xdotool")) {
+            GTEST_SKIP() << "needs xdotool";
         }
-        if (!display.started() || !have_program("xdotool")) {
-            GTEST_SKIP() << "needs Xvfb and xdotool";
+        open(1200, 800);
+        if (!opened()) {
+            return;
         }
-        std::string error;
-        parent = platform::gui::ParentWindow::open(1200, 800, error);
-        ASSERT_TRUE(parent) << error;
-        module = std::make_unique<Vst3Module>(TAVLIN_VST3_BUNDLE);
-        instance = std::make_unique<PluginInstance>(*module);
-        frame = RefPtr<PlugFrame>::adopt(new PlugFrame(loop));
         abi::IEditController* controller = instance->controller();
         for (std::int32_t i = 0; i < controller->getParameterCount(); ++i) {
             abi::ParameterInfo info{};
@@ -98,12 +90,6 @@ protected:
         });
     }
 
-    platform::gui::PrivateDisplay display;
-    std::unique_ptr<platform::gui::ParentWindow> parent;
-    platform::gui::PollLoop loop;
-    std::unique_ptr<Vst3Module> module;
-    std::unique_ptr<PluginInstance> instance;
-    RefPtr<PlugFrame> frame;
     RefPtr<abi::IPlugView> view;
     std::map<std::string, abi::ParamID> ids;
 };
