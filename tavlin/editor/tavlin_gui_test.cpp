@@ -22,8 +22,8 @@ using testing::EditorFrame;
 using namespace std::chrono_literals;
 using Gesture = tavlin::testing::RecordingEditorContext::Gesture;
 
-GuiMessage browse(PresetBrowserMessage::Variant m) {
-    return GuiMessage::shell(ShellMessage::browser(PresetBrowserMessage{std::move(m)}));
+GuiMessage browse(const PresetBrowserMessage::Variant& m) {
+    return GuiMessage::shell(ShellMessage::browser(PresetBrowserMessage{m}));
 }
 
 // The live sound equals what loading `record` sets (the selector aside).

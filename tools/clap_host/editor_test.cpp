@@ -261,7 +261,7 @@ TEST_F(ClapEditorUseTest, ADrawbarPresetsCopyAndPasteChangeTheHostsValuesAndTheS
         const std::string key = "\nupper" + std::to_string(n) + " = ";
         const std::size_t at = edited.find(key);
         ASSERT_NE(at, std::string::npos) << key;
-        edited.replace(at + key.size(), 1, "0");
+        edited[at + key.size()] = '0';
     }
     user->put_on_clipboard(edited);
     user->click_at(kPasteX, kHeaderY);

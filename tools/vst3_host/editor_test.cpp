@@ -231,7 +231,7 @@ TEST_F(Vst3EditorTest, ADrawbarPresetsCopyAndPasteChangeTheHostsValuesAndTheSoun
         const std::string key = "\nupper" + std::to_string(n) + " = ";
         const std::size_t at = text.find(key);
         ASSERT_NE(at, std::string::npos) << key;
-        text.replace(at + key.size(), 1, "0");
+        text[at + key.size()] = '0';
     }
     user.put_on_clipboard(text);
     user.click_at(kPasteX, kHeaderY);
