@@ -112,6 +112,26 @@ TEST(OrganPlugin, UnusableSampleRatesUse44100) {
     }
 }
 
+// A finite rate past either end runs the whole instrument at the nearest end
+// of the range: a huge one must not size the effects' lines from itself.
+TEST(OrganPlugin, RatesBeyondTheRangeRunAtItsEnds) {
+    struct Case {
+        float requested;
+        float used;
+    };
+    for (const Case c : {Case{1.0e30f, 768000.0f}, Case{3.0e38f, 768000.0f}, Case{1.0f, 8000.0f},
+                         Case{1.0e-30f, 8000.0f}}) {
+        Harness h;
+        ASSERT_TRUE(h.plugin->initialize(c.requested));
+        EXPECT_EQ(h.plugin->sample_rate, c.used) << c.requested;
+        EXPECT_EQ(h.plugin->chain->sample_rate, c.used) << c.requested;
+        h.run(256, {note_on(0, 60)});
+        for (float sample : h.left) {
+            ASSERT_TRUE(std::isfinite(sample)) << c.requested;
+        }
+    }
+}
+
 TEST(OrganPlugin, ResetClearsRoutedNotesAndKeepsQueuedOnes) {
     Harness h;
     h.run(16, {note_on(0, 60), note_on(0, 62, 5)});

@@ -1,5 +1,6 @@
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/dsp/one_pole.hpp"
+#include "kelvar_dsp/dsp/sample_rate.hpp"
 #include "kelvar_dsp/dsp/xorshift32.hpp"
 
 #include <cmath>
@@ -28,6 +29,33 @@ TEST(DspHelpers, OnePoleCoefficientHoldsItsCornerBetween10HzAndNearNyquist) {
     EXPECT_EQ(one_pole_coef(1.0f, fs), one_pole_coef(10.0f, fs));
     EXPECT_EQ(one_pole_coef(30000.0f, fs), one_pole_coef(0.45f * fs, fs));
     EXPECT_FLOAT_EQ(one_pole_time_coef(0.005f, fs), 1.0f - std::exp(-1.0f / (0.005f * fs)));
+}
+
+TEST(DspHelpers, UsableSampleRateHoldsEveryRateWithinTheRange) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float requested;
+        float used;
+    };
+    for (const Case c : {
+             Case{48000.0f, 48000.0f},
+             Case{8000.0f, 8000.0f},
+             Case{768000.0f, 768000.0f},
+             Case{7999.0f, 8000.0f},
+             Case{1.0e-30f, 8000.0f},
+             Case{768001.0f, 768000.0f},
+             Case{1.0e30f, 768000.0f},
+             Case{std::numeric_limits<float>::max(), 768000.0f},
+             // Nothing to compute with: the default rate.
+             Case{0.0f, 44100.0f},
+             Case{-0.0f, 44100.0f},
+             Case{-48000.0f, 44100.0f},
+             Case{inf, 44100.0f},
+             Case{-inf, 44100.0f},
+             Case{std::numeric_limits<float>::quiet_NaN(), 44100.0f},
+         }) {
+        EXPECT_EQ(usable_sample_rate(c.requested), c.used) << c.requested;
+    }
 }
 
 TEST(DspHelpers, Xorshift32FollowsItsThreeShifts) {

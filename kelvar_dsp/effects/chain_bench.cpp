@@ -1,5 +1,6 @@
 #include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "kelvar_dsp/effects/chain.hpp"
+#include "kelvar_dsp/effects/testing_rack_frames.hpp"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -10,26 +11,8 @@ namespace {
 
 using dsp::kBenchRate_hz;
 using dsp::report_realtime;
-
-// A resonant lowpass and all five EQ bands, both at full mix.
-EffectFrameValues filter_and_eq_frame() {
-    EffectFrameValues frame;
-    frame.fxfilter_mode = 0;
-    frame.fxfilter_cutoff = 1200.0f;
-    frame.fxfilter_res = 0.4f;
-    frame.fxfilter_mix = 1.0f;
-    frame.eq_low_cut = 60.0f;
-    frame.eq_low_freq = 150.0f;
-    frame.eq_low_gain = 4.0f;
-    frame.eq_mid_freq = 1500.0f;
-    frame.eq_mid_gain = -6.0f;
-    frame.eq_mid_q = 1.5f;
-    frame.eq_high_freq = 6000.0f;
-    frame.eq_high_gain = 3.0f;
-    frame.eq_high_cut = 14000.0f;
-    frame.eq_mix = 1.0f;
-    return frame;
-}
+using testing::filter_and_eq_frame;
+using testing::full_rack_frame;
 
 std::array<float, 4096> noise() {
     std::array<float, 4096> x{};
@@ -69,6 +52,33 @@ BENCHMARK(BM_EffectChain)
     ->Args({0, 0})
     ->Args({1, 0})
     ->Args({1, 1});
+
+// The whole rack with every slot on at full mix (kind = 8), or one slot
+// alone (kind = its EffectKind) with the same settings, so that the slots'
+// costs add up to the rack's.
+void BM_EffectRack(benchmark::State& state) {
+    const auto kind = state.range(0);
+    EffectChain chain(static_cast<float>(kBenchRate_hz));
+    EffectSwitches switches{};
+    for (int k = 0; k < kEffectKindCount; ++k) {
+        switches[k] = kind == kEffectKindCount || kind == k ? 1 : 0;
+    }
+    chain.apply_switches(switches, {0, 1, 2, 3, 4, 5, 6, 7});
+    const EffectFrameValues frame = full_rack_frame();
+    const std::array<float, 4096> input = noise();
+    std::size_t n = 0;
+    // Past the fade-ins, so that every slot runs at full wet.
+    for (int i = 0; i < 4800; ++i) {
+        const float x = input[n++ & 4095];
+        chain.process(x, -x, frame);
+    }
+    for (auto _ : state) {
+        const float x = input[n++ & 4095];
+        benchmark::DoNotOptimize(chain.process(x, -x, frame));
+    }
+    report_realtime(state);
+}
+BENCHMARK(BM_EffectRack)->ArgName("kind")->DenseRange(0, kEffectKindCount);
 
 } // namespace
 } // namespace kelvar_dsp::effects

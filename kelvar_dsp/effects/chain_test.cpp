@@ -61,6 +61,31 @@ TEST(EffectChain, UnusableRatesBuildFor44100) {
     }
 }
 
+// Every effect of the rack sizes its lines from the held rate: a huge finite
+// rate builds the rack for 768 kHz (and allocates only what that needs), a
+// tiny one for 8 kHz, and both run finite with every slot on.
+TEST(EffectChain, RatesBeyondTheRangeBuildForItsEnds) {
+    for (const float rate : {1.0e30f, std::numeric_limits<float>::max(), 1.0f, 1.0e-30f}) {
+        EffectChain chain(rate);
+        const float expected = rate > 1.0f ? 768000.0f : 8000.0f;
+        EXPECT_EQ(chain.sample_rate, expected) << rate;
+        EXPECT_EQ(chain.ramp_step, 1.0f / (0.01f * expected)) << rate;
+        EXPECT_EQ(chain.reverb.sample_rate(), expected) << rate;
+        chain.apply_switches({1, 1, 1, 1, 1, 1, 1, 1}, chain.order);
+        EffectFrameValues frame;
+        frame.fxfilter_mix = frame.chorus_mix = frame.flanger_mix = frame.delay_mix = 1.0f;
+        frame.reverb_mix = frame.eq_mix = frame.rotary_mix = frame.dist_mix = 1.0f;
+        frame.eq_mid_gain = 6.0f;
+        frame.eq_mid_freq = 1000.0f;
+        frame.eq_mid_q = 1.0f;
+        for (int n = 0; n < 2000; ++n) {
+            const float x = (n % 64 < 32) ? 0.5f : -0.5f;
+            const StereoSample y = chain.process(x, -x, frame);
+            ASSERT_TRUE(std::isfinite(y.left) && std::isfinite(y.right)) << rate << " " << n;
+        }
+    }
+}
+
 // Deterministic noise in -0.5 .. 0.5.
 struct Noise {
     std::uint32_t state = 0x9E3779B9u;

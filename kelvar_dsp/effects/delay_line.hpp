@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <emmintrin.h>
 #include <vector>
 
 namespace kelvar_dsp::effects {
@@ -70,6 +71,19 @@ public:
         return {storage_[first], storage_[(first + length_ - 1) % length_],
                 storage_[(first + length_ - 2) % length_],
                 storage_[(first + length_ - 3) % length_]};
+    }
+
+    // The same taps in one register, lane 0 s(i + 2) up to lane 3 s(i - 1):
+    // the order in which they lie in the storage, so that away from the wrap
+    // they come in one load.
+    __m128 reversed_taps(std::size_t whole) const {
+        const std::size_t first = back_from_write(whole);
+        if (first >= 3) {
+            return _mm_loadu_ps(&storage_[first - 3]);
+        }
+        return _mm_setr_ps(storage_[(first + length_ - 3) % length_],
+                           storage_[(first + length_ - 2) % length_],
+                           storage_[(first + length_ - 1) % length_], storage_[first]);
     }
 
     // The Lagrange polynomial through the points -1, 0, 1, 2 holding s0 .. s3,

@@ -6,6 +6,13 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+// GCC 12 at -O3 inlines the moves of a browser message's variant through the
+// shell message and then warns that the moved string "may be used
+// uninitialized" (a known false positive of that release with std::variant).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace kelvar_ui::shell {
 namespace {
 

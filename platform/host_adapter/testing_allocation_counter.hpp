@@ -6,15 +6,13 @@
 // The functions are exported, so that a plug-in library the binary loads
 // allocates through them too.
 
-#include <atomic>
+#include "platform/host_adapter/testing_allocation_count.hpp"
+
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
 namespace platform::host::testing {
-
-// Allocations made so far by the whole process; a test compares two readings.
-inline std::atomic<long> allocation_count{0};
 
 inline void* counted_allocation(std::size_t size, std::size_t alignment) {
     allocation_count.fetch_add(1, std::memory_order_relaxed);

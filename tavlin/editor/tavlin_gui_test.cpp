@@ -12,6 +12,12 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+// Browser messages carry the query string through nested variants; GCC 12 at
+// -O3 reports the string of an inactive alternative as maybe uninitialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace tavlin::editor {
 namespace {
 

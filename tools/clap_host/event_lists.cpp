@@ -37,6 +37,18 @@ abi::EventParamValue param_value_event(std::uint32_t time, abi::Id id, double va
     return event;
 }
 
+abi::EventParamMod param_mod_event(std::uint32_t time, abi::Id id, double amount) {
+    abi::EventParamMod event{};
+    event.header = {sizeof(event), time, abi::kCoreEventSpace, abi::kEventParamMod, 0};
+    event.param_id = id;
+    event.note_id = -1;
+    event.port_index = -1;
+    event.channel = -1;
+    event.key = -1;
+    event.amount = amount;
+    return event;
+}
+
 InputEventList::InputEventList() {
     events_.reserve(1024);
     list_.ctx = this;

@@ -30,6 +30,8 @@ abi::EventNote note_event(std::uint16_t type, std::uint32_t time, int key, doubl
 abi::EventMidi midi_event(std::uint32_t time, std::uint8_t status, std::uint8_t data1,
                           std::uint8_t data2);
 abi::EventParamValue param_value_event(std::uint32_t time, abi::Id id, double value);
+// A modulation of the whole parameter (no note, key or channel).
+abi::EventParamMod param_mod_event(std::uint32_t time, abi::Id id, double amount);
 
 class InputEventList {
 public:

@@ -70,8 +70,7 @@ DelayEffect::DelayEffect(float sample_rate_hz, float max_time_s)
       max_time_s_(usable_max_delay_time(max_time_s)),
       plain_left_(plain_line_length(max_time_s_, sample_rate_)),
       plain_right_(plain_line_length(max_time_s_, sample_rate_)),
-      bbd_left_(sample_rate_, max_time_s_, kBbdNoiseSeedLeft),
-      bbd_right_(sample_rate_, max_time_s_, kBbdNoiseSeedRight),
+      bbd_(sample_rate_, max_time_s_, kBbdNoiseSeedLeft, kBbdNoiseSeedRight),
       glide_step_s_(kGlideRate / sample_rate_), bbd_step_(1.0f / (kBbdFade_s * sample_rate_)),
       tape_step_(1.0f / (kTapeFade_s * sample_rate_)),
       ping_pong_step_(1.0f / (kPingPongFade_s * sample_rate_)) {}
@@ -81,8 +80,7 @@ void DelayEffect::clear() {
     plain_right_.clear();
     plain_filter_left_ = {};
     plain_filter_right_ = {};
-    bbd_left_.clear();
-    bbd_right_.clear();
+    bbd_.clear();
     wow_phase_ = 0.0f;
     flutter_phase_ = 0.0f;
     plain_active_ = true;
@@ -135,8 +133,7 @@ StereoSample DelayEffect::process(StereoSample input, const DelaySettings& setti
     // that are being left keep sounding through the cross-fade.
     const bool bbd_wanted = bbd_selected || bbd_gain_ > 0.0f;
     if (bbd_wanted && !bbd_active_) {
-        bbd_left_.clear();
-        bbd_right_.clear();
+        bbd_.clear();
     }
     StereoSample plain{};
     if (bbd_gain_ < 1.0f) {
@@ -155,8 +152,7 @@ StereoSample DelayEffect::process(StereoSample input, const DelaySettings& setti
 
     StereoSample bbd{};
     if (bbd_wanted) {
-        bbd.left = bbd_left_.process(dry.left, time_s_, feedback, cut_coefs_);
-        bbd.right = bbd_right_.process(dry.right, time_s_, feedback, cut_coefs_);
+        bbd = bbd_.process(dry, time_s_, feedback, cut_coefs_);
     }
 
     const StereoSample wet{plain.left + (bbd.left - plain.left) * bbd_gain_,

@@ -58,8 +58,7 @@ private:
     float max_time_s_;
     DelayLine plain_left_;
     DelayLine plain_right_;
-    ModulatedDelayLine bbd_left_;
-    ModulatedDelayLine bbd_right_;
+    ModulatedDelayLine bbd_;
     FeedbackFilter plain_filter_left_;
     FeedbackFilter plain_filter_right_;
     float low_cut_cached_hz_ = std::numeric_limits<float>::quiet_NaN();

@@ -1,9 +1,11 @@
 #include "kelvar_dsp/effects/delay/modulated_delay_line.hpp"
 
+#include "kelvar_dsp/dsp/float_lanes.hpp"
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/dsp/one_pole.hpp"
 #include "kelvar_dsp/dsp/safe_clamp.hpp"
 #include "kelvar_dsp/dsp/sample_rate.hpp"
+#include "kelvar_dsp/effects/delay_line_lanes.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -43,21 +45,27 @@ float usable_max_delay_time(float max_time_s) {
 }
 
 ModulatedDelayLine::ModulatedDelayLine(float sample_rate_hz, float max_time_s,
-                                       std::uint32_t noise_seed)
+                                       std::uint32_t noise_seed_left,
+                                       std::uint32_t noise_seed_right)
     : sample_rate_(dsp::usable_sample_rate(sample_rate_hz)),
-      max_time_s_(usable_max_delay_time(max_time_s)), line_(line_length(max_time_s_, sample_rate_)),
+      max_time_s_(usable_max_delay_time(max_time_s)),
+      line_left_(line_length(max_time_s_, sample_rate_)),
+      line_right_(line_length(max_time_s_, sample_rate_)),
       dc_coefficient_(std::exp(-2.0f * std::numbers::pi_v<float> * kDcBlocker_hz / sample_rate_)),
-      noise_{noise_seed} {}
+      noise_(_mm_setr_epi32(static_cast<int>(noise_seed_left), static_cast<int>(noise_seed_right),
+                            0, 0)) {}
 
 void ModulatedDelayLine::clear() {
-    line_.clear();
-    loop_filter_ = {};
-    dc_previous_input_ = 0.0f;
-    dc_previous_output_ = 0.0f;
-    input_state_ = 0.0f;
-    output_state_1_ = 0.0f;
-    output_state_2_ = 0.0f;
-    feedback_state_ = 0.0f;
+    line_left_.clear();
+    line_right_.clear();
+    high_cut_state_ = _mm_setzero_ps();
+    low_cut_state_ = _mm_setzero_ps();
+    dc_previous_input_ = _mm_setzero_ps();
+    dc_previous_output_ = _mm_setzero_ps();
+    input_state_ = _mm_setzero_ps();
+    output_state_1_ = _mm_setzero_ps();
+    output_state_2_ = _mm_setzero_ps();
+    feedback_state_ = _mm_setzero_ps();
     clock_phase_ = 0.0f;
 }
 
@@ -77,7 +85,9 @@ void ModulatedDelayLine::set_time(float time_s) {
     output_coefficient_1_ = dsp::one_pole_coef(base_hz * 1.0f, fs);
 }
 
-float ModulatedDelayLine::process(float x, float time_s, float feedback, FeedbackFilterCoefs loop) {
+StereoSample ModulatedDelayLine::process(StereoSample x, float time_s, float feedback,
+                                         FeedbackFilterCoefs loop) {
+    using namespace dsp::lanes;
     const float fs = sample_rate_;
     const float t = std::isfinite(time_s)
                         ? std::min(std::max(time_s, kShortestDelayTime_s), max_time_s_)
@@ -86,40 +96,59 @@ float ModulatedDelayLine::process(float x, float time_s, float feedback, Feedbac
         set_time(t);
     }
 
-    // Read before this sample's write.
-    float y = line_.read(std::max(t * fs - 1.0f, 1.0f));
+    // Read before this sample's write; both lines at the same delay.
+    Lanes y = read_lanes({&line_left_, &line_right_, &line_left_, &line_right_},
+                         splat(std::max(t * fs - 1.0f, 1.0f)), splat(line_left_.longest_delay()));
 
-    // Noise and clock whine grow with the delay time up to 1.5 s.
+    // Noise and clock whine grow with the delay time up to 1.5 s. Each
+    // channel's xorshift32 in its lane; the unsigned draw becomes a float
+    // from its two halves (the high half times 2^16 is exact, so the sum
+    // rounds once, as the plain conversion does).
     const float age = std::min(t / kFullAgeTime_s, 1.0f);
-    const float unit = static_cast<float>(noise_.next()) * 0x1p-32f;
-    y += kNoiseLevel * age * (2.0f * unit - 1.0f);
+    __m128i noise = noise_;
+    noise = _mm_xor_si128(noise, _mm_slli_epi32(noise, 13));
+    noise = _mm_xor_si128(noise, _mm_srli_epi32(noise, 17));
+    noise = _mm_xor_si128(noise, _mm_slli_epi32(noise, 5));
+    noise_ = noise;
+    const Lanes draw = _mm_cvtepi32_ps(_mm_srli_epi32(noise, 16)) * splat(65536.0f) +
+                       _mm_cvtepi32_ps(_mm_and_si128(noise, _mm_set1_epi32(0xffff)));
+    const Lanes unit = draw * splat(0x1p-32f);
+    y = y + splat(kNoiseLevel * age) * (splat(2.0f) * unit - splat(1.0f));
     clock_phase_ += clock_frequency_hz_ / fs;
     while (clock_phase_ >= 1.0f) {
         clock_phase_ -= 1.0f;
     }
-    y += kClockToneLevel * age * std::sin(2.0f * std::numbers::pi_v<float> * clock_phase_);
+    y = y +
+        splat(kClockToneLevel * age * std::sin(2.0f * std::numbers::pi_v<float> * clock_phase_));
 
     // Two output lowpasses, then the DC blocker out = x - x1 + R y1.
     output_state_1_ =
-        dsp::flush_to_zero(output_state_1_ + (y - output_state_1_) * output_coefficient_1_);
-    output_state_2_ = dsp::flush_to_zero(output_state_2_ + (output_state_1_ - output_state_2_) *
-                                                               output_coefficient_2_);
-    if (!std::isfinite(dc_previous_input_) || !std::isfinite(dc_previous_output_)) {
-        dc_previous_input_ = 0.0f;
-        dc_previous_output_ = 0.0f;
-    }
-    const float out = output_state_2_ - dc_previous_input_ + dc_coefficient_ * dc_previous_output_;
+        flush_to_zero(output_state_1_ + (y - output_state_1_) * splat(output_coefficient_1_));
+    output_state_2_ = flush_to_zero(output_state_2_ + (output_state_1_ - output_state_2_) *
+                                                          splat(output_coefficient_2_));
+    const Lanes sound = both(finite(dc_previous_input_), finite(dc_previous_output_));
+    dc_previous_input_ = _mm_and_ps(sound, dc_previous_input_);
+    dc_previous_output_ = _mm_and_ps(sound, dc_previous_output_);
+    const Lanes out =
+        output_state_2_ - dc_previous_input_ + splat(dc_coefficient_) * dc_previous_output_;
     dc_previous_input_ = output_state_2_;
     dc_previous_output_ = out;
 
     // The loop: one more lowpass, the user's cuts, and the saturated write.
     feedback_state_ =
-        dsp::flush_to_zero(feedback_state_ + (out - feedback_state_) * feedback_coefficient_);
-    const float looped = loop_filter_.step(feedback_state_, loop);
+        flush_to_zero(feedback_state_ + (out - feedback_state_) * splat(feedback_coefficient_));
+    high_cut_state_ =
+        flush_to_zero(high_cut_state_ + (feedback_state_ - high_cut_state_) * splat(loop.high_cut));
+    low_cut_state_ =
+        flush_to_zero(low_cut_state_ + (high_cut_state_ - low_cut_state_) * splat(loop.low_cut));
+    const Lanes looped = high_cut_state_ - low_cut_state_;
     const float gain = dsp::clamped_or(feedback, -kLargestFeedback, kLargestFeedback, 0.0f);
-    input_state_ = dsp::flush_to_zero(input_state_ + (x - input_state_) * input_coefficient_);
-    line_.write(dsp::flush_to_zero(std::tanh(kDrive * (gain * looped + input_state_)) / kDrive));
-    return out;
+    const Lanes input = pair(x.left, x.right);
+    input_state_ = flush_to_zero(input_state_ + (input - input_state_) * splat(input_coefficient_));
+    const Lanes driven = splat(kDrive) * (splat(gain) * looped + input_state_);
+    line_left_.write(dsp::flush_to_zero(std::tanh(lane0(driven)) / kDrive));
+    line_right_.write(dsp::flush_to_zero(std::tanh(lane1(driven)) / kDrive));
+    return {lane0(out), lane1(out)};
 }
 
 } // namespace kelvar_dsp::effects

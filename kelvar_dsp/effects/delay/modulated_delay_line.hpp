@@ -1,10 +1,12 @@
 #pragma once
 
-#include "kelvar_dsp/dsp/xorshift32.hpp"
+#include "kelvar_dsp/dsp/float_lanes.hpp"
 #include "kelvar_dsp/effects/delay/feedback_filter.hpp"
 #include "kelvar_dsp/effects/delay_line.hpp"
+#include "kelvar_dsp/effects/effect_frame_values.hpp"
 
 #include <cstdint>
+#include <emmintrin.h>
 #include <limits>
 
 namespace kelvar_dsp::effects {
@@ -16,43 +18,57 @@ inline constexpr float kShortestDelayTime_s = 0.001f;
 // and the shortest for a value that is not finite.
 float usable_max_delay_time(float max_time_s);
 
-// One channel of a bucket-brigade delay: the clock slows as the delay grows,
-// so longer delays sound darker (lowpasses tied to the clock) and carry
-// more clock noise and whine; a DC blocker on the output, the user's loop
-// filters, and a tanh on what is written, which bounds it to +-1/1.5.
+// The bucket-brigade delay of a left and a right channel: the clock slows as
+// the delay grows, so longer delays sound darker (lowpasses tied to the
+// clock) and carry more clock noise and whine; a DC blocker on the output,
+// the user's loop filters, and a tanh on what is written, which bounds it
+// to +-1/1.5.
+//
+// The two channels share their time, feedback and loop coefficients and so
+// their clock; each has its own line, filters and noise generator, and runs
+// in its own lane of the same registers, exactly as a channel alone would.
 class ModulatedDelayLine {
 public:
-    ModulatedDelayLine(float sample_rate_hz, float max_time_s, std::uint32_t noise_seed);
+    ModulatedDelayLine(float sample_rate_hz, float max_time_s, std::uint32_t noise_seed_left,
+                       std::uint32_t noise_seed_right);
 
-    // One sample: returns the delayed output and writes x plus the filtered,
-    // saturated feedback. `time_s` is clamped to 1 ms .. the maximum time (a
-    // value that is not finite counts as 1 ms), `feedback` to +-0.95.
-    float process(float x, float time_s, float feedback, FeedbackFilterCoefs loop);
+    // One sample of both channels: returns the delayed outputs and writes
+    // each input plus its filtered, saturated feedback. `time_s` is clamped
+    // to 1 ms .. the maximum time (a value that is not finite counts as
+    // 1 ms), `feedback` to +-0.95.
+    StereoSample process(StereoSample x, float time_s, float feedback, FeedbackFilterCoefs loop);
 
-    // Silences the line and every filter; coefficients, the time they belong
-    // to and the noise generator stay.
+    // Silences the lines and every filter; coefficients, the time they belong
+    // to and the noise generators stay.
     void clear();
 
 private:
+    using Lanes = dsp::lanes::Lanes;
+
     void set_time(float time_s);
 
     float sample_rate_;
     float max_time_s_;
-    DelayLine line_;
-    FeedbackFilter loop_filter_;
-    float dc_previous_input_ = 0.0f;
-    float dc_previous_output_ = 0.0f;
+    DelayLine line_left_;
+    DelayLine line_right_;
+    // Lowpass states, lane 0 left and lane 1 right: the user's loop high cut
+    // and low cut, the output pair, the loop's and the input's.
+    Lanes high_cut_state_ = _mm_setzero_ps();
+    Lanes low_cut_state_ = _mm_setzero_ps();
+    Lanes dc_previous_input_ = _mm_setzero_ps();
+    Lanes dc_previous_output_ = _mm_setzero_ps();
+    Lanes input_state_ = _mm_setzero_ps();
+    Lanes output_state_1_ = _mm_setzero_ps();
+    Lanes output_state_2_ = _mm_setzero_ps();
+    Lanes feedback_state_ = _mm_setzero_ps();
     // Lowpasses at 1.0, 0.85, 0.7 and 1.2 times the clock's base cutoff.
     float output_coefficient_1_ = 1.0f;
     float output_coefficient_2_ = 1.0f;
     float feedback_coefficient_ = 1.0f;
     float input_coefficient_ = 1.0f;
-    float input_state_ = 0.0f;
-    float output_state_1_ = 0.0f;
-    float output_state_2_ = 0.0f;
-    float feedback_state_ = 0.0f;
     float dc_coefficient_;
-    dsp::Xorshift32 noise_;
+    // The xorshift32 states of the two noise generators (lanes 0 and 1).
+    __m128i noise_;
     float clock_phase_ = 0.0f;
     float time_cached_s_ = std::numeric_limits<float>::quiet_NaN();
     float clock_frequency_hz_ = 0.0f;

@@ -1,5 +1,6 @@
 #include "kelvar_dsp/effects/distortion/distortion.hpp"
 
+#include "kelvar_dsp/dsp/float_lanes.hpp"
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/dsp/one_pole.hpp"
 #include "kelvar_dsp/dsp/sample_rate.hpp"
@@ -29,6 +30,11 @@ constexpr float kLowestGainRatio = 0.02f;
 constexpr float kHighestGainRatio = 16.0f;
 constexpr float kGainSlew_nepers = 0.0575f;
 constexpr float kSilentMeanSquare = 1e-10f;
+// The presence section's states both below this are set to 0.
+constexpr float kTinyPresenceState = 1e-24f;
+// Segments of the soft shape shorter than this take the curve at their
+// midpoint (as soft_mean does).
+constexpr float kSoftShortestSegment = 0.001f;
 
 // x held within lower..upper; callers replace non-finite values first.
 float within(float x, float lower, float upper) {
@@ -102,12 +108,17 @@ void Distortion::update_coefficients(float rate) {
     };
 }
 
-float Distortion::process(const DistortionSettings& settings, float input, float sample_rate_hz) {
+StereoSample Distortion::process(const DistortionSettings& settings, StereoSample input,
+                                 float sample_rate_hz) {
+    using namespace dsp::lanes;
     const float rate = dsp::usable_sample_rate(sample_rate_hz);
     if (rate != coefficient_rate_hz_) {
         update_coefficients(rate);
     }
-    const float x = std::isfinite(input) ? within(input, -kInputLimit, kInputLimit) : 0.0f;
+    const Lanes raw = pair(input.left, input.right);
+    // Held within +-100; a value that is not finite counts as 0.
+    const Lanes x =
+        _mm_and_ps(finite(raw), std_min(std_max(raw, splat(-kInputLimit)), splat(kInputLimit)));
     if (!(settings == conditioned_from_) || rate != conditioned_rate_hz_) {
         conditioned_from_ = settings;
         conditioned_rate_hz_ = rate;
@@ -127,28 +138,35 @@ float Distortion::process(const DistortionSettings& settings, float input, float
 
     // Low cut, then the 4th-order Linkwitz-Riley split. Its two bands sum to
     // the all-pass h - 2 sqrt 2 band1, which is also the dry signal.
-    const filter::SectionOutputs cut = low_cut_.process(x, s.low_cut_hz, rate);
-    const float h = x - kSqrt2 * cut.band - cut.low;
-    const filter::SectionOutputs first = crossover_first_.process(h, s.crossover_hz, rate);
-    const float low = crossover_second_.process(first.low, s.crossover_hz, rate).low;
-    const float all_pass = h - 2.0f * kSqrt2 * first.band;
-    const float high = all_pass - low;
-    const float shaper_input = high + (1.0f - s.keep) * low;
+    const filter::SectionLaneOutputs cut = low_cut_.process(x, s.low_cut_hz, rate);
+    const Lanes h = x - splat(kSqrt2) * cut.band - cut.low;
+    const filter::SectionLaneOutputs first = crossover_first_.process(h, s.crossover_hz, rate);
+    const Lanes low = crossover_second_.process(first.low, s.crossover_hz, rate).low;
+    const Lanes all_pass = h - splat(2.0f * kSqrt2) * first.band;
+    const Lanes high = all_pass - low;
+    const Lanes shaper_input = high + splat(1.0f - s.keep) * low;
 
-    const TwiceRatePair shaped_pair = shape_pair(s, upsampler_.process(shaper_input));
-    const float shaped = decimator_.process(shaped_pair.interpolated, shaped_pair.aligned);
+    const TwiceRatePair up_left = upsamplers_[0].process(lane0(shaper_input));
+    const TwiceRatePair up_right = upsamplers_[1].process(lane1(shaper_input));
+    const TwiceRateLanes shaped_pair =
+        shape_pair(s, {pair(up_left.interpolated, up_right.interpolated),
+                       pair(up_left.aligned, up_right.aligned)});
+    const Lanes shaped =
+        pair(decimators_[0].process(lane0(shaped_pair.interpolated), lane0(shaped_pair.aligned)),
+             decimators_[1].process(lane1(shaped_pair.interpolated), lane1(shaped_pair.aligned)));
 
     // Tone: a cross-fade between a 1 kHz one-pole lowpass and the unfiltered signal.
-    const float pole = coefficients_.tone_pole;
-    tone_state_ = dsp::flush_to_zero((1.0f - pole) * shaped + pole * tone_state_);
-    const float toned = tone_state_ + s.tone * (shaped - tone_state_);
+    const Lanes pole = splat(coefficients_.tone_pole);
+    tone_state_ =
+        flush_to_zero(splat(1.0f - coefficients_.tone_pole) * shaped + pole * tone_state_);
+    const Lanes toned = tone_state_ + splat(s.tone) * (shaped - tone_state_);
 
-    const float present = presence(toned, s.presence_db, rate);
+    const Lanes present = presence(toned, s.presence_db, rate);
 
     // DC blocker, y = x - x1 + p y1: the bias leaves an offset behind.
-    const float dc_input = std::isfinite(dc_previous_input_) ? dc_previous_input_ : 0.0f;
-    const float dc_output = std::isfinite(dc_previous_output_) ? dc_previous_output_ : 0.0f;
-    const float y = present - dc_input + coefficients_.dc_pole * dc_output;
+    const Lanes dc_input = finite_or_zero(dc_previous_input_);
+    const Lanes dc_output = finite_or_zero(dc_previous_output_);
+    const Lanes y = present - dc_input + splat(coefficients_.dc_pole) * dc_output;
     dc_previous_input_ = present;
     dc_previous_output_ = y;
 
@@ -158,98 +176,160 @@ float Distortion::process(const DistortionSettings& settings, float input, float
     clean_low_[write] = low;
     clean_dry_[write] = all_pass;
     clean_shaper_input_[write] = shaper_input;
-    const float delayed_low = clean_low_[read];
-    const float dry = clean_dry_[read];
-    const float delayed_shaper_input = clean_shaper_input_[read];
+    const Lanes delayed_low = clean_low_[read];
+    const Lanes dry = clean_dry_[read];
+    const Lanes delayed_shaper_input = clean_shaper_input_[read];
 
-    const float gain = automatic_gain(delayed_shaper_input, y);
-    return dry + (gain * y + s.keep * delayed_low - dry) * s.mix;
+    const Lanes gain = automatic_gain(delayed_shaper_input, y);
+    const Lanes out = dry + (gain * y + splat(s.keep) * delayed_low - dry) * splat(s.mix);
+    return {lane0(out), lane1(out)};
 }
 
-TwiceRatePair Distortion::shape_pair(const Conditioned& s, TwiceRatePair driven) {
+Distortion::TwiceRateLanes Distortion::shape_pair(const Conditioned& s, TwiceRateLanes driven) {
     // The current shape is the conditioned one (the fade step saw to that).
     if (first_sample_) {
         first_sample_ = false;
-        memory_.input = s.shape_gain * driven.interpolated + s.bias;
+        memory_.input =
+            dsp::lanes::splat(s.shape_gain) * driven.interpolated + dsp::lanes::splat(s.bias);
         previous_memory_.input = memory_.input;
     }
-    TwiceRatePair out = run_shaper(shape_, s.shape_gain, s.offset, s.bias, driven, memory_);
+    TwiceRateLanes out = run_shaper(shape_, s.shape_gain, s.offset, s.bias, driven, memory_);
     if (shape_fade_ < 1.0f) {
-        const TwiceRatePair old =
+        const TwiceRateLanes old =
             run_shaper(previous_shape_, shape_drive(previous_shape_, s.drive),
                        shape_curve(previous_shape_, s.bias), s.bias, driven, previous_memory_);
-        out.interpolated = old.interpolated + (out.interpolated - old.interpolated) * shape_fade_;
-        out.aligned = old.aligned + (out.aligned - old.aligned) * shape_fade_;
+        const Lanes fade = dsp::lanes::splat(shape_fade_);
+        out.interpolated = old.interpolated + (out.interpolated - old.interpolated) * fade;
+        out.aligned = old.aligned + (out.aligned - old.aligned) * fade;
     }
     return out;
 }
 
 // One pair at twice the rate through one shape, offset so that silence stays
-// silent. The soft shape carries F(u2) over as F of the next pair's memory,
-// which halves its logarithms and exponentials; the result is that of
-// antialiased_shape to the bit.
-TwiceRatePair Distortion::run_shaper(DistShape shape, float shape_gain, float offset, float bias,
-                                     TwiceRatePair driven, ShaperMemory& memory) const {
-    const float u1 = shape_gain * driven.interpolated + bias;
-    const float u2 = shape_gain * driven.aligned + bias;
-    TwiceRatePair out;
+// silent.
+Distortion::TwiceRateLanes Distortion::run_shaper(DistShape shape, float shape_gain, float offset,
+                                                  float bias, TwiceRateLanes driven,
+                                                  ShaperMemory& memory) const {
+    using namespace dsp::lanes;
+    const Lanes u1 = splat(shape_gain) * driven.interpolated + splat(bias);
+    const Lanes u2 = splat(shape_gain) * driven.aligned + splat(bias);
     if (shape == DistShape::Soft) {
-        const double f_memory = memory.input == memory.antiderivative_input
-                                    ? memory.antiderivative
-                                    : soft_antiderivative(memory.input);
-        const double f1 = soft_antiderivative(u1);
-        const double f2 = soft_antiderivative(u2);
-        out = {soft_mean(u1, memory.input, f1, f_memory) - offset,
-               soft_mean(u2, u1, f2, f1) - offset};
-        memory.antiderivative_input = u2;
-        memory.antiderivative = f2;
-    } else {
-        out = {antialiased_shape(shape, u1, memory.input) - offset,
-               antialiased_shape(shape, u2, u1) - offset};
+        return run_soft_shaper(u1, u2, offset, memory);
     }
+    const float previous_left = lane0(memory.input);
+    const float previous_right = lane1(memory.input);
+    const float u1_left = lane0(u1);
+    const float u1_right = lane1(u1);
     memory.input = u2;
-    return out;
+    return {pair(antialiased_shape(shape, u1_left, previous_left) - offset,
+                 antialiased_shape(shape, u1_right, previous_right) - offset),
+            pair(antialiased_shape(shape, lane0(u2), u1_left) - offset,
+                 antialiased_shape(shape, lane1(u2), u1_right) - offset)};
 }
 
-float Distortion::presence(float input, float presence_db, float rate) {
+// The soft shape carries F(u2) over as F of the next pair's memory, which
+// halves its antiderivatives, and evaluates both channels' together; the
+// result is that of antialiased_shape to the bit.
+Distortion::TwiceRateLanes Distortion::run_soft_shaper(Lanes u1, Lanes u2, float offset,
+                                                       ShaperMemory& memory) {
+    using namespace dsp::lanes;
+    const auto widen = [](Lanes v) { return _mm_cvtps_pd(v); };
+    __m128d f_memory = memory.antiderivative;
+    const int known = _mm_movemask_ps(_mm_cmpeq_ps(memory.input, memory.antiderivative_input));
+    if ((known & 3) != 3) {
+        const __m128d fresh = soft_antiderivative_pair(widen(memory.input));
+        const __m128d keep =
+            _mm_castsi128_pd(_mm_set_epi64x((known & 2) != 0 ? -1 : 0, (known & 1) != 0 ? -1 : 0));
+        f_memory = _mm_or_pd(_mm_and_pd(keep, f_memory), _mm_andnot_pd(keep, fresh));
+    }
+    const __m128d f1 = soft_antiderivative_pair(widen(u1));
+    const __m128d f2 = soft_antiderivative_pair(widen(u2));
+
+    // soft_mean lane by lane: the quotient where the segment is long enough,
+    // tanh at the midpoint where it is not.
+    const auto mean = [](Lanes x, Lanes previous_x, __m128d f, __m128d previous_f) {
+        const Lanes dx = x - previous_x;
+        const Lanes long_enough = _mm_cmpgt_ps(magnitude(dx), splat(kSoftShortestSegment));
+        const Lanes quotient =
+            _mm_cvtpd_ps(_mm_div_pd(_mm_sub_pd(f, previous_f), _mm_cvtps_pd(dx)));
+        if ((_mm_movemask_ps(long_enough) & 3) == 3) {
+            return quotient;
+        }
+        const Lanes midpoint = (x + previous_x) / splat(2.0f);
+        const Lanes curve = pair(std::tanh(lane0(midpoint)), std::tanh(lane1(midpoint)));
+        return select(long_enough, quotient, curve);
+    };
+    const Lanes y1 = mean(u1, memory.input, f1, f_memory);
+    const Lanes y2 = mean(u2, u1, f2, f1);
+    memory.input = u2;
+    memory.antiderivative_input = u2;
+    memory.antiderivative = f2;
+    return {y1 - splat(offset), y2 - splat(offset)};
+}
+
+dsp::lanes::Lanes Distortion::presence(Lanes input, float presence_db, float rate) {
+    using namespace dsp::lanes;
     if (presence_db == 0.0f) {
-        presence_shelf_.reset();
+        presence_state1_ = _mm_setzero_ps();
+        presence_state2_ = _mm_setzero_ps();
         return input;
     }
     if (presence_db != presence_design_db_ || rate != presence_design_rate_hz_) {
         presence_design_db_ = presence_db;
         presence_design_rate_hz_ = rate;
-        presence_shelf_.coefficients = presence_shelf_design(presence_db, rate);
+        presence_coefficients_ = presence_shelf_design(presence_db, rate);
     }
-    return presence_shelf_.process(input);
+    // eq::BiquadF32::process on each lane: y = b0 x + s1; s1 = b1 x - a1 y
+    // + s2; s2 = b2 x - a2 y; states that both fall below 1e-24, or that
+    // stop being finite, are set to 0.
+    const eq::BiquadCoefficients<float>& c = presence_coefficients_;
+    const Lanes y = splat(c.b0) * input + presence_state1_;
+    const Lanes s1 = splat(c.b1) * input - splat(c.a1) * y + presence_state2_;
+    const Lanes s2 = splat(c.b2) * input - splat(c.a2) * y;
+    const Lanes tiny = both(less(magnitude(s1), splat(kTinyPresenceState)),
+                            less(magnitude(s2), splat(kTinyPresenceState)));
+    const Lanes broken =
+        _mm_or_ps(_mm_cmpunord_ps(s1 - s1, s1 - s1), _mm_cmpunord_ps(s2 - s2, s2 - s2));
+    const Lanes cleared = either(tiny, broken);
+    presence_state1_ = zero_where(cleared, s1);
+    presence_state2_ = zero_where(cleared, s2);
+    return y;
 }
 
-float Distortion::automatic_gain(float shaper_input, float shaped) {
+dsp::lanes::Lanes Distortion::automatic_gain(Lanes shaper_input, Lanes shaped) {
+    using namespace dsp::lanes;
     const Coefficients& c = coefficients_;
-    const auto follow = [](float& envelope, float coefficient, float value) {
-        envelope = dsp::flush_to_zero(envelope + coefficient * (value - envelope));
+    const auto follow = [](Lanes& envelope, float coefficient, Lanes value) {
+        envelope = flush_to_zero(envelope + splat(coefficient) * (value - envelope));
     };
-    const float input_square = shaper_input * shaper_input;
-    const float output_square = shaped * shaped;
+    const Lanes input_square = shaper_input * shaper_input;
+    const Lanes output_square = shaped * shaped;
     follow(slow_input_, c.slow_envelope, input_square);
     follow(slow_output_, c.slow_envelope, output_square);
     follow(fast_input_, c.fast_envelope, input_square);
     follow(fast_output_, c.fast_envelope, output_square);
     // A drop of more than 6 dB snaps the slow pair to the fast one, so the
     // gain does not pump up on the tail of a loud passage.
-    if (0.25f * slow_input_ > fast_input_) {
-        slow_input_ = fast_input_;
-        slow_output_ = fast_output_;
+    const Lanes dropped = _mm_cmpgt_ps(splat(0.25f) * slow_input_, fast_input_);
+    slow_input_ = select(dropped, fast_input_, slow_input_);
+    slow_output_ = select(dropped, fast_output_, slow_output_);
+    const Lanes audible = both(_mm_cmpgt_ps(slow_input_, splat(kSilentMeanSquare)),
+                               _mm_cmpgt_ps(slow_output_, splat(kSilentMeanSquare)));
+    if ((_mm_movemask_ps(audible) & 3) == 0) {
+        return gain_;
     }
-    if (slow_input_ > kSilentMeanSquare && slow_output_ > kSilentMeanSquare) {
-        const float ratio =
-            within(std::sqrt(slow_input_ / slow_output_), kLowestGainRatio, kHighestGainRatio);
-        const float target = std::log(ratio);
-        const float coefficient = target >= log_gain_ ? c.gain_rise : c.gain_fall;
-        log_gain_ +=
-            within((target - log_gain_) * coefficient, -kGainSlew_nepers, kGainSlew_nepers);
-    }
-    return std::exp(log_gain_);
+    const Lanes ratio =
+        std_min(std_max(_mm_sqrt_ps(slow_input_ / slow_output_), splat(kLowestGainRatio)),
+                splat(kHighestGainRatio));
+    const Lanes target = pair(std::log(lane0(ratio)), std::log(lane1(ratio)));
+    const Lanes coefficient =
+        select(greater_equal(target, log_gain_), splat(c.gain_rise), splat(c.gain_fall));
+    const Lanes step =
+        std_min(std_max((target - log_gain_) * coefficient, splat(-kGainSlew_nepers)),
+                splat(kGainSlew_nepers));
+    log_gain_ = select(audible, log_gain_ + step, log_gain_);
+    gain_ = pair(std::exp(lane0(log_gain_)), std::exp(lane1(log_gain_)));
+    return gain_;
 }
 
 } // namespace kelvar_dsp::effects::distortion

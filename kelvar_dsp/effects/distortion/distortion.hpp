@@ -1,10 +1,12 @@
 #pragma once
 
+#include "kelvar_dsp/dsp/float_lanes.hpp"
+#include "kelvar_dsp/dsp/sample_rate.hpp"
 #include "kelvar_dsp/effects/distortion/half_band.hpp"
 #include "kelvar_dsp/effects/distortion/shapers.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
 #include "kelvar_dsp/effects/eq/biquad.hpp"
-#include "kelvar_dsp/effects/filter/damped_section.hpp"
+#include "kelvar_dsp/effects/filter/damped_section_lanes.hpp"
 
 #include <array>
 #include <cstdint>
@@ -35,12 +37,16 @@ struct DistortionSettings {
     friend bool operator==(const DistortionSettings&, const DistortionSettings&) = default;
 };
 
-// One channel of the distortion: low cut, a Linkwitz-Riley crossover whose
-// low band can bypass the shaper, the shaper at twice the rate with
-// antiderivative anti-aliasing, a tone lowpass, a presence shelf, a DC
-// blocker and an automatic gain that holds the output near the level that
-// enters the shaper. The dry signal is the input after the low cut and the
-// crossover's all-pass, delayed like the wet one.
+// The distortion of a left and a right channel: per channel a low cut, a
+// Linkwitz-Riley crossover whose low band can bypass the shaper, the shaper
+// at twice the rate with antiderivative anti-aliasing, a tone lowpass, a
+// presence shelf, a DC blocker and an automatic gain that holds the output
+// near the level that enters the shaper. The dry signal is the input after
+// the low cut and the crossover's all-pass, delayed like the wet one.
+//
+// The two channels share only their settings: each has its own state and
+// runs in its own lane of the same registers, so a channel's output is
+// what a distortion of that channel alone gives, to the bit.
 class Distortion {
 public:
     Distortion();
@@ -48,10 +54,17 @@ public:
     // Back to the state after construction; the designs follow on the next sample.
     void reset();
 
-    // One sample of one channel; the mix is applied inside.
-    float process(const DistortionSettings& settings, float input, float sample_rate_hz);
+    // One sample of both channels; the mix is applied inside.
+    StereoSample process(const DistortionSettings& settings, StereoSample input,
+                         float sample_rate_hz);
+    // One sample of one channel: the left channel, with silence on the right.
+    float process(const DistortionSettings& settings, float input, float sample_rate_hz) {
+        return process(settings, StereoSample{input, 0.0f}, sample_rate_hz).left;
+    }
 
 private:
+    using Lanes = dsp::lanes::Lanes;
+
     // The settings as one sample uses them, with the shaper's gain and the
     // offset its curve gives the bias.
     struct Conditioned {
@@ -79,33 +92,42 @@ private:
         float shape_fade_step = 0.0f;
         float dc_pole = 0.0f;
     };
+    // The samples at twice the rate of both channels: interpolated, then
+    // aligned, the left channel in lane 0 and the right in lane 1.
+    struct TwiceRateLanes {
+        Lanes interpolated;
+        Lanes aligned;
+    };
+    // The previous driven input of one shaper per channel, with the soft
+    // shape's antiderivative at the input it was last computed for (NaN:
+    // none).
+    struct ShaperMemory {
+        Lanes input = _mm_setzero_ps();
+        Lanes antiderivative_input = _mm_set1_ps(std::numeric_limits<float>::quiet_NaN());
+        __m128d antiderivative = _mm_setzero_pd();
+    };
 
     void update_coefficients(float sample_rate_hz);
-    TwiceRatePair shape_pair(const Conditioned& settings, TwiceRatePair driven);
-    float presence(float input, float presence_db, float sample_rate_hz);
-    float automatic_gain(float shaper_input, float shaped);
+    TwiceRateLanes shape_pair(const Conditioned& settings, TwiceRateLanes driven);
+    TwiceRateLanes run_shaper(DistShape shape, float shape_gain, float offset, float bias,
+                              TwiceRateLanes driven, ShaperMemory& memory) const;
+    static TwiceRateLanes run_soft_shaper(Lanes u1, Lanes u2, float offset, ShaperMemory& memory);
+    Lanes presence(Lanes input, float presence_db, float sample_rate_hz);
+    Lanes automatic_gain(Lanes shaper_input, Lanes shaped);
 
-    // Delays of the clean paths, one ring each: low band, all-pass dry, shaper input.
-    std::array<float, kHalfBandTaps> clean_low_{};
-    std::array<float, kHalfBandTaps> clean_dry_{};
-    std::array<float, kHalfBandTaps> clean_shaper_input_{};
+    // Delays of the clean paths, one ring each: low band, all-pass dry,
+    // shaper input.
+    Lanes clean_low_[kHalfBandTaps] = {};
+    Lanes clean_dry_[kHalfBandTaps] = {};
+    Lanes clean_shaper_input_[kHalfBandTaps] = {};
     std::uint64_t clean_index_ = 0;
-    HalfBandUpsampler upsampler_;
-    HalfBandDecimator decimator_;
+    // The half-band filters sum over their taps, one channel at a time.
+    std::array<HalfBandUpsampler, 2> upsamplers_;
+    std::array<HalfBandDecimator, 2> decimators_;
 
-    filter::DampedSection low_cut_;
-    filter::DampedSection crossover_first_;
-    filter::DampedSection crossover_second_;
-
-    // The previous driven input of one shaper, with the soft shape's
-    // antiderivative at the input it was last computed for (NaN: none).
-    struct ShaperMemory {
-        float input = 0.0f;
-        float antiderivative_input = std::numeric_limits<float>::quiet_NaN();
-        double antiderivative = 0.0;
-    };
-    TwiceRatePair run_shaper(DistShape shape, float shape_gain, float offset, float bias,
-                             TwiceRatePair driven, ShaperMemory& memory) const;
+    filter::DampedSectionLanes low_cut_;
+    filter::DampedSectionLanes crossover_first_;
+    filter::DampedSectionLanes crossover_second_;
 
     // Shaper memories of the current and the previous shape.
     ShaperMemory memory_;
@@ -115,22 +137,27 @@ private:
     float shape_fade_ = 1.0f;
     bool first_sample_ = true;
 
-    float tone_state_ = 0.0f;
+    Lanes tone_state_ = _mm_setzero_ps();
 
-    // Presence shelf with the gain and rate of its design (NaN: none yet).
-    eq::BiquadF32 presence_shelf_;
+    // Presence shelf with the gain and rate of its design (NaN: none yet);
+    // the same coefficients for both channels, a state pair per channel.
+    eq::BiquadCoefficients<float> presence_coefficients_{};
+    Lanes presence_state1_ = _mm_setzero_ps();
+    Lanes presence_state2_ = _mm_setzero_ps();
     float presence_design_db_ = std::numeric_limits<float>::quiet_NaN();
     float presence_design_rate_hz_ = 0.0f;
 
-    float dc_previous_input_ = 0.0f;
-    float dc_previous_output_ = 0.0f;
+    Lanes dc_previous_input_ = _mm_setzero_ps();
+    Lanes dc_previous_output_ = _mm_setzero_ps();
 
-    // Mean squares of the shaper's input and output, slow and fast.
-    float slow_input_ = 0.0f;
-    float slow_output_ = 0.0f;
-    float fast_input_ = 0.0f;
-    float fast_output_ = 0.0f;
-    float log_gain_ = 0.0f;
+    // Mean squares of the shaper's input and output, slow and fast, and the
+    // natural logarithm of the automatic gain, with the gain it gives.
+    Lanes slow_input_ = _mm_setzero_ps();
+    Lanes slow_output_ = _mm_setzero_ps();
+    Lanes fast_input_ = _mm_setzero_ps();
+    Lanes fast_output_ = _mm_setzero_ps();
+    Lanes log_gain_ = _mm_setzero_ps();
+    Lanes gain_ = _mm_set1_ps(1.0f);
 
     float coefficient_rate_hz_ = 0.0f;
     Coefficients coefficients_;
@@ -142,24 +169,20 @@ private:
     Conditioned conditioned_;
 };
 
-// The distortion slot: one distortion per channel at the rack's rate.
+// The distortion slot: both channels at the rack's rate.
 class DistortionSlot {
 public:
-    explicit DistortionSlot(float sample_rate_hz) : sample_rate_hz_(sample_rate_hz) {}
+    explicit DistortionSlot(float sample_rate_hz)
+        : sample_rate_hz_(dsp::usable_sample_rate(sample_rate_hz)) {}
 
-    void reset() {
-        left_.reset();
-        right_.reset();
-    }
+    void reset() { distortion_.reset(); }
 
     StereoSample process(StereoSample input, const DistortionSettings& settings) {
-        return {left_.process(settings, input.left, sample_rate_hz_),
-                right_.process(settings, input.right, sample_rate_hz_)};
+        return distortion_.process(settings, input, sample_rate_hz_);
     }
 
 private:
-    Distortion left_;
-    Distortion right_;
+    Distortion distortion_;
     float sample_rate_hz_;
 };
 

@@ -1,5 +1,7 @@
 #include "kelvar_dsp/effects/distortion/shapers.hpp"
 
+#include "kelvar_dsp/dsp/double_pair_math.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -58,12 +60,21 @@ float fold(float x, float previous_x) {
 // In double precision: the quotient subtracts two values of size |u| to
 // find a difference of size dx, which single precision would swamp in
 // rounding noise at high drive.
+__m128d soft_antiderivative_pair(__m128d u) {
+    namespace pair_math = dsp::pair_math;
+    const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), u);
+    const __m128d linear = _mm_cmpge_pd(magnitude, _mm_set1_pd(kSoftAntiderivativeLinear));
+    // Held below the linear range, where e^(-2|u|) is a normal double; lanes
+    // at or past it take |u| itself below. 1 + e^(-2|u|) lies in 1 .. 2.
+    const __m128d held = _mm_min_pd(magnitude, _mm_set1_pd(kSoftAntiderivativeLinear));
+    const __m128d decay = pair_math::exp(_mm_mul_pd(_mm_set1_pd(-2.0), held));
+    const __m128d curved =
+        _mm_add_pd(magnitude, pair_math::log(_mm_add_pd(_mm_set1_pd(1.0), decay)));
+    return _mm_or_pd(_mm_and_pd(linear, magnitude), _mm_andnot_pd(linear, curved));
+}
+
 double soft_antiderivative(float u) {
-    const double magnitude = std::abs(static_cast<double>(u));
-    if (magnitude >= kSoftAntiderivativeLinear) {
-        return magnitude;
-    }
-    return magnitude + std::log1p(std::exp(-2.0 * magnitude));
+    return _mm_cvtsd_f64(soft_antiderivative_pair(_mm_set1_pd(static_cast<double>(u))));
 }
 
 float soft_mean(float x, float previous_x, double antiderivative, double previous_antiderivative) {

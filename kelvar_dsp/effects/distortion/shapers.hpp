@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <emmintrin.h>
 
 namespace kelvar_dsp::effects::distortion {
 
@@ -34,5 +35,12 @@ float antialiased_shape(DistShape shape, float x, float previous_x);
 // and the mean from F at both ends.
 double soft_antiderivative(float u);
 float soft_mean(float x, float previous_x, double antiderivative, double previous_antiderivative);
+
+// soft_antiderivative of two inputs at once (given as doubles), each lane
+// exactly what soft_antiderivative gives for it: the distortion's two
+// channels share one evaluation. F is summed from its own series rather
+// than the math library's exp and log1p; it stays within 1e-15 of them
+// (see shapers_test.cpp for the bound and why it cannot be heard).
+__m128d soft_antiderivative_pair(__m128d u);
 
 } // namespace kelvar_dsp::effects::distortion

@@ -1,7 +1,10 @@
 #include "kelvar_dsp/effects/eq/equalizer.hpp"
 
+#include "kelvar_dsp/dsp/sample_rate.hpp"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kelvar_dsp::effects::eq {
 
@@ -40,8 +43,8 @@ EqSettings EqSettings::from_frame(const EffectFrameValues& frame) {
 }
 
 Equalizer::Equalizer(float sample_rate_hz)
-    : fade_step_(1.0 / std::max(1.0, kFadeTime_s * sample_rate_hz)),
-      design_rate_hz_(sample_rate_hz) {}
+    : design_rate_hz_(dsp::usable_sample_rate(sample_rate_hz)),
+      fade_step_(1.0 / std::max(1.0, kFadeTime_s * design_rate_hz_)) {}
 
 void Equalizer::reset() {
     cache_valid_ = false;
@@ -91,7 +94,11 @@ Equalizer::DesignValues Equalizer::design_values(const EqSettings& s) {
 
 void Equalizer::follow_settings(const EqSettings& settings) {
     const DesignValues values = design_values(settings);
-    if (cache_valid_ && values == cached_values_) {
+    // Compared bit for bit, which takes a few instructions where nine float
+    // comparisons took a hundred: the same bits want the same bands, and a
+    // design from the values already followed changes nothing, so skipping
+    // it is exact. (0 and -0 differ here and redesign into the same bands.)
+    if (cache_valid_ && std::memcmp(values.data(), cached_values_.data(), sizeof(values)) == 0) {
         return;
     }
     cached_values_ = values;
@@ -127,11 +134,15 @@ StereoSample Equalizer::process(StereoSample input, const EqSettings& settings) 
         if (band.key.kind == EqBandKind::Off) {
             continue;
         }
-        band.level = band.fading_out ? std::max(band.level - fade_step_, 0.0)
-                                     : std::min(band.level + fade_step_, 1.0);
-        if (band.level == 0.0) {
-            band = BandState{};
-            continue;
+        // A band at full level that is not fading out stays there (the
+        // step would give min(1 + step, 1) = 1): only a fading band steps.
+        if (band.fading_out || band.level < 1.0) {
+            band.level = band.fading_out ? std::max(band.level - fade_step_, 0.0)
+                                         : std::min(band.level + fade_step_, 1.0);
+            if (band.level == 0.0) {
+                band = BandState{};
+                continue;
+            }
         }
         // x = x + (y - x) level; at full level y itself (the formula would
         // only add its own rounding to it).

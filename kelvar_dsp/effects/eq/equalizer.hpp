@@ -67,13 +67,12 @@ private:
     static DesignValues design_values(const EqSettings& settings);
     void follow_settings(const EqSettings& settings);
 
-    // The nine band values of the last design; NaN never equals, so NaN
-    // settings redesign every sample (into bands that are off).
+    // The nine band values of the last design, compared bit for bit.
     bool cache_valid_ = false;
     DesignValues cached_values_{};
     std::array<BandState, kEqBandCount> bands_{};
-    double fade_step_;
     float design_rate_hz_;
+    double fade_step_;
 };
 
 } // namespace kelvar_dsp::effects::eq

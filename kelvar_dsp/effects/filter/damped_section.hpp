@@ -42,6 +42,11 @@ public:
     static float held_cutoff_hz(float cutoff_hz, float rate_hz) {
         return std::min(std::max(20.0f, cutoff_hz), 0.45f * rate_hz);
     }
+    // g = tan(pi fc / fs) of a held cutoff and rate, in single precision.
+    static float warped_gain(float cutoff_hz, float sample_rate_hz);
+
+    // Both states below this after a step are set to 0.
+    static constexpr float kTinyState = 1e-24f;
 
     SectionOutputs process(float x, float cutoff_hz, float sample_rate_hz) {
         // A state that blew up starts over from rest instead of staying stuck.
@@ -60,7 +65,7 @@ public:
         state2_ = 2.0f * low - state2_;
         // States this small carry nothing audible; zeroing them keeps the
         // section out of subnormal arithmetic as it decays.
-        if (std::abs(state1_) < 1e-24f && std::abs(state2_) < 1e-24f) {
+        if (std::abs(state1_) < kTinyState && std::abs(state2_) < kTinyState) {
             clear();
         }
         return {band, low};

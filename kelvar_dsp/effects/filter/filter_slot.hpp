@@ -1,6 +1,8 @@
 #pragma once
 
+#include "kelvar_dsp/dsp/sample_rate.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
+#include "kelvar_dsp/effects/filter/damped_section_lanes.hpp"
 #include "kelvar_dsp/effects/filter/state_variable_filter.hpp"
 
 namespace kelvar_dsp::effects::filter {
@@ -10,29 +12,31 @@ struct FilterSettings {
     FilterMode mode = FilterMode::Lowpass;
     float cutoff_hz = 2000.0f;
     float resonance = 0.0f; // 0 .. 0.99, damping 2 (1 - resonance)
-    float mix = 0.0f;       // 0 dry .. 1 filtered; not limited
+    float mix = 0.0f;       // 0 dry .. 1 filtered; held within, NaN dry
 
     static FilterSettings from_frame(const EffectFrameValues& frame);
 };
 
 // The filter slot: one state-variable filter per channel with a dry/wet mix.
+// Both channels run side by side in the lanes of one section; each lane is
+// exactly a StateVariableFilter with the slot's settings.
 class FilterSlot {
 public:
-    explicit FilterSlot(float sample_rate_hz) : sample_rate_hz_(sample_rate_hz) {}
+    explicit FilterSlot(float sample_rate_hz)
+        : sample_rate_hz_(dsp::usable_sample_rate(sample_rate_hz)) {}
 
     // Clears both filters' integrators.
-    void reset() {
-        left_.reset();
-        right_.reset();
-    }
+    void reset() { sections_.clear(); }
 
     // One stereo sample: input + (filtered - input) x mix per channel.
-    // Inputs that are not finite count as silence.
+    // Inputs that are not finite count as silence; the mix is held within
+    // 0..1 (not a number: 0).
     StereoSample process(StereoSample input, const FilterSettings& settings);
 
 private:
-    StateVariableFilter left_;
-    StateVariableFilter right_;
+    // Lane 0 the left channel, lane 1 the right; the damping follows the
+    // resonance as in StateVariableFilter.
+    DampedSectionLanes sections_{2.0f};
     float sample_rate_hz_;
 };
 

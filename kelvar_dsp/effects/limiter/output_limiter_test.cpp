@@ -15,10 +15,11 @@ TEST(OutputLimiter, WindowIsFiveMillisecondsRoundedHalfAway) {
         std::size_t window;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    // 0.005 x 44100 = 220.5 rounds up to 221.
-    for (const Case c :
-         {Case{44100.0f, 221}, Case{48000.0f, 240}, Case{96000.0f, 480}, Case{22050.0f, 110},
-          Case{100.0f, 1}, Case{nan, 221}, Case{0.0f, 221}, Case{-48000.0f, 221}}) {
+    // 0.005 x 44100 = 220.5 rounds up to 221. Rates beyond the range run at
+    // its ends, 8 kHz and 768 kHz.
+    for (const Case c : {Case{44100.0f, 221}, Case{48000.0f, 240}, Case{96000.0f, 480},
+                         Case{22050.0f, 110}, Case{100.0f, 40}, Case{1.0e30f, 3840}, Case{nan, 221},
+                         Case{0.0f, 221}, Case{-48000.0f, 221}}) {
         EXPECT_EQ(OutputLimiter(c.rate_hz).window_samples(), c.window) << c.rate_hz;
     }
 }

@@ -1,5 +1,7 @@
 #include "kelvar_dsp/effects/reverb/hall_reverb.hpp"
 
+#include "kelvar_dsp/dsp/float_lanes.hpp"
+#include "kelvar_dsp/effects/delay_line_lanes.hpp"
 #include "kelvar_dsp/effects/reverb/reverb_lengths.hpp"
 
 #include <cmath>
@@ -24,25 +26,31 @@ constexpr double kModulationDepth_s = 0.00025;
 constexpr float kMixScale = 0.35355338f;
 constexpr float kInputScale = 0.5f;
 
-// One stage of butterflies: (a, b) -> (a + b, a - b) for every pair `span` apart.
-template <int Span>
-void butterflies(std::array<float, kHallLineCount>& values) {
-    for (int i = 0; i < kHallLineCount; ++i) {
-        if ((i & Span) == 0) {
-            const float a = values[i];
-            const float b = values[i + Span];
-            values[i] = a + b;
-            values[i + Span] = a - b;
-        }
-    }
-}
+using dsp::lanes::Lanes;
 
-// In-place Sylvester-ordered Hadamard transform,
-// h_i = sum_j (-1)^popcount(i & j) o_j, as three stages of butterflies.
-void hadamard8(std::array<float, kHallLineCount>& values) {
-    butterflies<1>(values);
-    butterflies<2>(values);
-    butterflies<4>(values);
+// In-place Sylvester-ordered Hadamard transform of lines 0..3 (low) and
+// 4..7 (high), h_i = sum_j (-1)^popcount(i & j) o_j, as three stages of
+// butterflies (a, b) -> (a + b, a - b) on pairs 1, 2 and 4 apart. a - b is
+// a + (-b) to the bit, so each stage adds a copy whose second halves are
+// negated.
+void hadamard8(Lanes& low, Lanes& high) {
+    const Lanes odd_negated = _mm_setr_ps(0.0f, -0.0f, 0.0f, -0.0f);
+    const Lanes upper_negated = _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f);
+    const auto span1 = [&](Lanes v) {
+        const Lanes a = _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 0, 0));
+        const Lanes b = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 3, 1, 1));
+        return a + _mm_xor_ps(b, odd_negated);
+    };
+    const auto span2 = [&](Lanes v) {
+        const Lanes a = _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 1, 0));
+        const Lanes b = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 2, 3, 2));
+        return a + _mm_xor_ps(b, upper_negated);
+    };
+    low = span2(span1(low));
+    high = span2(span1(high));
+    const Lanes sum = low + high;
+    high = low - high;
+    low = sum;
 }
 } // namespace
 
@@ -109,48 +117,41 @@ StereoSample HallReverb::process(float left, float right) {
     }
 
     // Each line is read its prime length plus up to 0.25 ms back (before the
-    // write) through the four-point read, taken apart so that all but the
-    // eight gathers of taps run on every line at once.
+    // write) through the four-point read, four lines at a time.
     lfos_.advance();
-    Lanes position{};
-    Lanes fraction{};
-    std::array<std::int32_t, kHallLineCount> whole{};
-    for (int k = 0; k < kHallLineCount; ++k) {
-        position[k] = DelayLine::clamp_delay(read_offsets_[k] + lfos_.sine[k] * modulation_depth_,
-                                             longest_reads_[k]);
+    const Lanes depth = dsp::lanes::splat(modulation_depth_);
+    const Lanes damping = dsp::lanes::splat(damping_);
+    const Lanes keep = dsp::lanes::splat(1.0f - damping_);
+    const Lanes one = dsp::lanes::splat(1.0f);
+    Lanes mixed[2];
+    for (int group = 0; group < 2; ++group) {
+        const int k = 4 * group;
+        const Lanes position = _mm_load_ps(&read_offsets_[k]) + _mm_load_ps(&lfos_.sine[k]) * depth;
+        const Lanes y = read_lanes({&lines_[k], &lines_[k + 1], &lines_[k + 2], &lines_[k + 3]},
+                                   position, _mm_load_ps(&longest_reads_[k]));
+        // Damping s = (1 - t) y + t s, then o = G (b y + (1 - b) s).
+        const Lanes state =
+            dsp::lanes::flush_to_zero(keep * y + damping * _mm_load_ps(&damping_states_[k]));
+        _mm_store_ps(&damping_states_[k], state);
+        const Lanes blend = _mm_load_ps(&blends_[k]);
+        mixed[group] = _mm_load_ps(&gains_[k]) * (blend * y + (one - blend) * state);
     }
-    for (int k = 0; k < kHallLineCount; ++k) {
-        // position >= 1: truncation is floor.
-        whole[k] = static_cast<std::int32_t>(position[k]);
-        fraction[k] = position[k] - static_cast<float>(whole[k]);
-    }
-    Lanes s0{};
-    Lanes s1{};
-    Lanes s2{};
-    Lanes s3{};
-    for (int k = 0; k < kHallLineCount; ++k) {
-        const std::array<float, 4> taps = lines_[k].taps(static_cast<std::size_t>(whole[k]));
-        s0[k] = taps[0];
-        s1[k] = taps[1];
-        s2[k] = taps[2];
-        s3[k] = taps[3];
-    }
+    hadamard8(mixed[0], mixed[1]);
 
-    // Damping s = (1 - t) y + t s, then o = G (b y + (1 - b) s).
-    Lanes mixed{};
+    const Lanes scale = dsp::lanes::splat(kMixScale);
+    const Lanes input_scale = dsp::lanes::splat(kInputScale);
+    alignas(16) float written[kHallLineCount];
+    _mm_store_ps(&written[0],
+                 dsp::lanes::flush_to_zero(mixed[0] * scale +
+                                           input_scale * dsp::lanes::splat(diffused_left)));
+    _mm_store_ps(&written[4],
+                 dsp::lanes::flush_to_zero(mixed[1] * scale +
+                                           input_scale * dsp::lanes::splat(diffused_right)));
     for (int k = 0; k < kHallLineCount; ++k) {
-        const float y = DelayLine::interpolate(fraction[k], s0[k], s1[k], s2[k], s3[k]);
-        damping_states_[k] =
-            dsp::flush_to_zero((1.0f - damping_) * y + damping_ * damping_states_[k]);
-        mixed[k] = gains_[k] * (blends_[k] * y + (1.0f - blends_[k]) * damping_states_[k]);
+        lines_[k].write(written[k]);
     }
-    hadamard8(mixed);
-
-    for (int k = 0; k < kHallLineCount; ++k) {
-        const float input = k < kHallLineCount / 2 ? diffused_left : diffused_right;
-        lines_[k].write(dsp::flush_to_zero(mixed[k] * kMixScale + kInputScale * input));
-    }
-    return {mixed[1] * kMixScale * gain_, mixed[2] * kMixScale * gain_};
+    return {dsp::lanes::lane1(mixed[0]) * kMixScale * gain_,
+            dsp::lanes::lane2(mixed[0]) * kMixScale * gain_};
 }
 
 } // namespace kelvar_dsp::effects

@@ -45,15 +45,16 @@ private:
     std::array<std::uint64_t, kHallLineCount> lengths_;
     std::vector<DelayLine> lines_;
     std::vector<ReverbAllPass> all_passes_;
-    // Per line, stored lane by lane so the eight lines' arithmetic runs together.
-    using Lanes = std::array<float, kHallLineCount>;
+    // Per line, stored lane by lane so the eight lines' arithmetic runs
+    // together, four lines to a register.
+    using LineValues = std::array<float, kHallLineCount>;
     // Each line's read position without modulation (length - 1) and its
     // longest fractional read.
-    Lanes read_offsets_{};
-    Lanes longest_reads_{};
-    Lanes damping_states_{};
-    Lanes gains_{};
-    Lanes blends_{};
+    alignas(16) LineValues read_offsets_{};
+    alignas(16) LineValues longest_reads_{};
+    alignas(16) LineValues damping_states_{};
+    alignas(16) LineValues gains_{};
+    alignas(16) LineValues blends_{};
     // The damping pole is the same on every line.
     float damping_ = 0.0f;
     RotatingLfos<kHallLineCount> lfos_{};

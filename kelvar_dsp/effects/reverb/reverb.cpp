@@ -2,6 +2,7 @@
 
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/dsp/one_pole.hpp"
+#include "kelvar_dsp/dsp/sample_rate.hpp"
 #include "kelvar_dsp/effects/reverb/reverb_lengths.hpp"
 
 #include <algorithm>
@@ -44,8 +45,8 @@ float predelay_tap(const DelayLine& line, std::uint64_t delay) {
 } // namespace
 
 Reverb::Reverb(float sample_rate_hz)
-    : sample_rate_(reverb_sample_rate(sample_rate_hz)), room_(sample_rate_), hall_(sample_rate_),
-      plate_(sample_rate_), predelay_left_(predelay_length(sample_rate_)),
+    : sample_rate_(dsp::usable_sample_rate(sample_rate_hz)), room_(sample_rate_),
+      hall_(sample_rate_), plate_(sample_rate_), predelay_left_(predelay_length(sample_rate_)),
       predelay_right_(predelay_length(sample_rate_)),
       smoothing_coefficient_(dsp::one_pole_time_coef(kSmoothingTime_s, sample_rate_)),
       algorithm_fade_step_(1.0f / (kFadeTime_s * sample_rate_)),

@@ -30,8 +30,8 @@ public:
     static constexpr int kAlgorithmCount = 3;
     static constexpr float kLongestPredelay_s = 0.25f;
 
-    // Every line sized here, for the rate reverb_sample_rate makes of the
-    // one given (44100 Hz for one that cannot be computed with).
+    // Every line sized here, for the rate dsp::usable_sample_rate makes of
+    // the one given.
     explicit Reverb(float sample_rate_hz);
 
     // All three networks and the pre-delay lines cleared; the next step

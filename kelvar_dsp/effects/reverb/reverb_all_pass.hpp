@@ -1,44 +1,61 @@
 #pragma once
 
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
-#include "kelvar_dsp/effects/delay_line.hpp"
 #include "kelvar_dsp/effects/reverb/reverb_lengths.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 namespace kelvar_dsp::effects {
 
-// An all-pass section over a line of n + 4 samples, reading n samples back
-// before its write. The Hall's and the Plate's diffusers run the lattice
-// form with their coefficient; the Room's run the fixed feed-forward form.
+// An all-pass section over a delay of n samples. The Hall's and the Plate's
+// diffusers run the lattice form with their coefficient; the Room's run the
+// fixed feed-forward form.
+//
+// The delay is a ring of exactly n samples read and written at one
+// position: what is read there is the sample written n samples ago, and the
+// new one takes its place.
 struct ReverbAllPass {
-    DelayLine line;
     std::uint64_t length = 0;
     float coefficient = 0.0f;
 
     ReverbAllPass(std::uint64_t length_samples, float coefficient_value)
-        : line(static_cast<std::size_t>(length_samples) + 4), length(length_samples),
-          coefficient(coefficient_value) {}
+        : length(length_samples), coefficient(coefficient_value),
+          ring_(static_cast<std::size_t>(std::max<std::uint64_t>(length_samples, 1)), 0.0f) {}
 
     // v = x + g r is stored, y = r - g v: a unit-gain all-pass with g.
     float process(float x) {
-        const float r = line.read_at(length);
+        const float r = ring_[position_];
         const float v = x + coefficient * r;
-        line.write(dsp::flush_to_zero(v));
+        store(dsp::flush_to_zero(v));
         return r - coefficient * v;
     }
 
     // The Room's form: 0.5 r + x is stored and y = r - x, flat in the long
     // run and cheap.
     float process_room(float x) {
-        const float r = line.read_at(length);
-        line.write(dsp::flush_to_zero(0.5f * r + x));
+        const float r = ring_[position_];
+        store(dsp::flush_to_zero(0.5f * r + x));
         return r - x;
     }
 
-    void clear() { line.clear(); }
+    void clear() {
+        std::fill(ring_.begin(), ring_.end(), 0.0f);
+        position_ = 0;
+    }
+
+private:
+    void store(float v) {
+        ring_[position_] = v;
+        if (++position_ == ring_.size()) {
+            position_ = 0;
+        }
+    }
+
+    std::vector<float> ring_;
+    std::size_t position_ = 0;
 };
 
 // All-passes of one coefficient with lengths written at 44100 Hz, in order.

@@ -1,15 +1,11 @@
 #include "kelvar_dsp/effects/reverb/reverb_lengths.hpp"
 
-#include "kelvar_dsp/dsp/sample_rate.hpp"
-
 #include <algorithm>
 #include <cmath>
 
 namespace kelvar_dsp::effects {
 
 namespace {
-constexpr float kLowestRate_hz = 1000.0f;
-constexpr float kHighestRate_hz = 1536000.0f;
 constexpr std::uint64_t kShortestLength = 2;
 
 bool is_prime(std::uint64_t n) {
@@ -24,11 +20,6 @@ bool is_prime(std::uint64_t n) {
     return true;
 }
 } // namespace
-
-float reverb_sample_rate(float sample_rate_hz) {
-    return std::min(std::max(dsp::usable_sample_rate(sample_rate_hz), kLowestRate_hz),
-                    kHighestRate_hz);
-}
 
 std::uint64_t scaled_length(float length_at_reference, float sample_rate_hz,
                             float reference_rate_hz) {

@@ -10,12 +10,6 @@ namespace kelvar_dsp::effects {
 inline constexpr float kRoomHallReferenceRate_hz = 44100.0f;
 inline constexpr float kPlateReferenceRate_hz = 29761.0f;
 
-// The rate a reverb is built for. Zero, negative and non-finite rates build
-// it for 44100 Hz. Rates are held to 1 kHz .. 1.536 MHz: below that the
-// damping and normalisation sweep would have no band to measure, above it
-// lengths would run past any sane allocation.
-float reverb_sample_rate(float sample_rate_hz);
-
 // n = max(round(L fs / reference), 2), halves away from zero.
 std::uint64_t scaled_length(float length_at_reference, float sample_rate_hz,
                             float reference_rate_hz);

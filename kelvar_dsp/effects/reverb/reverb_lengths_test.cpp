@@ -32,16 +32,5 @@ TEST(ReverbLengths, SmallestPrimeAtOrAbove) {
     EXPECT_EQ(smallest_prime_at_least(2610), 2617u);
 }
 
-TEST(ReverbLengths, UnusableRatesBuildFor44100AndExtremesAreHeld) {
-    const float inf = std::numeric_limits<float>::infinity();
-    EXPECT_EQ(reverb_sample_rate(48000.0f), 48000.0f);
-    EXPECT_EQ(reverb_sample_rate(24000.0f), 24000.0f);
-    for (const float rate : {0.0f, -48000.0f, inf, -inf, std::numeric_limits<float>::quiet_NaN()}) {
-        EXPECT_EQ(reverb_sample_rate(rate), 44100.0f) << rate;
-    }
-    EXPECT_EQ(reverb_sample_rate(50.0f), 1000.0f);
-    EXPECT_EQ(reverb_sample_rate(1.0e30f), 1536000.0f);
-}
-
 } // namespace
 } // namespace kelvar_dsp::effects

@@ -3,6 +3,8 @@
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/effects/reverb/reverb_lengths.hpp"
 
+#include <algorithm>
+
 namespace kelvar_dsp::effects {
 
 namespace {
@@ -21,19 +23,24 @@ constexpr float kRoomAllPassCoefficient = 0.5f;
 RoomReverb::RoomReverb(float sample_rate_hz)
     : sample_rate_(sample_rate_hz),
       all_passes_(reverb_all_passes(kAllPassLengths, kRoomAllPassCoefficient, sample_rate_hz)) {
-    combs_.reserve(kCombCount);
+    std::uint32_t total = 0;
+    int k = 0;
     for (const float offset : {0.0f, kRightCombOffset}) {
         for (const float length : kLeftCombLengths) {
-            combs_.emplace_back(
+            // A few thousand samples even at the highest rate.
+            lengths_[k] = static_cast<std::uint32_t>(
                 scaled_length(length + offset, sample_rate_hz, kRoomHallReferenceRate_hz));
+            starts_[k] = total;
+            total += lengths_[k];
+            ++k;
         }
     }
+    storage_.assign(total, 0.0f);
 }
 
 void RoomReverb::clear() {
-    for (RoomComb& comb : combs_) {
-        comb.line.clear();
-    }
+    std::fill(storage_.begin(), storage_.end(), 0.0f);
+    positions_.fill(0);
     damping_states_.fill(0.0f);
     for (ReverbAllPass& all_pass : all_passes_) {
         all_pass.clear();
@@ -46,7 +53,7 @@ void RoomReverb::configure(float size, float damp) {
     double left_gain_sum = 0.0;
     double blend_sum = 0.0;
     for (int k = 0; k < kCombCount; ++k) {
-        const LineParams p = line_params(combs_[k].length, decay_time_s, pole, sample_rate_);
+        const LineParams p = line_params(lengths_[k], decay_time_s, pole, sample_rate_);
         gains_[k] = p.gain;
         blends_[k] = p.blend;
         damping_ = p.damping;
@@ -64,7 +71,7 @@ StereoSample RoomReverb::process(float left, float right) {
     const float mono = (left + right) / 2.0f;
     Lanes read{};
     for (int k = 0; k < kCombCount; ++k) {
-        read[k] = combs_[k].line.read_at(combs_[k].length);
+        read[k] = storage_[starts_[k] + positions_[k]];
     }
     Lanes feedback{};
     for (int k = 0; k < kCombCount; ++k) {
@@ -74,7 +81,11 @@ StereoSample RoomReverb::process(float left, float right) {
             gains_[k] * (blends_[k] * read[k] + (1.0f - blends_[k]) * damping_states_[k]) + mono);
     }
     for (int k = 0; k < kCombCount; ++k) {
-        combs_[k].line.write(feedback[k]);
+        storage_[starts_[k] + positions_[k]] = feedback[k];
+    }
+    for (int k = 0; k < kCombCount; ++k) {
+        const std::uint32_t next = positions_[k] + 1;
+        positions_[k] = next == lengths_[k] ? 0 : next;
     }
 
     float left_sum = 0.0f;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "kelvar_dsp/effects/delay_line.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
 #include "kelvar_dsp/effects/reverb/reverb_all_pass.hpp"
 #include "kelvar_dsp/effects/reverb/reverb_decay.hpp"
@@ -10,15 +9,6 @@
 #include <vector>
 
 namespace kelvar_dsp::effects {
-
-// The line of one Room comb: n + 4 samples, read n back before the write.
-struct RoomComb {
-    DelayLine line;
-    std::uint64_t length = 0;
-
-    explicit RoomComb(std::uint64_t length_samples)
-        : line(static_cast<std::size_t>(length_samples) + 4), length(length_samples) {}
-};
 
 // The Room: eight parallel damped feedback combs per side fed with the mono
 // input, then four all-passes in series per side. The right side's combs are
@@ -48,9 +38,18 @@ public:
 private:
     // Per comb, stored lane by lane so the sixteen combs' arithmetic runs together.
     using Lanes = std::array<float, kCombCount>;
+    using Positions = std::array<std::uint32_t, kCombCount>;
 
     float sample_rate_;
-    std::vector<RoomComb> combs_;
+    // Each comb reads the sample it wrote n samples ago and then writes the
+    // new one in its place: a ring of exactly n samples, read and written at
+    // one position. The sixteen rings lie one after another in one storage;
+    // comb k's starts at starts_[k], is lengths_[k] long, and its position
+    // walks 0 .. n - 1.
+    std::vector<float> storage_;
+    Positions starts_{};
+    Positions lengths_{};
+    Positions positions_{};
     std::vector<ReverbAllPass> all_passes_;
     Lanes damping_states_{};
     Lanes gains_{};

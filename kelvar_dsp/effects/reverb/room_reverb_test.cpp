@@ -1,4 +1,5 @@
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
+#include "kelvar_dsp/effects/delay_line.hpp"
 #include "kelvar_dsp/effects/reverb/room_reverb.hpp"
 #include "kelvar_dsp/effects/reverb/testing/plain_network_match.hpp"
 

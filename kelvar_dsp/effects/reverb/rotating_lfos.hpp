@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kelvar_dsp/dsp/float_lanes.hpp"
+
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -18,10 +20,10 @@ template <std::size_t N>
 struct RotatingLfos {
     static constexpr std::uint32_t kRenormalisePeriod = 4096;
 
-    std::array<float, N> sine{};
-    std::array<float, N> cosine{};
-    std::array<float, N> rotation_sine{};
-    std::array<float, N> rotation_cosine{};
+    alignas(16) std::array<float, N> sine{};
+    alignas(16) std::array<float, N> cosine{};
+    alignas(16) std::array<float, N> rotation_sine{};
+    alignas(16) std::array<float, N> rotation_cosine{};
     // Steps since the last renormalisation; all pairs turn in lockstep.
     std::uint32_t counter = 0;
 
@@ -35,11 +37,23 @@ struct RotatingLfos {
     }
 
     void advance() {
-        for (std::size_t k = 0; k < N; ++k) {
-            const float s = sine[k] * rotation_cosine[k] + cosine[k] * rotation_sine[k];
-            const float c = cosine[k] * rotation_cosine[k] - sine[k] * rotation_sine[k];
-            sine[k] = s;
-            cosine[k] = c;
+        if constexpr (N % 4 == 0) {
+            // Four pairs per register, the same products and sums.
+            for (std::size_t k = 0; k < N; k += 4) {
+                const dsp::lanes::Lanes s0 = _mm_load_ps(&sine[k]);
+                const dsp::lanes::Lanes c0 = _mm_load_ps(&cosine[k]);
+                const dsp::lanes::Lanes rs = _mm_load_ps(&rotation_sine[k]);
+                const dsp::lanes::Lanes rc = _mm_load_ps(&rotation_cosine[k]);
+                _mm_store_ps(&sine[k], s0 * rc + c0 * rs);
+                _mm_store_ps(&cosine[k], c0 * rc - s0 * rs);
+            }
+        } else {
+            for (std::size_t k = 0; k < N; ++k) {
+                const float s = sine[k] * rotation_cosine[k] + cosine[k] * rotation_sine[k];
+                const float c = cosine[k] * rotation_cosine[k] - sine[k] * rotation_sine[k];
+                sine[k] = s;
+                cosine[k] = c;
+            }
         }
         if (++counter == kRenormalisePeriod) {
             counter = 0;

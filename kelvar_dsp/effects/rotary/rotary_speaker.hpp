@@ -1,9 +1,11 @@
 #pragma once
 
+#include "kelvar_dsp/dsp/float_lanes.hpp"
 #include "kelvar_dsp/effects/delay_line.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
 #include "kelvar_dsp/effects/eq/biquad.hpp"
 #include "kelvar_dsp/effects/filter/damped_section.hpp"
+#include "kelvar_dsp/effects/filter/damped_section_lanes.hpp"
 #include "kelvar_dsp/effects/filter/state_variable_filter.hpp"
 #include "kelvar_dsp/effects/rotary/rotor.hpp"
 
@@ -24,12 +26,6 @@ struct RotarySettings {
     std::uint8_t brake = 0;    // non-zero brakes both rotors to a stop
 
     static RotarySettings from_frame(const EffectFrameValues& frame);
-};
-
-// Where a microphone stands, in metres, the rotor axis at the origin.
-struct MicrophonePosition {
-    float x_m = 0.0f;
-    float y_m = 0.0f;
 };
 
 // A rotating-speaker cabinet. The mono sum is split into a horn band above
@@ -55,26 +51,36 @@ public:
     const Rotor& drum() const { return drum_; }
 
 private:
+    using Lanes = dsp::lanes::Lanes;
+
     // A directivity entry: level and one-pole lowpass coefficient.
     struct Directivity {
         float gain = 0.0f;
         float coefficient = 0.0f;
     };
-    // Per microphone, the lowpass states of the direct and the reflected path.
-    struct MicrophoneStates {
-        std::array<float, 2> direct{};
-        std::array<float, 2> reflection{};
+    // Four sound paths at once, one per lane: where each one's microphone
+    // stands (x with the wall's image offset already added on reflected
+    // paths), how the rotor's x offset enters it (negated on direct paths),
+    // how its facing takes the rotor's cosine, and the gain its signal takes.
+    struct PathLanes {
+        Lanes microphone_x;
+        Lanes microphone_y;
+        Lanes offset_sign;
+        Lanes facing_sign;
+        Lanes path_gain;
     };
-    using Microphones = std::array<MicrophonePosition, 2>;
 
     static constexpr int kDirectivitySteps = 64;
 
-    // The directivity toward a path whose direction from the rotor makes
-    // `facing` (cosine of the angle) with the way the rotor points.
-    Directivity directivity(float facing) const;
-    StereoSample render_rotor(const Rotor& rotor, const DelayLine& line, float radius_m,
-                              float reflection_gain, bool is_horn, const Microphones& microphones,
-                              float distance_m, MicrophoneStates& states) const;
+    // Level and lowpass coefficient toward four paths whose directions from
+    // the rotor make `facing` (cosine of the angle) with the way it points.
+    void directivity(Lanes facing, Lanes& gain, Lanes& coefficient) const;
+    // The rotor's sound at the microphones over four paths: the signal each
+    // one carries, scaled by distance / path, directivity and its path gain.
+    // The horn reads its line with the four-point read, the drum linearly.
+    Lanes render_rotor(const Rotor& rotor, const DelayLine& line, float radius_m, bool is_horn,
+                       const PathLanes& paths, float distance_m, Lanes& states) const;
+    void place_microphones(float distance_m, float spread_deg);
 
     float sample_rate_hz_;
     DelayLine horn_line_;
@@ -83,20 +89,27 @@ private:
     std::array<Directivity, kDirectivitySteps + 1> directivity_table_{};
     Rotor horn_;
     Rotor drum_;
-    MicrophoneStates horn_microphones_;
-    MicrophoneStates drum_microphones_;
+    // Lowpass states of the paths: the horn's direct paths to microphone 1
+    // and 2, then its reflected ones; the drum's direct paths in lanes 0 and 1.
+    Lanes horn_states_ = _mm_setzero_ps();
+    Lanes drum_states_ = _mm_setzero_ps();
+    // The horn's reflected paths carry half the level; the drum has none.
     float horn_reflection_gain_ = 0.5f;
-    // Microphone positions for a conditioned distance and spread, and the
-    // horn and drum gains for a conditioned balance (NaN: none yet).
+    // The paths for a conditioned distance and spread (NaN: none yet): the
+    // horn's direct and reflected paths, the drum's direct ones (lanes 0, 1).
     float microphones_distance_m_ = std::numeric_limits<float>::quiet_NaN();
     float microphones_spread_deg_ = std::numeric_limits<float>::quiet_NaN();
-    Microphones microphones_{};
+    PathLanes horn_paths_{};
+    PathLanes drum_paths_{};
+    // The horn and drum gains for a conditioned balance (NaN: none yet).
     float gains_balance_ = std::numeric_limits<float>::quiet_NaN();
     float horn_gain_ = 1.0f;
     float drum_gain_ = 1.0f;
     filter::DampedSection split_high_;
-    filter::DampedSection split_low_;
-    filter::DampedSection horn_all_pass_;
+    // The bass split (lane 0, on split A's low band) and the horn's
+    // all-pass (lane 1, on the horn band): both at 200 Hz with the same
+    // damping, so they share one design.
+    filter::DampedSectionLanes split_low_and_horn_all_pass_;
     filter::StateVariableFilter horn_lowpass_;
     eq::BiquadF32 horn_peak_;
 };
