@@ -2,8 +2,9 @@
 
 // The effect rack's messages: the gestures of a row's On pill and Mix knob,
 // selecting a row, starting a drag at a grip, the pointer moving over and
-// entering or leaving rows while dragging, and the drop (any left-button
-// release in the window, from the editor's subscription).
+// entering or leaving rows while dragging, the drop (any left-button release
+// in the window, from the editor's subscription), and the cancel (the pointer
+// left the window or the window lost the focus, so no release may follow).
 
 #include "kelvar_ui/widgets/param_edit.hpp"
 
@@ -46,10 +47,13 @@ struct RackMessage {
     struct Drop {
         friend bool operator==(const Drop&, const Drop&) = default;
     };
+    struct Cancel {
+        friend bool operator==(const Cancel&, const Cancel&) = default;
+    };
 
-    // In this order: Param, Select, GripPressed, DragMoved, HoverRow, UnhoverRow, Drop.
+    // In this order: Param, Select, GripPressed, DragMoved, HoverRow, UnhoverRow, Drop, Cancel.
     using Variant =
-        std::variant<ParamEdit, Select, GripPressed, DragMoved, HoverRow, UnhoverRow, Drop>;
+        std::variant<ParamEdit, Select, GripPressed, DragMoved, HoverRow, UnhoverRow, Drop, Cancel>;
     Variant variant;
 
     friend bool operator==(const RackMessage&, const RackMessage&) = default;
@@ -61,6 +65,7 @@ struct RackMessage {
     static RackMessage hover_row(std::size_t row) { return {HoverRow{row}}; }
     static RackMessage unhover_row(std::size_t row) { return {UnhoverRow{row}}; }
     static RackMessage drop() { return {Drop{}}; }
+    static RackMessage cancel() { return {Cancel{}}; }
 };
 
 } // namespace kelvar_ui::fx_rack

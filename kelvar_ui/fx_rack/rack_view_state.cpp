@@ -13,11 +13,11 @@ RackViewState::with_rotary_values(std::shared_ptr<const kelvar_dsp::SharedValues
     return std::move(*this);
 }
 
-std::optional<std::array<float, 2>> RackViewState::rotor_values() const {
-    if (!rotary_values || rotary_values->length() < 2) {
+std::optional<widgets::rotary_view::RotorPhases> RackViewState::rotor_values() const {
+    if (!rotary_values) {
         return std::nullopt;
     }
-    return std::array<float, 2>{rotary_values->get(0), rotary_values->get(1)};
+    return widgets::rotary_view::published_rotor_phases(*rotary_values);
 }
 
 EffectOrder moved_effect(const EffectOrder& order, std::uint8_t kind, std::size_t position) {
@@ -76,6 +76,9 @@ RackOutcome RackViewState::update(const RackMessage& message,
                     kinds.push_back(static_cast<kelvar_dsp::params::fx::EffectKind>(k));
                 }
                 return RackOutcome::changes(fx.order_changes(kinds));
+            } else if constexpr (std::is_same_v<T, M::Cancel>) {
+                // A drag whose release may never come ends where it is.
+                dragged = kNoEffect;
             }
             return RackOutcome::nothing();
         },

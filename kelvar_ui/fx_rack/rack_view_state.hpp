@@ -11,6 +11,7 @@
 #include "kelvar_ui/fx_rack/rack_message.hpp"
 #include "kelvar_ui/theme/palette.hpp"
 #include "kelvar_ui/widgets/param_outcome.hpp"
+#include "kelvar_ui/widgets/rotary_view/rotary_geometry.hpp"
 
 #include <array>
 #include <cstdint>
@@ -34,8 +35,8 @@ struct RackViewState {
 
     RackOutcome update(const RackMessage& message, const kelvar_dsp::params::fx::FxParams& fx);
 
-    // The horn and drum phases while at least two values are published.
-    std::optional<std::array<float, 2>> rotor_values() const;
+    // The horn and drum phases while at least two finite values are published.
+    std::optional<widgets::rotary_view::RotorPhases> rotor_values() const;
 };
 
 // The rack order with `kind` moved from where it is to `position` (the later

@@ -81,7 +81,9 @@ TEST(RackViewState, RotorValuesNeedTwoPublishedValues) {
     const float values[3] = {0.25f, 0.5f, 2.0f};
     three->publish(values, 3);
     const RackViewState state = RackViewState{}.with_rotary_values(three);
-    EXPECT_EQ(state.rotor_values(), (std::array<float, 2>{0.25f, 0.5f}));
+    ASSERT_TRUE(state.rotor_values());
+    EXPECT_EQ(state.rotor_values()->horn, 0.25f);
+    EXPECT_EQ(state.rotor_values()->drum, 0.5f);
     EXPECT_FALSE(RackViewState{}
                      .with_rotary_values(std::make_shared<kelvar_dsp::SharedValues>(1))
                      .rotor_values());

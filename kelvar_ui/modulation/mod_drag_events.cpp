@@ -15,6 +15,7 @@ std::optional<ModMessage> mod_drag_event_filter(const platform::gui::UiEvent& ev
         }
         return std::nullopt;
     case EventKind::PointerLeft:
+    case EventKind::WindowUnfocused:
         return ModMessage::drag_cancelled();
     case EventKind::KeyPressed:
         if (event.key.key.is(platform::gui::NamedKey::Escape)) {

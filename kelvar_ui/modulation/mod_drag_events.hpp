@@ -2,7 +2,8 @@
 
 // The window-wide events that carry a modulation-source drag: the cursor's
 // position, the left button's release (captured or not: a release a widget
-// handled still ends the drag), the cursor leaving the window, and Escape.
+// handled still ends the drag), the cursor leaving the window or the window
+// losing the focus (both cancel it), and Escape.
 
 #include "kelvar_ui/modulation/mod_message.hpp"
 #include "platform/gui_toolkit/event.hpp"

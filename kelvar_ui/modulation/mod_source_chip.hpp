@@ -31,28 +31,37 @@ platform::gui::Element<M> colour_swatch(platform::gui::Colour colour, float widt
             theme::mix_colour(colour.with_alpha(1.0f), theme::RAISED_BOTTOM, 0.5f)));
 }
 
-// The chip of a source; a non-source (13 or more) gives an empty chip in the dim colour.
+// How a chip shows its source: with its label (the selected source, the
+// dragged one) or small, its code and colour only (the offered sources).
+enum class ChipLook : std::uint8_t { Labelled, Small };
+
+// The chip of a source, drawn pressed and outlined in its colour while
+// `highlighted`; a non-source (13 or more) gives an empty chip in the dim colour.
 template <class M>
-platform::gui::Element<M> mod_source_chip(std::uint8_t source) {
+platform::gui::Element<M> mod_source_chip(std::uint8_t source, ChipLook look = ChipLook::Labelled,
+                                          bool highlighted = false) {
     using namespace platform::gui;
     const Colour colour = source_colour(source);
-    return Container<M>(row<M>()
-                            .spacing(theme::scaled_6())
-                            .align_items(Alignment::Centre)
-                            .push(Text(std::string(source_code(source)))
-                                      .font(theme::FONT_MONO)
-                                      .size(10.5f)
-                                      .line_height(theme::LINE_HEIGHT)
-                                      .colour(theme::TEXT_PRIMARY))
-                            .push(Text(std::string(source_label(source)))
-                                      .size(11.0f)
-                                      .line_height(theme::LINE_HEIGHT)
-                                      .colour(theme::TEXT_PRIMARY))
-                            .push(colour_swatch<M>(colour, 4.0f)))
+    auto content = row<M>()
+                       .spacing(look == ChipLook::Labelled ? theme::scaled_6() : theme::scaled_4())
+                       .align_items(Alignment::Centre)
+                       .push(Text(std::string(source_code(source)))
+                                 .font(theme::FONT_MONO)
+                                 .size(10.5f)
+                                 .line_height(theme::LINE_HEIGHT)
+                                 .colour(theme::TEXT_PRIMARY));
+    if (look == ChipLook::Labelled) {
+        content.push(Text(std::string(source_label(source)))
+                         .size(11.0f)
+                         .line_height(theme::LINE_HEIGHT)
+                         .colour(theme::TEXT_PRIMARY));
+    }
+    content.push(colour_swatch<M>(colour, 4.0f));
+    return Container<M>(std::move(content))
         .height(SizeRule::fixed(kChipHeight))
         .padding({0.0f, 7.0f, 0.0f, 7.0f})
         .centre_y()
-        .style(theme::mod_source_chip_style(false, colour));
+        .style(theme::mod_source_chip_style(highlighted, colour));
 }
 
 } // namespace kelvar_ui::modulation

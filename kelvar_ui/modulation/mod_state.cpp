@@ -72,14 +72,20 @@ bool ModulationState::destination_highlighted(std::uint8_t destination, const Ro
 }
 
 std::vector<std::uint8_t> ModulationState::offered_sources() const {
+    std::vector<std::uint8_t> offered;
     if (visible_sources) {
-        return *visible_sources;
+        // An index the source table has no row for is offered nowhere.
+        for (std::uint8_t s : *visible_sources) {
+            if (is_source(s)) {
+                offered.push_back(s);
+            }
+        }
+        return offered;
     }
-    std::vector<std::uint8_t> all;
     for (std::uint8_t s = 0; s < kSourceCount; ++s) {
-        all.push_back(s);
+        offered.push_back(s);
     }
-    return all;
+    return offered;
 }
 
 std::optional<std::vector<ParamChange>> ModulationState::assign_mod_route(std::uint8_t source,

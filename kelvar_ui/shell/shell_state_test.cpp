@@ -44,8 +44,8 @@ struct Shell {
     ShellOutcome send(ShellMessage m, std::uint8_t current = 0) {
         return state.update(m, current, now);
     }
-    ShellOutcome browse(PresetBrowserMessage::Variant m, std::uint8_t current = 0) {
-        return send(ShellMessage::browser(PresetBrowserMessage{std::move(m)}), current);
+    ShellOutcome browse(const PresetBrowserMessage::Variant& m, std::uint8_t current = 0) {
+        return send(ShellMessage::browser(PresetBrowserMessage{m}), current);
     }
     std::vector<std::uint64_t> queued() {
         std::vector<std::uint64_t> words;

@@ -95,12 +95,16 @@ void fill_rect(ShapeFrame& frame, const Rect& rect, Colour colour) {
 
 void paint_display_panel(Painter& painter, const Rect& rect) {
     painter.fill_box({rect, {EDGE_DARK, 1.0f, CornerRadii::all(4.0f)}, {}}, PANEL_FILL);
-    Rect inner{rect.x + 1.0f, rect.y + 1.0f, std::max(rect.width - 2.0f, 0.0f),
-               std::max(rect.height - 2.0f, 0.0f)};
-    fill(painter, inner, 3.0f,
-         vertical_gradient(
-             {{0.0f, BLACK.scale_alpha(inner_shadow_alpha)},
-              {std::min(inner_shadow_depth / std::max(rect.height - 2.0f, 1.0f), 0.5f), CLEAR}}));
+    // The inner top shadow fades out within its depth (never past the middle):
+    // only that band is painted, since below it the shadow is clear and the
+    // whole panel's worth of gradient would change no pixel.
+    const float inner_height = std::max(rect.height - 2.0f, 0.0f);
+    const float shadow_height = std::min(inner_shadow_depth, inner_height / 2.0f);
+    painter.fill_box(
+        {{rect.x + 1.0f, rect.y + 1.0f, std::max(rect.width - 2.0f, 0.0f), shadow_height},
+         {TRANSPARENT, 0.0f, CornerRadii{3.0f, 3.0f, 0.0f, 0.0f}},
+         {}},
+        vertical_gradient({{0.0f, BLACK.scale_alpha(inner_shadow_alpha)}, {1.0f, CLEAR}}));
     fill_rect(painter,
               {rect.x + 4.0f, rect.y + rect.height, std::max(rect.width - 8.0f, 0.0f), 1.0f},
               WHITE.scale_alpha(edge_light_alpha));

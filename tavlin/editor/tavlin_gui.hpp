@@ -11,6 +11,7 @@
 #include "kelvar_ui/fx_rack/rack_view_state.hpp"
 #include "kelvar_ui/modulation/mod_state.hpp"
 #include "kelvar_ui/shell/shell_state.hpp"
+#include "kelvar_ui/widgets/effect_view/animated_view.hpp"
 #include "platform/gui_toolkit/runtime.hpp"
 #include "platform/gui_toolkit/x11/editor_program.hpp"
 #include "tavlin/editor/editor_handles.hpp"
@@ -63,6 +64,9 @@ struct TavlinGui {
     platform::gui::Size window;
     // The monotonic clock of notices and highlights (tests set their own).
     std::function<TimePoint()> clock = [] { return platform::gui::Clock::now(); };
+    // The clock the animated effect pictures move by; null: the steady clock
+    // (tests set a still one).
+    kelvar_ui::widgets::effect_view::ClockReading animation_clock = nullptr;
 
 private:
     void copy_preset();

@@ -28,8 +28,8 @@ using testing::EditorFrame;
 using namespace std::chrono_literals;
 using Gesture = tavlin::testing::RecordingEditorContext::Gesture;
 
-GuiMessage browse(PresetBrowserMessage::Variant m) {
-    return GuiMessage::shell(ShellMessage::browser(PresetBrowserMessage{std::move(m)}));
+GuiMessage browse(const PresetBrowserMessage::Variant& m) {
+    return GuiMessage::shell(ShellMessage::browser(PresetBrowserMessage{m}));
 }
 
 // The live sound equals what loading `record` sets (the selector aside).
@@ -215,6 +215,164 @@ TEST(TavlinGui, RackMessagesReorderTheRack) {
     EXPECT_EQ(frame.params().fx.effect_order(),
               (kelvar_dsp::effects::EffectOrder{0, 6, 2, 3, 4, 1, 7, 5}));
     EXPECT_EQ(frame.context.recorder.gestures.size(), 8u * 3u);
+}
+
+// Rack drags from the default order Filter, Distortion, EQ, Chorus, Flanger,
+// Delay, Rotary, Reverb: where the dragged effect lands, or that nothing
+// changes and no gesture reaches the host.
+TEST(TavlinGui, RackDragTable) {
+    using Order = kelvar_dsp::effects::EffectOrder;
+    constexpr Order kDefault{0, 1, 6, 2, 3, 4, 7, 5};
+    struct Case {
+        const char* name;
+        std::uint8_t grabbed;
+        std::vector<RackMessage> then;
+        Order order;
+    };
+    const Case cases[] = {
+        {"down: distortion onto row 5", 1, {RackMessage::hover_row(5)}, {0, 6, 2, 3, 4, 1, 7, 5}},
+        {"up: reverb onto row 0", 5, {RackMessage::hover_row(0)}, {5, 0, 1, 6, 2, 3, 4, 7}},
+        {"onto its own row", 1, {RackMessage::hover_row(1)}, kDefault},
+        {"between rows", 1, {RackMessage::hover_row(4), RackMessage::unhover_row(4)}, kDefault},
+        {"a later leave of another row keeps the hover",
+         1,
+         {RackMessage::hover_row(4), RackMessage::unhover_row(3)},
+         {0, 6, 2, 3, 1, 4, 7, 5}},
+        {"cancelled first", 1, {RackMessage::hover_row(5), RackMessage::cancel()}, kDefault},
+        {"a grabbed kind outside the rack", 9, {RackMessage::hover_row(2)}, kDefault},
+    };
+    for (const Case& c : cases) {
+        EditorFrame frame;
+        frame.send(GuiMessage::rack(RackMessage::grip_pressed(c.grabbed)));
+        for (const RackMessage& m : c.then) {
+            frame.send(GuiMessage::rack(m));
+        }
+        frame.send(GuiMessage::rack(RackMessage::drop()));
+        EXPECT_EQ(frame.params().fx.effect_order(), c.order) << c.name;
+        EXPECT_EQ(frame.context.recorder.gestures.size(), c.order == kDefault ? 0u : 8u * 3u)
+            << c.name;
+        EXPECT_EQ(frame.gui().rack.dragged, kelvar_ui::fx_rack::kNoEffect) << c.name;
+    }
+}
+
+// Assigning and clearing routes from set slots: what each slot routes after
+// the messages, how many parameters reached the host, and the notice.
+TEST(TavlinGui, ModulationAssignmentAndClearingTable) {
+    using kelvar_ui::modulation::kNone;
+    constexpr std::uint8_t kModWheel = 6, kPedal = 11, kLfo1 = 2;
+    constexpr std::uint8_t kSpeed = 1, kBrake = 2, kCutoff = 3, kDrive = 6;
+    struct Route {
+        std::uint8_t source = 0;
+        std::uint8_t destination = 0; // 0: the slot is free
+    };
+    struct Case {
+        const char* name;
+        Route slot1, slot2;
+        std::uint8_t selected = kNone;
+        std::vector<ModMessage> messages;
+        Route after1, after2;
+        std::size_t changes = 0;
+        bool notice = false;
+    };
+    const Case cases[] = {
+        {"a drop fills the first free slot at 0.5",
+         {kPedal, kCutoff},
+         {},
+         kNone,
+         {ModMessage::drag_started(kModWheel), ModMessage::hover_destination(kDrive),
+          ModMessage::drag_released()},
+         {kPedal, kCutoff},
+         {kModWheel, kDrive},
+         3},
+        {"a route already there is highlighted, not written again",
+         {kPedal, kCutoff},
+         {},
+         kNone,
+         {ModMessage::drag_started(kPedal), ModMessage::hover_destination(kCutoff),
+          ModMessage::drag_released()},
+         {kPedal, kCutoff},
+         {},
+         0},
+        {"both slots in use: the notice, nothing written",
+         {kModWheel, kSpeed},
+         {kPedal, kSpeed},
+         kNone,
+         {ModMessage::drag_started(kLfo1), ModMessage::hover_destination(kDrive),
+          ModMessage::drag_released()},
+         {kModWheel, kSpeed},
+         {kPedal, kSpeed},
+         0,
+         true},
+        {"a drop of a source outside the table is none",
+         {},
+         {},
+         kNone,
+         {ModMessage::drag_started(13), ModMessage::hover_destination(kDrive),
+          ModMessage::drag_released()},
+         {},
+         {},
+         0},
+        {"toggling the selected source's route removes it",
+         {kPedal, kCutoff},
+         {kModWheel, kCutoff},
+         kModWheel,
+         {ModMessage::toggle_route(kCutoff)},
+         {kPedal, kCutoff},
+         {kModWheel, 0},
+         1},
+        {"toggling a new route adds it",
+         {},
+         {kModWheel, kCutoff},
+         kPedal,
+         {ModMessage::toggle_route(kDrive)},
+         {kPedal, kDrive},
+         {kModWheel, kCutoff},
+         3},
+        {"quick assign takes the next free pair at amount 0",
+         {kModWheel, kSpeed},
+         {},
+         kNone,
+         {ModMessage::quick_assign()},
+         {kModWheel, kSpeed},
+         {kModWheel, kBrake},
+         3},
+        {"clear slot 2, then an index past the slots",
+         {kModWheel, kSpeed},
+         {kPedal, kSpeed},
+         kNone,
+         {ModMessage::clear_slot(1), ModMessage::clear_slot(2), ModMessage::clear_slot(255)},
+         {kModWheel, kSpeed},
+         {kPedal, 0},
+         1},
+    };
+    for (const Case& c : cases) {
+        EditorFrame frame;
+        auto& mod = frame.params().mod;
+        const auto set = [&](std::size_t k, Route r) {
+            mod.slots[k].src.set_value(r.source);
+            mod.slots[k].dst.set_value(r.destination);
+        };
+        set(0, c.slot1);
+        set(1, c.slot2);
+        frame.gui().mod.selected_source = c.selected;
+        for (const ModMessage& m : c.messages) {
+            frame.send(GuiMessage::mod(m));
+        }
+        const auto route = [&](std::size_t k) {
+            const auto r = kelvar_ui::modulation::route_snapshot(mod.slots[k]);
+            return r.in_use() ? Route{r.source, r.destination} : Route{r.source, 0};
+        };
+        EXPECT_EQ(route(0).destination, c.after1.destination) << c.name;
+        EXPECT_EQ(route(1).destination, c.after2.destination) << c.name;
+        if (c.after1.destination != 0) {
+            EXPECT_EQ(route(0).source, c.after1.source) << c.name;
+        }
+        if (c.after2.destination != 0) {
+            EXPECT_EQ(route(1).source, c.after2.source) << c.name;
+        }
+        EXPECT_EQ(frame.context.recorder.gestures.size(), c.changes * 3u) << c.name;
+        EXPECT_EQ(frame.gui().mod.shown_error(frame.now) != nullptr, c.notice) << c.name;
+    }
 }
 
 TEST(TavlinGui, KeyboardNotesReachTheQueue) {

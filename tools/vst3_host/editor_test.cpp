@@ -6,12 +6,9 @@
 // pasted, a bad text refused.
 
 #include "platform/gui_toolkit/testing/desktop_user.hpp"
-#include "platform/gui_toolkit/testing/parent_window.hpp"
 #include "platform/gui_toolkit/testing/picture_check.hpp"
-#include "platform/gui_toolkit/testing/private_display.hpp"
 #include "platform/host_adapter/host_number.hpp"
-#include "tools/vst3_host/plug_frame.hpp"
-#include "tools/vst3_host/test_bundles.hpp"
+#include "tools/vst3_host/editor_host.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -30,22 +27,9 @@ std::string reference(const char* name) {
     return std::string(TAVLIN_SOURCE_DIR) + "/tavlin/testdata/editor/" + name;
 }
 
-class Vst3EditorTest : public ::testing::Test {
+class Vst3EditorTest : public EditorHostTest {
 protected:
-    void SetUp() override {
-        if (!std::filesystem::exists(library_in_bundle(TAVLIN_VST3_BUNDLE))) {
-            GTEST_SKIP() << "the organ is not built";
-        }
-        if (!display.started()) {
-            GTEST_SKIP() << "needs Xvfb: " << display.error();
-        }
-        std::string error;
-        parent = platform::gui::ParentWindow::open(1700, 1100, error);
-        ASSERT_TRUE(parent) << error;
-        module = std::make_unique<Vst3Module>(TAVLIN_VST3_BUNDLE);
-        instance = std::make_unique<PluginInstance>(*module);
-        frame = RefPtr<PlugFrame>::adopt(new PlugFrame(loop));
-    }
+    void SetUp() override { open(1700, 1100); }
     void TearDown() override {
         if (instance) {
             EXPECT_EQ(instance->close(), 0u) << "references left on the instance";
@@ -85,13 +69,6 @@ protected:
         EXPECT_TRUE(shot.has_value());
         return shot ? *shot : PixelImage(width, height);
     }
-
-    platform::gui::PrivateDisplay display;
-    std::unique_ptr<platform::gui::ParentWindow> parent;
-    platform::gui::PollLoop loop;
-    std::unique_ptr<Vst3Module> module;
-    std::unique_ptr<PluginInstance> instance;
-    RefPtr<PlugFrame> frame;
 };
 
 TEST_F(Vst3EditorTest, AttachesInTheHostsWindowWhileAudioRunsAndAttachesAgain) {

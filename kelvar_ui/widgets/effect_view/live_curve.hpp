@@ -2,11 +2,11 @@
 
 // Curves that change on every paint (the animated chorus and flanger views),
 // drawn with the look of the theme's stroke painters (solid colour, round
-// caps and joins) in one drawing layer with the painter's quick edges, and
-// cut into short pieces: the software painter rasterises each stroke over
-// its whole extent, so a long curve that swings up and down the plot costs
-// several times what its short pieces cost together. Neighbouring pieces
-// share their end point, where their round caps meet as a round join would.
+// caps and joins) in one drawing layer with the painter's quick edges. A
+// curve is one stroke: with quick edges the software painter spends less on
+// one long stroke than on the same curve cut into pieces. Flat stretches
+// cost nearly nothing: straight runs of points and runs of columns of one
+// height are drawn as one line or one box.
 
 #include "platform/gui_toolkit/painter.hpp"
 #include "platform/gui_toolkit/shape.hpp"

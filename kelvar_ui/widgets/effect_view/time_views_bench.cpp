@@ -3,7 +3,8 @@
 // delay taps from their caches (what every redraw of the editor costs) and
 // with a value changing on every paint (the reverb's 48000 steps, the delay's
 // curves evaluated and drawn anew); the chorus and the flanger move on every
-// paint, their grids and sweep ends drawn from their caches.
+// paint, their grids and sweep ends drawn from their caches, the flanger's
+// comb also flat (mix 0).
 
 #include "kelvar_ui/widgets/chorus_voices/chorus_voices.hpp"
 #include "kelvar_ui/widgets/delay_taps/delay_taps.hpp"
@@ -75,13 +76,16 @@ void BM_ChorusVoicesPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ChorusVoicesPaint)->Unit(benchmark::kMicrosecond);
 
+// A comb with feedback, and the flat line of a dry flanger (mix 0, the
+// default sound's).
 void BM_FlangerResponsePaint(benchmark::State& state) {
+    const float mix = state.range(0) != 0 ? 0.6f : 0.0f;
     WidgetDriver<int> driver(flanger_response::FlangerResponse(
-                                 {.values = {.feedback = 0.7f, .mix = 0.6f, .damp_hz = 4000.0f}}),
+                                 {.values = {.feedback = 0.7f, .mix = mix, .damp_hz = 4000.0f}}),
                              {0, 0}, {420, 180});
     paint_loop(state, driver, {420, 180});
 }
-BENCHMARK(BM_FlangerResponsePaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlangerResponsePaint)->ArgName("comb")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace kelvar_ui::widgets::effect_view
