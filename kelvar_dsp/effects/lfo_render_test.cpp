@@ -1,12 +1,11 @@
 #include "kelvar_dsp/effects/chain.hpp"
 #include "kelvar_dsp/effects/testing_rack_frames.hpp"
+#include "kelvar_dsp/effects/testing_stored_rendering.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -43,35 +42,13 @@ std::vector<float> swept_rendering() {
     return rendered;
 }
 
-std::filesystem::path stored_path() {
-    return std::filesystem::path(__FILE__).parent_path() / "testdata" / "swept_48k.f32";
-}
-
 // The stored rendering is that of the math library's sin and cos; our own
 // series must stay within 1e-6 of full scale (-120 dBFS) of it at every
 // sample.
 TEST(LfoSweeps, StayWithinMinus120DecibelsOfTheStoredRendering) {
-    const std::vector<float> rendered = swept_rendering();
-    if (std::getenv("TAVLIN_WRITE_GOLDEN") != nullptr) {
-        std::filesystem::create_directories(stored_path().parent_path());
-        std::ofstream out(stored_path(), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(rendered.data()),
-                  static_cast<std::streamsize>(rendered.size() * sizeof(float)));
-        GTEST_SKIP() << "wrote " << stored_path();
-    }
-    std::ifstream in(stored_path(), std::ios::binary);
-    ASSERT_TRUE(in.good()) << stored_path();
-    std::vector<float> stored(rendered.size());
-    in.read(reinterpret_cast<char*>(stored.data()),
-            static_cast<std::streamsize>(stored.size() * sizeof(float)));
-    ASSERT_EQ(in.gcount(), static_cast<std::streamsize>(stored.size() * sizeof(float)));
-
-    float loudest = 0.0f;
-    for (std::size_t i = 0; i < rendered.size(); ++i) {
-        ASSERT_NEAR(rendered[i], stored[i], 1e-6f) << "sample " << i / 2;
-        loudest = std::max(loudest, std::fabs(stored[i]));
-    }
-    EXPECT_GT(loudest, 0.3f);
+    testing::expect_stored_rendering(
+        swept_rendering(),
+        std::filesystem::path(__FILE__).parent_path() / "testdata" / "swept_48k.f32", 0.3f);
 }
 
 } // namespace

@@ -1,11 +1,10 @@
 #include "kelvar_dsp/effects/delay/delay_effect.hpp"
+#include "kelvar_dsp/effects/testing_stored_rendering.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -39,36 +38,15 @@ std::vector<float> saturated_loops() {
     return rendered;
 }
 
-std::filesystem::path stored_path() {
-    return std::filesystem::path(__FILE__).parent_path() / "testdata" / "saturated_loops_48k.f32";
-}
-
 // The stored rendering is that of the math library's tanh; our own series
 // must stay within 1e-6 of full scale (-120 dBFS) of it at every sample (it
 // stays within about 2.4e-7).
 TEST(DelayEffect, SaturatedLoopsStayWithinMinus120DecibelsOfTheStoredRendering) {
-    const std::vector<float> rendered = saturated_loops();
-    if (std::getenv("TAVLIN_WRITE_GOLDEN") != nullptr) {
-        std::filesystem::create_directories(stored_path().parent_path());
-        std::ofstream out(stored_path(), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(rendered.data()),
-                  static_cast<std::streamsize>(rendered.size() * sizeof(float)));
-        GTEST_SKIP() << "wrote " << stored_path();
-    }
-    std::ifstream in(stored_path(), std::ios::binary);
-    ASSERT_TRUE(in.good()) << stored_path();
-    std::vector<float> stored(rendered.size());
-    in.read(reinterpret_cast<char*>(stored.data()),
-            static_cast<std::streamsize>(stored.size() * sizeof(float)));
-    ASSERT_EQ(in.gcount(), static_cast<std::streamsize>(stored.size() * sizeof(float)));
-
-    float loudest = 0.0f;
-    for (std::size_t i = 0; i < rendered.size(); ++i) {
-        ASSERT_NEAR(rendered[i], stored[i], 1e-6f) << "sample " << i / 2;
-        loudest = std::max(loudest, std::fabs(stored[i]));
-    }
     // The loops are driven into saturation.
-    EXPECT_GT(loudest, 0.5f);
+    testing::expect_stored_rendering(saturated_loops(),
+                                     std::filesystem::path(__FILE__).parent_path() / "testdata" /
+                                         "saturated_loops_48k.f32",
+                                     0.5f);
 }
 
 } // namespace
