@@ -34,6 +34,34 @@ double finite_within_range(float x) {
                : 0.0;
 }
 
+// finite_within_range of a left and a right input, in lanes 0 and 1.
+// MAXPD a, b is a > b ? a : b where std::max(a, b) is a < b ? b : a: for a
+// finite a they differ only where a equals the bound, which gives the same
+// bits either way.
+__m128d finite_within_range(float left, float right) {
+    const __m128d x = _mm_cvtps_pd(_mm_unpacklo_ps(_mm_set_ss(left), _mm_set_ss(right)));
+    const __m128d finite_probe = _mm_sub_pd(x, x);
+    const __m128d finite = _mm_cmpord_pd(finite_probe, finite_probe);
+    const __m128d held =
+        _mm_min_pd(_mm_max_pd(x, _mm_set1_pd(-kLargestInput)), _mm_set1_pd(kLargestInput));
+    return _mm_and_pd(finite, held);
+}
+
+float held_mix(float mix) {
+    return std::isfinite(mix) ? std::min(std::max(mix, 0.0f), 1.0f) : 0.0f;
+}
+
+// dry + (wet - dry) x mix per channel in single precision, the wet signal
+// itself at full mix.
+__m128 mixed(__m128d dry, __m128d wet, float mix) {
+    const __m128 d = _mm_cvtpd_ps(dry);
+    const __m128 w = _mm_cvtpd_ps(wet);
+    if (mix == 1.0f) {
+        return w;
+    }
+    return _mm_add_ps(d, _mm_mul_ps(_mm_sub_ps(w, d), _mm_set1_ps(mix)));
+}
+
 } // namespace
 
 EqSettings EqSettings::from_frame(const EffectFrameValues& frame) {
@@ -50,6 +78,7 @@ void Equalizer::reset() {
     cache_valid_ = false;
     cached_values_.fill(0.0f);
     bands_.fill(BandState{});
+    find_settled();
 }
 
 EqBands Equalizer::bands(const EqSettings& s) {
@@ -103,6 +132,8 @@ void Equalizer::follow_settings(const EqSettings& settings) {
     }
     cached_values_ = values;
     cache_valid_ = true;
+    // Redesigning a band on at full level keeps it settled; one that comes or
+    // goes starts a fade.
     const EqBands wanted = bands(settings);
     for (int i = 0; i < kEqBandCount; ++i) {
         BandState& band = bands_[i];
@@ -119,15 +150,105 @@ void Equalizer::follow_settings(const EqSettings& settings) {
             band.key = wanted[i];
         }
     }
+    find_settled();
 }
 
 StereoSample Equalizer::process(StereoSample input, const EqSettings& settings) {
+    const float mix = held_mix(settings.mix);
+    follow_settings(settings);
+    if (!settled_) {
+        return process_fading(input, mix);
+    }
+    float left = input.left;
+    float right = input.right;
+    run_settled_bands({&left, 1}, {&right, 1}, mix);
+    return {left, right};
+}
+
+void Equalizer::process_block(std::span<float> left, std::span<float> right,
+                              const EqSettings& settings) {
+    const float mix = held_mix(settings.mix);
+    // Following the same settings again changes nothing, so once is enough.
+    follow_settings(settings);
+    std::size_t n = 0;
+    for (; n < left.size() && !settled_; ++n) {
+        const StereoSample y = process_fading({left[n], right[n]}, mix);
+        left[n] = y.left;
+        right[n] = y.right;
+    }
+    if (n < left.size()) {
+        run_settled_bands(left.subspan(n), right.subspan(n), mix);
+    }
+}
+
+void Equalizer::find_settled() {
+    settled_ = true;
+    active_count_ = 0;
+    for (int i = 0; i < kEqBandCount; ++i) {
+        const BandState& band = bands_[i];
+        if (band.key.kind == EqBandKind::Off) {
+            continue;
+        }
+        if (band.fading_out || band.level != 1.0) {
+            settled_ = false;
+        }
+        active_[active_count_++] = static_cast<std::uint8_t>(i);
+    }
+}
+
+// With every band on at full level and none fading, a sample is the bands
+// that are on in series, which the loop runs with their coefficients and
+// states in locals (and so in registers where they fit).
+template <int Count>
+void Equalizer::run_settled(std::span<float> left, std::span<float> right, float mix) {
+    // The coefficients are read where they are (copying them would cost a
+    // short block more than it saves); the states live in locals.
+    struct Section {
+        const StereoCoefficients* c;
+        __m128d state1;
+        __m128d state2;
+    };
+    std::array<Section, Count> sections;
+    for (int k = 0; k < Count; ++k) {
+        const StereoBiquad& section = bands_[active_[k]].sections;
+        sections[k] = {&section.lanes(), section.state1(), section.state2()};
+    }
+    for (std::size_t n = 0; n < left.size(); ++n) {
+        const __m128d dry = finite_within_range(left[n], right[n]);
+        __m128d x = dry;
+#pragma GCC unroll 5
+        for (int k = 0; k < Count; ++k) {
+            x = StereoBiquad::step(*sections[k].c, x, sections[k].state1, sections[k].state2);
+        }
+        const __m128 y = mixed(dry, x, mix);
+        left[n] = _mm_cvtss_f32(y);
+        right[n] = _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
+    }
+    for (int k = 0; k < Count; ++k) {
+        bands_[active_[k]].sections.set_states(sections[k].state1, sections[k].state2);
+    }
+}
+
+void Equalizer::run_settled_bands(std::span<float> left, std::span<float> right, float mix) {
+    switch (active_count_) {
+    case 0:
+        return run_settled<0>(left, right, mix);
+    case 1:
+        return run_settled<1>(left, right, mix);
+    case 2:
+        return run_settled<2>(left, right, mix);
+    case 3:
+        return run_settled<3>(left, right, mix);
+    case 4:
+        return run_settled<4>(left, right, mix);
+    default:
+        return run_settled<5>(left, right, mix);
+    }
+}
+
+StereoSample Equalizer::process_fading(StereoSample input, float mix) {
     const double dry_left = finite_within_range(input.left);
     const double dry_right = finite_within_range(input.right);
-    const float mix =
-        std::isfinite(settings.mix) ? std::min(std::max(settings.mix, 0.0f), 1.0f) : 0.0f;
-    follow_settings(settings);
-
     // Lane 0 left, lane 1 right.
     __m128d x = _mm_set_pd(dry_right, dry_left);
     for (BandState& band : bands_) {
@@ -159,6 +280,7 @@ StereoSample Equalizer::process(StereoSample input, const EqSettings& settings) 
         // dry + (wet - dry) x mix, the wet signal itself at full mix.
         return mix == 1.0f ? w : d + (w - d) * mix;
     };
+    find_settled();
     return {mixed(dry_left, left), mixed(dry_right, right)};
 }
 

@@ -5,6 +5,8 @@
 #include "kelvar_dsp/effects/eq/stereo_biquad.hpp"
 
 #include <array>
+#include <cstdint>
+#include <span>
 
 namespace kelvar_dsp::effects::eq {
 
@@ -46,6 +48,11 @@ public:
     // are held within -100..100; the mix is held within 0..1 (non-finite 0).
     StereoSample process(StereoSample input, const EqSettings& settings);
 
+    // The same steps over a block in place, the settings held for all of it:
+    // bit for bit what `process` gives sample by sample. Both spans have the
+    // same length.
+    void process_block(std::span<float> left, std::span<float> right, const EqSettings& settings);
+
     // The bands the settings ask for, in series order; the mix is not used.
     static EqBands bands(const EqSettings& settings);
 
@@ -66,11 +73,22 @@ private:
 
     static DesignValues design_values(const EqSettings& settings);
     void follow_settings(const EqSettings& settings);
+    // One sample while some band fades: every band steps its level.
+    StereoSample process_fading(StereoSample input, float mix);
+    // Whether every band is off or on at full level and not fading, and
+    // which ones are on; then a sample is the plain cascade of those.
+    void find_settled();
+    template <int Count>
+    void run_settled(std::span<float> left, std::span<float> right, float mix);
+    void run_settled_bands(std::span<float> left, std::span<float> right, float mix);
 
     // The nine band values of the last design, compared bit for bit.
     bool cache_valid_ = false;
     DesignValues cached_values_{};
     std::array<BandState, kEqBandCount> bands_{};
+    bool settled_ = false;
+    int active_count_ = 0;
+    std::array<std::uint8_t, kEqBandCount> active_{};
     float design_rate_hz_;
     double fade_step_;
 };
