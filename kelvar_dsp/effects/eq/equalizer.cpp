@@ -159,10 +159,14 @@ StereoSample Equalizer::process(StereoSample input, const EqSettings& settings) 
     if (!settled_) {
         return process_fading(input, mix);
     }
-    float left = input.left;
-    float right = input.right;
-    run_settled_bands({&left, 1}, {&right, 1}, mix);
-    return {left, right};
+    // Every band on is at full level: the bands in series.
+    const __m128d dry = finite_within_range(input.left, input.right);
+    __m128d x = dry;
+    for (int k = 0; k < active_count_; ++k) {
+        x = bands_[active_[k]].sections.process(x);
+    }
+    const __m128 y = mixed(dry, x, mix);
+    return {_mm_cvtss_f32(y), _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)))};
 }
 
 void Equalizer::process_block(std::span<float> left, std::span<float> right,
