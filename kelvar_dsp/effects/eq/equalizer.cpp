@@ -34,32 +34,8 @@ double finite_within_range(float x) {
                : 0.0;
 }
 
-// finite_within_range of a left and a right input, in lanes 0 and 1.
-// MAXPD a, b is a > b ? a : b where std::max(a, b) is a < b ? b : a: for a
-// finite a they differ only where a equals the bound, which gives the same
-// bits either way.
-__m128d finite_within_range(float left, float right) {
-    const __m128d x = _mm_cvtps_pd(_mm_unpacklo_ps(_mm_set_ss(left), _mm_set_ss(right)));
-    const __m128d finite_probe = _mm_sub_pd(x, x);
-    const __m128d finite = _mm_cmpord_pd(finite_probe, finite_probe);
-    const __m128d held =
-        _mm_min_pd(_mm_max_pd(x, _mm_set1_pd(-kLargestInput)), _mm_set1_pd(kLargestInput));
-    return _mm_and_pd(finite, held);
-}
-
 float held_mix(float mix) {
     return std::isfinite(mix) ? std::min(std::max(mix, 0.0f), 1.0f) : 0.0f;
-}
-
-// dry + (wet - dry) x mix per channel in single precision, the wet signal
-// itself at full mix.
-__m128 mixed(__m128d dry, __m128d wet, float mix) {
-    const __m128 d = _mm_cvtpd_ps(dry);
-    const __m128 w = _mm_cvtpd_ps(wet);
-    if (mix == 1.0f) {
-        return w;
-    }
-    return _mm_add_ps(d, _mm_mul_ps(_mm_sub_ps(w, d), _mm_set1_ps(mix)));
 }
 
 } // namespace
@@ -160,12 +136,12 @@ StereoSample Equalizer::process(StereoSample input, const EqSettings& settings) 
         return process_fading(input, mix);
     }
     // Every band on is at full level: the bands in series.
-    const __m128d dry = finite_within_range(input.left, input.right);
+    const __m128d dry = held_input_pair(input.left, input.right);
     __m128d x = dry;
     for (int k = 0; k < active_count_; ++k) {
         x = bands_[active_[k]].sections.process(x);
     }
-    const __m128 y = mixed(dry, x, mix);
+    const __m128 y = mixed_pair(dry, x, mix);
     return {_mm_cvtss_f32(y), _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)))};
 }
 
@@ -218,13 +194,13 @@ void Equalizer::run_settled(std::span<float> left, std::span<float> right, float
         sections[k] = {&section.lanes(), section.state1(), section.state2()};
     }
     for (std::size_t n = 0; n < left.size(); ++n) {
-        const __m128d dry = finite_within_range(left[n], right[n]);
+        const __m128d dry = held_input_pair(left[n], right[n]);
         __m128d x = dry;
 #pragma GCC unroll 5
         for (int k = 0; k < Count; ++k) {
             x = StereoBiquad::step(*sections[k].c, x, sections[k].state1, sections[k].state2);
         }
-        const __m128 y = mixed(dry, x, mix);
+        const __m128 y = mixed_pair(dry, x, mix);
         left[n] = _mm_cvtss_f32(y);
         right[n] = _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
     }
@@ -234,6 +210,22 @@ void Equalizer::run_settled(std::span<float> left, std::span<float> right, float
 }
 
 void Equalizer::run_settled_bands(std::span<float> left, std::span<float> right, float mix) {
+    if (kernel_ == CascadeKernel::Avx2 && active_count_ >= 2 &&
+        left.size() >= 2 * static_cast<std::size_t>(active_count_)) {
+        StereoCascade cascade;
+        cascade.count = active_count_;
+        for (int k = 0; k < active_count_; ++k) {
+            const StereoBiquad& section = bands_[active_[k]].sections;
+            cascade.coefficients[k] = &section.lanes();
+            cascade.states[k] = {section.state1(), section.state2()};
+        }
+        run_cascade_avx2(cascade, left.data(), right.data(), left.size(), mix);
+        for (int k = 0; k < active_count_; ++k) {
+            bands_[active_[k]].sections.set_states(cascade.states[k].state1,
+                                                   cascade.states[k].state2);
+        }
+        return;
+    }
     switch (active_count_) {
     case 0:
         return run_settled<0>(left, right, mix);

@@ -3,6 +3,7 @@
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
 #include "kelvar_dsp/effects/eq/biquad.hpp"
 #include "kelvar_dsp/effects/eq/stereo_biquad.hpp"
+#include "kelvar_dsp/effects/eq/stereo_cascade.hpp"
 
 #include <array>
 #include <cstdint>
@@ -39,6 +40,10 @@ using EqBands = std::array<EqBand, kEqBandCount>;
 class Equalizer {
 public:
     explicit Equalizer(float sample_rate_hz);
+
+    // The instructions long blocks run on, the widest the CPU has unless
+    // set otherwise (only ever to one the CPU runs, see cpu_runs).
+    void set_kernel(CascadeKernel kernel) { kernel_ = kernel; }
 
     // Every band off with zero coefficients and states; the next sample
     // designs the active bands afresh and fades them in.
@@ -86,6 +91,7 @@ private:
     bool cache_valid_ = false;
     DesignValues cached_values_{};
     std::array<BandState, kEqBandCount> bands_{};
+    CascadeKernel kernel_ = best_cascade_kernel();
     bool settled_ = false;
     int active_count_ = 0;
     std::array<std::uint8_t, kEqBandCount> active_{};

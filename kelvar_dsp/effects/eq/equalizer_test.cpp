@@ -383,33 +383,41 @@ void expect_same_bits(float got, float expected, int n) {
 // bit for bit, through fades, redesigns, decays into silence and hostile
 // settings and inputs.
 TEST(EqualizerSlot, SamplesAndBlocksAreThePlainComputation) {
-    dsp::Xorshift32 random{0x5eed};
-    Equalizer by_sample(kRate_hz);
-    Equalizer by_block(kRate_hz);
-    PlainEqualizer plain;
-    std::vector<float> left;
-    std::vector<float> right;
-    int n = 0;
-    for (int step = 0; step < 400; ++step) {
-        const EqSettings settings = wandering_settings(random, step);
-        // Odd lengths, some shorter than a fade and some longer.
-        const int length = 1 + static_cast<int>(random.next() % (step % 3 == 0 ? 1500u : 97u));
-        left.resize(static_cast<std::size_t>(length));
-        right.resize(static_cast<std::size_t>(length));
-        for (int i = 0; i < length; ++i) {
-            left[i] = wandering_input(random, n + i);
-            right[i] = i % 3 == 0 ? -left[i] : 0.5f * wandering_input(random, n + i);
+    for (const CascadeKernel kernel : {CascadeKernel::Sse2, CascadeKernel::Avx2}) {
+        if (!cpu_runs(kernel)) {
+            continue;
         }
-        const std::vector<float> in_left = left;
-        const std::vector<float> in_right = right;
-        by_block.process_block(left, right, settings);
-        for (int i = 0; i < length; ++i, ++n) {
-            const StereoSample expected = plain.process({in_left[i], in_right[i]}, settings);
-            const StereoSample got = by_sample.process({in_left[i], in_right[i]}, settings);
-            expect_same_bits(got.left, expected.left, n);
-            expect_same_bits(got.right, expected.right, n);
-            expect_same_bits(left[i], expected.left, n);
-            expect_same_bits(right[i], expected.right, n);
+        SCOPED_TRACE(static_cast<int>(kernel));
+        dsp::Xorshift32 random{0x5eed};
+        Equalizer by_sample(kRate_hz);
+        Equalizer by_block(kRate_hz);
+        by_sample.set_kernel(kernel);
+        by_block.set_kernel(kernel);
+        PlainEqualizer plain;
+        std::vector<float> left;
+        std::vector<float> right;
+        int n = 0;
+        for (int step = 0; step < 400; ++step) {
+            const EqSettings settings = wandering_settings(random, step);
+            // Odd lengths, some shorter than a fade and some longer.
+            const int length = 1 + static_cast<int>(random.next() % (step % 3 == 0 ? 1500u : 97u));
+            left.resize(static_cast<std::size_t>(length));
+            right.resize(static_cast<std::size_t>(length));
+            for (int i = 0; i < length; ++i) {
+                left[i] = wandering_input(random, n + i);
+                right[i] = i % 3 == 0 ? -left[i] : 0.5f * wandering_input(random, n + i);
+            }
+            const std::vector<float> in_left = left;
+            const std::vector<float> in_right = right;
+            by_block.process_block(left, right, settings);
+            for (int i = 0; i < length; ++i, ++n) {
+                const StereoSample expected = plain.process({in_left[i], in_right[i]}, settings);
+                const StereoSample got = by_sample.process({in_left[i], in_right[i]}, settings);
+                expect_same_bits(got.left, expected.left, n);
+                expect_same_bits(got.right, expected.right, n);
+                expect_same_bits(left[i], expected.left, n);
+                expect_same_bits(right[i], expected.right, n);
+            }
         }
     }
 }
