@@ -122,7 +122,10 @@ void Equalizer::follow_settings(const EqSettings& settings) {
         // Fields a kind does not use are 0 in both, so the whole band
         // compares as the kind's own fields.
         if (!(band.key == wanted[i])) {
-            band.sections.set_coefficients(Biquad::design_matched(wanted[i], design_rate_hz_));
+            const BiquadCoefficients<double> c = Biquad::design_matched(wanted[i], design_rate_hz_);
+            band.sections.set_coefficients(c);
+            band.finite_design = std::isfinite(c.b0) && std::isfinite(c.b1) &&
+                                 std::isfinite(c.b2) && std::isfinite(c.a1) && std::isfinite(c.a2);
             band.key = wanted[i];
         }
     }
@@ -163,6 +166,7 @@ void Equalizer::process_block(std::span<float> left, std::span<float> right,
 
 void Equalizer::find_settled() {
     settled_ = true;
+    finite_designs_ = true;
     active_count_ = 0;
     for (int i = 0; i < kEqBandCount; ++i) {
         const BandState& band = bands_[i];
@@ -172,6 +176,7 @@ void Equalizer::find_settled() {
         if (band.fading_out || band.level != 1.0) {
             settled_ = false;
         }
+        finite_designs_ = finite_designs_ && band.finite_design;
         active_[active_count_++] = static_cast<std::uint8_t>(i);
     }
 }
@@ -210,7 +215,7 @@ void Equalizer::run_settled(std::span<float> left, std::span<float> right, float
 }
 
 void Equalizer::run_settled_bands(std::span<float> left, std::span<float> right, float mix) {
-    if (kernel_ == CascadeKernel::Avx2 && active_count_ >= 2 &&
+    if (kernel_ == CascadeKernel::Avx2 && finite_designs_ && active_count_ >= 2 &&
         left.size() >= 2 * static_cast<std::size_t>(active_count_)) {
         StereoCascade cascade;
         cascade.count = active_count_;

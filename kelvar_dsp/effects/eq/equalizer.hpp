@@ -73,6 +73,7 @@ private:
         StereoBiquad sections;
         double level = 0.0;
         bool fading_out = false;
+        bool finite_design = true;
     };
     using DesignValues = std::array<float, 9>;
 
@@ -93,6 +94,8 @@ private:
     std::array<BandState, kEqBandCount> bands_{};
     CascadeKernel kernel_ = best_cascade_kernel();
     bool settled_ = false;
+    // Every band on has finite coefficients, as the AVX2 cascade needs.
+    bool finite_designs_ = true;
     int active_count_ = 0;
     std::array<std::uint8_t, kEqBandCount> active_{};
     float design_rate_hz_;

@@ -64,7 +64,8 @@ inline __m128 mixed_pair(__m128d dry, __m128d wet, float mix) {
 // The cascade over a block in place with AVX2, bit for bit the SSE2 steps:
 // pairs of sections share a 256-bit register, each section a sample behind
 // the one before it, so that no sample waits on the whole series. Needs at
-// least 2 sections and a block of at least twice as many samples.
+// least 2 sections, all with finite coefficients, and a block of at least
+// twice as many samples.
 void run_cascade_avx2(StereoCascade& cascade, float* left, float* right, std::size_t length,
                       float mix);
 

@@ -34,28 +34,86 @@ PairCoefficients pair_of(const StereoCoefficients& first, const StereoCoefficien
             _mm256_set_m128d(second.a2, first.a2)};
 }
 
-// StereoBiquad::step on four lanes: the same operations in the same order,
-// lane by lane (CMPLTPD is the ordered signalling less-than).
-__m256d pair_step(const PairCoefficients& c, __m256d x, __m256d& state1, __m256d& state2) {
+// StereoBiquad::step in two parts, on two or four lanes: the arithmetic
+// and the checks first, then committing the states and output (`steady`
+// where no lane needs clearing, `cleared` otherwise), so that one branch
+// serves all sections of a sample. The same operations in the same order
+// lane by lane, with one check fewer: the cascade only runs finite
+// coefficients on finite inputs from finite states, and then s1 goes
+// non-finite whenever y or s2 does (a1 y and a2 y are not finite when y is
+// not, and s2 is not finite only when a2 y is not), so s1 alone tells a
+// broken step. CMPLTPD is the ordered signalling less-than.
+struct PairTrial {
+    __m256d x;
+    __m256d y;
+    __m256d s1;
+    __m256d s2;
+    __m256d broken;
+    __m256d cleared;
+};
+
+struct SingleTrial {
+    __m128d x;
+    __m128d y;
+    __m128d s1;
+    __m128d s2;
+    __m128d broken;
+    __m128d cleared;
+};
+
+PairTrial trial(const PairCoefficients& c, __m256d x, __m256d state1, __m256d state2) {
     const __m256d y = _mm256_add_pd(_mm256_mul_pd(c.b0, x), state1);
     const __m256d s1 =
         _mm256_add_pd(_mm256_sub_pd(_mm256_mul_pd(c.b1, x), _mm256_mul_pd(c.a1, y)), state2);
     const __m256d s2 = _mm256_sub_pd(_mm256_mul_pd(c.b2, x), _mm256_mul_pd(c.a2, y));
-    const __m256d probe = _mm256_add_pd(_mm256_add_pd(_mm256_sub_pd(y, y), _mm256_sub_pd(s1, s1)),
-                                        _mm256_sub_pd(s2, s2));
+    const __m256d probe = _mm256_sub_pd(s1, s1);
     const __m256d broken = _mm256_cmp_pd(probe, probe, _CMP_UNORD_Q);
     const __m256d sign = _mm256_set1_pd(-0.0);
     const __m256d magnitude = _mm256_max_pd(_mm256_andnot_pd(sign, s1), _mm256_andnot_pd(sign, s2));
     const __m256d cleared =
         _mm256_or_pd(broken, _mm256_cmp_pd(magnitude, _mm256_set1_pd(1e-30), _CMP_LT_OS));
-    if (_mm256_movemask_pd(cleared) == 0) {
-        state1 = s1;
-        state2 = s2;
-        return y;
-    }
-    state1 = _mm256_andnot_pd(cleared, s1);
-    state2 = _mm256_andnot_pd(cleared, s2);
-    return _mm256_or_pd(_mm256_and_pd(broken, x), _mm256_andnot_pd(broken, y));
+    return {x, y, s1, s2, broken, cleared};
+}
+
+SingleTrial trial(const StereoCoefficients& c, __m128d x, __m128d state1, __m128d state2) {
+    const __m128d y = _mm_add_pd(_mm_mul_pd(c.b0, x), state1);
+    const __m128d s1 = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(c.b1, x), _mm_mul_pd(c.a1, y)), state2);
+    const __m128d s2 = _mm_sub_pd(_mm_mul_pd(c.b2, x), _mm_mul_pd(c.a2, y));
+    const __m128d probe = _mm_sub_pd(s1, s1);
+    const __m128d broken = _mm_cmpunord_pd(probe, probe);
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d magnitude = _mm_max_pd(_mm_andnot_pd(sign, s1), _mm_andnot_pd(sign, s2));
+    const __m128d cleared = _mm_or_pd(broken, _mm_cmplt_pd(magnitude, _mm_set1_pd(1e-30)));
+    return {x, y, s1, s2, broken, cleared};
+}
+
+int needs_clearing(const PairTrial& t) {
+    return _mm256_movemask_pd(t.cleared);
+}
+int needs_clearing(const SingleTrial& t) {
+    return _mm_movemask_pd(t.cleared);
+}
+
+__m256d steady(const PairTrial& t, __m256d& state1, __m256d& state2) {
+    state1 = t.s1;
+    state2 = t.s2;
+    return t.y;
+}
+__m128d steady(const SingleTrial& t, __m128d& state1, __m128d& state2) {
+    state1 = t.s1;
+    state2 = t.s2;
+    return t.y;
+}
+
+__m256d cleared(const PairTrial& t, __m256d& state1, __m256d& state2) {
+    state1 = _mm256_andnot_pd(t.cleared, t.s1);
+    state2 = _mm256_andnot_pd(t.cleared, t.s2);
+    return _mm256_or_pd(_mm256_and_pd(t.broken, t.x), _mm256_andnot_pd(t.broken, t.y));
+}
+__m128d cleared(const SingleTrial& t, __m128d& state1, __m128d& state2) {
+    state1 = _mm_andnot_pd(t.cleared, t.s1);
+    state2 = _mm_andnot_pd(t.cleared, t.s2);
+    return _mm_or_pd(_mm_and_pd(t.broken, t.x), _mm_andnot_pd(t.broken, t.y));
 }
 
 __m128d lower(__m256d v) {
@@ -107,14 +165,38 @@ void run(StereoCascade& cascade, float* left, float* right, std::size_t length, 
     __m128d last_in = in[Count - 1];
     for (std::size_t n = Count - 1; n < length; ++n) {
         pair_in[0] = _mm256_insertf128_pd(pair_in[0], held_input_pair(left[n], right[n]), 0);
-        __m256d out[kPairs];
+        PairTrial pair_trial[kPairs];
+        int clearing = 0;
 #pragma GCC unroll 2
         for (int p = 0; p < kPairs; ++p) {
-            out[p] = pair_step(pc[p], pair_in[p], state1[p], state2[p]);
+            pair_trial[p] = trial(pc[p], pair_in[p], state1[p], state2[p]);
+            clearing |= needs_clearing(pair_trial[p]);
         }
-        __m128d y;
+        SingleTrial last_trial;
         if constexpr (kSingle) {
-            y = StereoBiquad::step(last, last_in, last1, last2);
+            last_trial = trial(last, last_in, last1, last2);
+            clearing |= needs_clearing(last_trial);
+        }
+        __m256d out[kPairs];
+        __m128d y;
+        if (clearing == 0) {
+#pragma GCC unroll 2
+            for (int p = 0; p < kPairs; ++p) {
+                out[p] = steady(pair_trial[p], state1[p], state2[p]);
+            }
+            if constexpr (kSingle) {
+                y = steady(last_trial, last1, last2);
+            }
+        } else {
+#pragma GCC unroll 2
+            for (int p = 0; p < kPairs; ++p) {
+                out[p] = cleared(pair_trial[p], state1[p], state2[p]);
+            }
+            if constexpr (kSingle) {
+                y = cleared(last_trial, last1, last2);
+            }
+        }
+        if constexpr (kSingle) {
             last_in = upper(out[kPairs - 1]);
         } else {
             y = upper(out[kPairs - 1]);
