@@ -141,8 +141,16 @@ StereoSample Equalizer::process(StereoSample input, const EqSettings& settings) 
     // Every band on is at full level: the bands in series.
     const __m128d dry = held_input_pair(input.left, input.right);
     __m128d x = dry;
-    for (int k = 0; k < active_count_; ++k) {
-        x = bands_[active_[k]].sections.process(x);
+    if (kernel_ == CascadeKernel::Avx2 && finite_designs_) {
+        std::array<StereoBiquad*, kEqBandCount> sections;
+        for (int k = 0; k < active_count_; ++k) {
+            sections[k] = &bands_[active_[k]].sections;
+        }
+        x = run_in_series_avx2(sections.data(), active_count_, dry);
+    } else {
+        for (int k = 0; k < active_count_; ++k) {
+            x = bands_[active_[k]].sections.process(x);
+        }
     }
     const __m128 y = mixed_pair(dry, x, mix);
     return {_mm_cvtss_f32(y), _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)))};

@@ -61,6 +61,11 @@ inline __m128 mixed_pair(__m128d dry, __m128d wet, float mix) {
     return _mm_add_ps(d, _mm_mul_ps(_mm_sub_ps(w, d), _mm_set1_ps(mix)));
 }
 
+// One sample through sections in series, all with finite coefficients, on
+// finite inputs: StereoBiquad::process one after the other, bit for bit, in
+// AVX2's encoding (three operands, no register copies).
+__m128d run_in_series_avx2(StereoBiquad* const* sections, int count, __m128d x);
+
 // The cascade over a block in place with AVX2, bit for bit the SSE2 steps:
 // pairs of sections share a 256-bit register, each section a sample behind
 // the one before it, so that no sample waits on the whole series. Needs at

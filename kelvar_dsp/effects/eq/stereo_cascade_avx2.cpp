@@ -238,6 +238,18 @@ void run(StereoCascade& cascade, float* left, float* right, std::size_t length, 
 
 } // namespace
 
+__m128d run_in_series_avx2(StereoBiquad* const* sections, int count, __m128d x) {
+    for (int k = 0; k < count; ++k) {
+        StereoBiquad& section = *sections[k];
+        __m128d state1 = section.state1();
+        __m128d state2 = section.state2();
+        const SingleTrial t = trial(section.lanes(), x, state1, state2);
+        x = needs_clearing(t) == 0 ? steady(t, state1, state2) : cleared(t, state1, state2);
+        section.set_states(state1, state2);
+    }
+    return x;
+}
+
 void run_cascade_avx2(StereoCascade& cascade, float* left, float* right, std::size_t length,
                       float mix) {
     switch (cascade.count) {
