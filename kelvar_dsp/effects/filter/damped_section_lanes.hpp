@@ -14,9 +14,10 @@ struct SectionLaneOutputs {
 };
 
 // DampedSection on four lanes at once (in practice a left and a right
-// channel in lanes 0 and 1) that share one cutoff and one damping: the same
-// design, the same operations in the same order, the same fault rules lane
-// by lane, so each lane is exactly the DampedSection it stands for.
+// channel, in lanes 0 and 1 or twice over) that share one cutoff and one
+// damping: the same design, the same operations in the same order, the same
+// fault rules lane by lane, so each lane is exactly the DampedSection it
+// stands for.
 class DampedSectionLanes {
 public:
     explicit DampedSectionLanes(float damping) : damping_(damping) {}
