@@ -108,28 +108,37 @@ void Equalizer::follow_settings(const EqSettings& settings) {
     }
     cached_values_ = values;
     cache_valid_ = true;
-    // Redesigning a band on at full level keeps it settled; one that comes or
-    // goes starts a fade.
+    // Redesigning a band that is on changes only its coefficients; a band
+    // that comes or goes (or whose design stops or starts being finite)
+    // changes which bands run and how, and is the only case that needs the
+    // bands looked over again.
+    bool bands_changed = false;
     const EqBands wanted = bands(settings);
     for (int i = 0; i < kEqBandCount; ++i) {
         BandState& band = bands_[i];
         if (wanted[i].kind == EqBandKind::Off) {
             // Fades out on the design it had.
+            bands_changed = bands_changed || !band.fading_out;
             band.fading_out = true;
             continue;
         }
+        bands_changed = bands_changed || band.fading_out || band.key.kind == EqBandKind::Off;
         band.fading_out = false;
         // Fields a kind does not use are 0 in both, so the whole band
         // compares as the kind's own fields.
         if (!(band.key == wanted[i])) {
             const BiquadCoefficients<double> c = Biquad::design_matched(wanted[i], design_rate_hz_);
             band.sections.set_coefficients(c);
-            band.finite_design = std::isfinite(c.b0) && std::isfinite(c.b1) &&
-                                 std::isfinite(c.b2) && std::isfinite(c.a1) && std::isfinite(c.a2);
+            const bool finite = std::isfinite(c.b0) && std::isfinite(c.b1) && std::isfinite(c.b2) &&
+                                std::isfinite(c.a1) && std::isfinite(c.a2);
+            bands_changed = bands_changed || finite != band.finite_design;
+            band.finite_design = finite;
             band.key = wanted[i];
         }
     }
-    find_settled();
+    if (bands_changed) {
+        find_settled();
+    }
 }
 
 StereoSample Equalizer::process(StereoSample input, const EqSettings& settings) {
