@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 namespace kelvar_dsp::effects::rotary {
 
@@ -47,6 +48,15 @@ public:
     // that are not finite count as silence.
     StereoSample process(StereoSample input, const RotarySettings& settings);
 
+    // The same steps over a run of samples in place, both spans of one
+    // length, with the settings of the whole run: bit for bit what process
+    // gives sample by sample. Where the rotors stand and how each path runs
+    // to the microphones does not depend on the sound, so that part is
+    // worked out for a stretch of samples ahead, away from the filters'
+    // and lowpasses' recursions.
+    void process_block(std::span<float> left, std::span<float> right,
+                       const RotarySettings& settings);
+
     const Rotor& horn() const { return horn_; }
     const Rotor& drum() const { return drum_; }
 
@@ -70,16 +80,58 @@ private:
         Lanes path_gain;
     };
 
+    // What one rotor's position decides for its four paths at one sample:
+    // the delay in samples, distance / path, and the directivity's level
+    // and lowpass coefficient.
+    struct PathGeometry {
+        Lanes delay_samples;
+        Lanes scale;
+        Lanes gain;
+        Lanes coefficient;
+    };
+    // The three band signals of one sample, before the lines.
+    struct BandInputs {
+        float horn = 0.0f;
+        float drum = 0.0f;
+        float bass = 0.0f;
+    };
+    // The settings held within their ranges; the microphones and the band
+    // gains follow them.
+    struct Conditioned {
+        float distance_m;
+        float mix;
+    };
+
     static constexpr int kDirectivitySteps = 64;
+    // Samples whose rotor positions and paths the block step works out ahead.
+    static constexpr std::size_t kChunk = 32;
 
     // Level and lowpass coefficient toward four paths whose directions from
     // the rotor make `facing` (cosine of the angle) with the way it points.
-    void directivity(Lanes facing, Lanes& gain, Lanes& coefficient) const;
+    [[gnu::always_inline]] inline void directivity(Lanes facing, Lanes& gain,
+                                                   Lanes& coefficient) const;
     // The rotor's sound at the microphones over four paths: the signal each
     // one carries, scaled by distance / path, directivity and its path gain.
     // The horn reads its line with the four-point read, the drum linearly.
-    Lanes render_rotor(const Rotor& rotor, const DelayLine& line, float radius_m, bool is_horn,
-                       const PathLanes& paths, float distance_m, Lanes& states) const;
+    // The geometry of four paths, lane i with the rotor's cosine and sine
+    // co[i], si[i] (one sample's in every lane, or two samples' in pairs).
+    [[gnu::always_inline]] inline PathGeometry path_geometry(Lanes co, Lanes si, float radius_m,
+                                                             const PathLanes& paths,
+                                                             float distance_m) const;
+    // The paths' signals from their line reads: through the lowpasses whose
+    // states are `states`, scaled by distance / path, level and path gain.
+    [[gnu::always_inline]] static inline Lanes lowpassed(Lanes sample, const PathGeometry& geometry,
+                                                         Lanes path_gain, Lanes& states);
+    // One sample's drum geometry out of an entry holding two in pairs:
+    // lanes 0 and 1 of the first, or 2 and 3 of the second, both repeated.
+    static PathGeometry paired_half(const PathGeometry& pair, bool second);
+    // Horn reads with the four-point read, drum reads linearly.
+    [[gnu::always_inline]] inline Lanes read_horn(Lanes delay_samples) const;
+    [[gnu::always_inline]] inline Lanes read_drum(Lanes delay_samples) const;
+    [[gnu::always_inline]] inline BandInputs split_bands(float dry_left, float dry_right);
+    [[gnu::always_inline]] inline void write_lines(const BandInputs& bands);
+    Conditioned condition(const RotarySettings& settings);
+    void step_rotors(const RotarySettings& settings);
     void place_microphones(float distance_m, float spread_deg);
 
     float sample_rate_hz_;
