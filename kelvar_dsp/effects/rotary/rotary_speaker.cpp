@@ -154,7 +154,8 @@ RotarySpeaker::RotarySpeaker(float sample_rate_hz)
     : sample_rate_hz_(cabinet_rate(sample_rate_hz)), horn_line_(line_length(sample_rate_hz_)),
       drum_line_(line_length(sample_rate_hz_)), bass_line_(line_length(sample_rate_hz_)),
       horn_(kHornDesign, sample_rate_hz_), drum_(kDrumDesign, sample_rate_hz_),
-      split_high_(kCoincidentDamping), split_low_and_horn_all_pass_(kCoincidentDamping) {
+      split_high_(kCoincidentDamping), split_low_and_horn_all_pass_(kCoincidentDamping),
+      horn_lowpass_(filter::StateVariableFilter::damping(kHornLowpassResonance)) {
     // Level and brightness as the rotor turns from facing the path (0) to
     // facing away (64): -8 dB and 16 kHz to 3 kHz, even steps in dB and octaves.
     const double rate = sample_rate_hz_;
@@ -176,7 +177,7 @@ void RotarySpeaker::reset() {
     bass_line_.clear();
     split_high_.clear();
     split_low_and_horn_all_pass_.clear();
-    horn_lowpass_.reset();
+    horn_lowpass_.clear();
     horn_peak_.reset();
     horn_states_ = _mm_setzero_ps();
     drum_states_ = _mm_setzero_ps();
@@ -276,8 +277,8 @@ RotarySpeaker::BandInputs RotarySpeaker::split_bands(float dry_left, float dry_r
     // The horn's first-order all-pass at 200 Hz (low - high), its 2 kHz peak
     // and its 5.5 kHz lowpass.
     const float horn_all_passed = lane1(bc.low) - lane1(high);
-    const float horn_voiced = horn_lowpass_.process(horn_peak_.process(horn_all_passed),
-                                                    kHornLowpass_hz, kHornLowpassResonance, rate);
+    const float horn_voiced =
+        horn_lowpass_.process(horn_peak_.process(horn_all_passed), kHornLowpass_hz, rate).low;
     return {horn_voiced, -lane0(high), lane0(bc.low)};
 }
 

@@ -162,7 +162,9 @@ private:
     // all-pass (lane 1, on the horn band): both at 200 Hz with the same
     // damping, so they share one design.
     filter::DampedSectionLanes split_low_and_horn_all_pass_;
-    filter::StateVariableFilter horn_lowpass_;
+    // The horn's Butterworth lowpass: the state-variable filter's lowpass
+    // section, its damping set once.
+    filter::DampedSection horn_lowpass_;
     eq::BiquadF32 horn_peak_;
 };
 

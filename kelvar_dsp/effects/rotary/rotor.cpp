@@ -61,8 +61,15 @@ void Rotor::step_block(double target_rps, bool braking, std::span<double> phases
     // there while the target does: only the phase still turns.
     const double next = next_speed(target_rps, braking, speed);
     if (std::bit_cast<std::uint64_t>(next) == std::bit_cast<std::uint64_t>(speed)) {
+        const double turn = speed / sample_rate_hz_;
         for (double& out : phases) {
-            phase = next_phase(phase, speed, sample_rate_hz_);
+            // Within the turn the phase is the sum itself; only a wrap (or
+            // a zero, whose sign the wrap settles) takes the full step, so
+            // the loop carries no more than one addition from sample to
+            // sample.
+            const double turned = phase + turn;
+            phase =
+                turned > 0.0 && turned < 1.0 ? turned : next_phase(phase, speed, sample_rate_hz_);
             out = phase;
         }
     } else {

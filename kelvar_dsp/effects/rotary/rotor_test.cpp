@@ -1,7 +1,10 @@
 #include "kelvar_dsp/effects/rotary/rotor.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace kelvar_dsp::effects::rotary {
 namespace {
@@ -86,6 +89,39 @@ TEST(Rotor, PhaseStaysWithinOneTurnBothWays) {
         ASSERT_LT(horn.phase(), 1.0);
         ASSERT_GE(drum.phase(), 0.0);
         ASSERT_LT(drum.phase(), 1.0);
+    }
+}
+
+TEST(Rotor, BlockStepsAreSingleStepsToTheBit) {
+    // Speeding up, settled at speed (where the block holds the speed and
+    // only turns the phase, through many wraps both ways), braking to a
+    // stop and standing.
+    struct Stretch {
+        double target_rps;
+        bool braking;
+        double seconds;
+    };
+    const Stretch stretches[] = {
+        {6.7, false, 3.0}, {6.7, false, 40.0}, {-6.2, false, 40.0}, {0.7, false, 2.0},
+        {0.0, true, 8.0},  {0.0, false, 1.0},  {0.0, false, 1.0},
+    };
+    for (const RotorDesign* design : {&kHornDesign, &kDrumDesign}) {
+        Rotor single(*design, kRate_hz);
+        Rotor block(*design, kRate_hz);
+        std::vector<double> phases(37);
+        for (const Stretch& s : stretches) {
+            const auto blocks = static_cast<int>(s.seconds * kRate_hz / 37.0);
+            for (int b = 0; b < blocks; ++b) {
+                block.step_block(s.target_rps, s.braking, phases);
+                for (const double phase : phases) {
+                    single.step(s.target_rps, s.braking);
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(phase),
+                              std::bit_cast<std::uint64_t>(single.phase()));
+                }
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(block.speed_rps()),
+                          std::bit_cast<std::uint64_t>(single.speed_rps()));
+            }
+        }
     }
 }
 
