@@ -258,13 +258,12 @@ RotarySpeaker::Conditioned RotarySpeaker::condition(const RotarySettings& settin
     return {distance_m, conditioned(settings.mix, 0.0f, 1.0f, kDefaultMix)};
 }
 
-RotarySpeaker::BandInputs RotarySpeaker::split_bands(float dry_left, float dry_right) {
+RotarySpeaker::BandInputs RotarySpeaker::split_bands(float dry_left, float dry_right, float rate) {
     using namespace dsp::lanes;
     const float sum = (dry_left + dry_right) / 2.0f;
     const float mono = dsp::finite_or_zero(sum);
 
     // Band split; each highpass is x - 2 band - low, negated.
-    const float rate = sample_rate_hz_;
     const filter::SectionOutputs a = split_high_.process(mono, kHornSplit_hz, rate);
     const float horn_input = -(mono - 2.0f * a.band - a.low);
     // Lane 0 the bass split on the low band, lane 1 the horn's all-pass.
@@ -304,7 +303,7 @@ StereoSample RotarySpeaker::process(StereoSample input, const RotarySettings& se
 
     const float dry_left = dsp::finite_or_zero(input.left);
     const float dry_right = dsp::finite_or_zero(input.right);
-    write_lines(split_bands(dry_left, dry_right));
+    write_lines(split_bands(dry_left, dry_right, sample_rate_hz_));
 
     const Conditioned c = condition(settings);
     // Horn: lanes 0 and 1 the direct paths to microphone 1 and 2, lanes 2
@@ -340,6 +339,9 @@ void RotarySpeaker::process_block(std::span<float> left, std::span<float> right,
     const Lanes horn_path_gain = horn_paths_.path_gain;
     const Lanes drum_path_gain = drum_paths_.path_gain;
     const float horn_gain = horn_gain_;
+    // The rate as a local: the filters' state stores could otherwise alias
+    // it and have the loop work out their held rate and cutoff every sample.
+    const float rate = sample_rate_hz_;
     const float drum_gain = drum_gain_;
     const LinearTap bass = bass_tap(bass_line_, sample_rate_hz_, c.distance_m);
     // Locals, so that the stores to the output need not be followed by
@@ -372,7 +374,7 @@ void RotarySpeaker::process_block(std::span<float> left, std::span<float> right,
         drum_.step_block(drum_target, braking, std::span(drum_phases).first(count));
         for (std::size_t k = 0; k < count; ++k) {
             bands[k] = split_bands(dsp::finite_or_zero(chunk_left[k]),
-                                   dsp::finite_or_zero(chunk_right[k]));
+                                   dsp::finite_or_zero(chunk_right[k]), rate);
         }
         // Where the rotors stand, apart from the rest so that the loops
         // below keep their constants in registers across no calls.

@@ -128,7 +128,8 @@ private:
     // Horn reads with the four-point read, drum reads linearly.
     [[gnu::always_inline]] inline Lanes read_horn(Lanes delay_samples) const;
     [[gnu::always_inline]] inline Lanes read_drum(Lanes delay_samples) const;
-    [[gnu::always_inline]] inline BandInputs split_bands(float dry_left, float dry_right);
+    [[gnu::always_inline]] inline BandInputs split_bands(float dry_left, float dry_right,
+                                                         float rate);
     [[gnu::always_inline]] inline void write_lines(const BandInputs& bands);
     Conditioned condition(const RotarySettings& settings);
     void step_rotors(const RotarySettings& settings);
