@@ -150,9 +150,10 @@ RotarySettings RotarySettings::from_frame(const EffectFrameValues& frame) {
     };
 }
 
-RotarySpeaker::RotarySpeaker(float sample_rate_hz)
+RotarySpeaker::RotarySpeaker(float sample_rate_hz, GeometryKernel geometry_kernel)
     : sample_rate_hz_(cabinet_rate(sample_rate_hz)), horn_line_(line_length(sample_rate_hz_)),
       drum_line_(line_length(sample_rate_hz_)), bass_line_(line_length(sample_rate_hz_)),
+      geometry_kernel_(cpu_runs(geometry_kernel) ? geometry_kernel : GeometryKernel::Sse2),
       horn_(kHornDesign, sample_rate_hz_), drum_(kDrumDesign, sample_rate_hz_),
       split_high_(kCoincidentDamping), split_low_and_horn_all_pass_(kCoincidentDamping),
       horn_lowpass_(filter::StateVariableFilter::damping(kHornLowpassResonance)) {
@@ -183,31 +184,10 @@ void RotarySpeaker::reset() {
     drum_states_ = _mm_setzero_ps();
 }
 
-void RotarySpeaker::directivity(Lanes facing, Lanes& gain, Lanes& coefficient) const {
-    using namespace dsp::lanes;
-    // max(0, NaN) is 0: the index below always comes from a number in 0..64.
-    const Lanes position =
-        std_min(std_max(splat(0.0f), (splat(1.0f) - facing) / splat(2.0f)), splat(1.0f)) *
-        splat(static_cast<float>(kDirectivitySteps));
-    const __m128i whole = _mm_cvttps_epi32(position);
-    // min(i, 63): the compare is exact on these small whole numbers.
-    const __m128i last = _mm_set1_epi32(kDirectivitySteps - 1);
-    const __m128i i = _mm_or_si128(_mm_and_si128(_mm_cmplt_epi32(whole, last), whole),
-                                   _mm_andnot_si128(_mm_cmplt_epi32(whole, last), last));
-    const Lanes f = position - _mm_cvtepi32_ps(i);
-    alignas(16) std::int32_t index[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(index), i);
-    // Entries i and i + 1 lie side by side: gain, coefficient, gain, coefficient.
-    const auto entries = [this](std::int32_t k) {
-        return _mm_loadu_ps(&directivity_table_[static_cast<std::size_t>(k)].gain);
-    };
-    Lanes r0 = entries(index[0]);
-    Lanes r1 = entries(index[1]);
-    Lanes r2 = entries(index[2]);
-    Lanes r3 = entries(index[3]);
-    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-    gain = r0 + (r2 - r0) * f;
-    coefficient = r1 + (r3 - r1) * f;
+PathSetting RotarySpeaker::path_setting(const Rotor& rotor, const PathLanes& paths,
+                                        float distance_m) const {
+    return {&paths, &directivity_table_, rotor.design().radius_m, distance_m,
+            sample_rate_hz_ / kSpeedOfSound_mps};
 }
 
 void RotarySpeaker::place_microphones(float distance_m, float spread_deg) {
@@ -310,12 +290,14 @@ StereoSample RotarySpeaker::process(StereoSample input, const RotarySettings& se
     // and 3 the reflected ones. Drum: lanes 0 and 1 the direct paths.
     const float horn_angle = phase_angle(horn_.phase());
     const float drum_angle = phase_angle(drum_.phase());
-    const PathGeometry horn_geometry =
-        path_geometry(splat(std::cos(horn_angle)), splat(std::sin(horn_angle)),
-                      horn_.design().radius_m, horn_paths_, c.distance_m);
-    const PathGeometry drum_geometry =
-        path_geometry(splat(std::cos(drum_angle)), splat(std::sin(drum_angle)),
-                      drum_.design().radius_m, drum_paths_, c.distance_m);
+    const PathDirection horn_direction{splat(std::cos(horn_angle)), splat(std::sin(horn_angle))};
+    const PathDirection drum_direction{splat(std::cos(drum_angle)), splat(std::sin(drum_angle))};
+    PathGeometry horn_geometry;
+    PathGeometry drum_geometry;
+    path_geometry(GeometryKernel::Sse2, path_setting(horn_, horn_paths_, c.distance_m),
+                  &horn_direction, 1, &horn_geometry);
+    path_geometry(GeometryKernel::Sse2, path_setting(drum_, drum_paths_, c.distance_m),
+                  &drum_direction, 1, &drum_geometry);
     const Lanes horn = lowpassed(read_horn(horn_geometry.delay_samples), horn_geometry,
                                  horn_paths_.path_gain, horn_states_);
     const Lanes drum = lowpassed(read_drum(drum_geometry.delay_samples), drum_geometry,
@@ -334,8 +316,8 @@ void RotarySpeaker::process_block(std::span<float> left, std::span<float> right,
     // The settings hold for the whole run: conditioning them once leaves
     // the microphones and gains as the first sample's step would.
     const Conditioned c = condition(settings);
-    const float horn_radius_m = horn_.design().radius_m;
-    const float drum_radius_m = drum_.design().radius_m;
+    const PathSetting horn_setting = path_setting(horn_, horn_paths_, c.distance_m);
+    const PathSetting drum_setting = path_setting(drum_, drum_paths_, c.distance_m);
     const Lanes horn_path_gain = horn_paths_.path_gain;
     const Lanes drum_path_gain = drum_paths_.path_gain;
     const float horn_gain = horn_gain_;
@@ -360,6 +342,8 @@ void RotarySpeaker::process_block(std::span<float> left, std::span<float> right,
     std::array<float, kChunk> horn_sines;
     std::array<float, kChunk + 1> drum_cosines;
     std::array<float, kChunk + 1> drum_sines;
+    std::array<PathDirection, kChunk> horn_directions;
+    std::array<PathDirection, kChunk / 2> drum_directions;
     std::array<PathGeometry, kChunk> horn_geometry;
     // Drum paths of two samples per entry: lanes 0 and 1 the first's, lanes
     // 2 and 3 the second's (its lanes 2 and 3 repeat 0 and 1 in any case).
@@ -391,16 +375,18 @@ void RotarySpeaker::process_block(std::span<float> left, std::span<float> right,
         drum_sines[count] = drum_sines[count - 1];
         // What that makes of every path.
         for (std::size_t k = 0; k < count; ++k) {
-            horn_geometry[k] = path_geometry(splat(horn_cosines[k]), splat(horn_sines[k]),
-                                             horn_radius_m, horn_paths_, c.distance_m);
+            horn_directions[k] = {splat(horn_cosines[k]), splat(horn_sines[k])};
         }
         for (std::size_t k = 0; k < count; k += 2) {
-            drum_geometry[k / 2] = path_geometry(
+            drum_directions[k / 2] = {
                 _mm_setr_ps(drum_cosines[k], drum_cosines[k], drum_cosines[k + 1],
                             drum_cosines[k + 1]),
-                _mm_setr_ps(drum_sines[k], drum_sines[k], drum_sines[k + 1], drum_sines[k + 1]),
-                drum_radius_m, drum_paths_, c.distance_m);
+                _mm_setr_ps(drum_sines[k], drum_sines[k], drum_sines[k + 1], drum_sines[k + 1])};
         }
+        path_geometry(geometry_kernel_, horn_setting, horn_directions.data(), count,
+                      horn_geometry.data());
+        path_geometry(geometry_kernel_, drum_setting, drum_directions.data(), (count + 1) / 2,
+                      drum_geometry.data());
         // The sound: lines, reads, lowpasses and the mix.
         for (std::size_t k = 0; k < count; ++k) {
             write_lines(bands[k]);
@@ -422,32 +408,7 @@ void RotarySpeaker::process_block(std::span<float> left, std::span<float> right,
     drum_states_ = drum_states;
 }
 
-// For each path: the source on the rotor at (R cos a, R sin a) faces along
-// (cos a, sin a); D = max(|microphone - source|, 0.001), the facing is the
-// cosine between the path and the way the source points, the delay D / 343 s
-// and the lowpass coefficient and level those the facing picks from the
-// directivity table.
-RotarySpeaker::PathGeometry RotarySpeaker::path_geometry(Lanes co, Lanes si, float radius_m,
-                                                         const PathLanes& paths,
-                                                         float distance_m) const {
-    using namespace dsp::lanes;
-    const Lanes radius = splat(radius_m);
-    // mx - R cos on direct paths, (mx + 0.52) + R cos on reflected ones: a
-    // difference is the sum with the negated term, to the bit.
-    const Lanes dx = paths.microphone_x + _mm_xor_ps(radius * co, paths.offset_sign);
-    const Lanes dy = paths.microphone_y - radius * si;
-    const Lanes path = std_max(_mm_sqrt_ps(dx * dx + dy * dy), splat(kShortestPath_m));
-    // co dx + si dy direct; si dy - co dx' reflected, which is -(co dx') + si dy.
-    const Lanes facing_numerator = _mm_xor_ps(co * dx, paths.facing_sign) + si * dy;
-    const Lanes facing = std_min(std_max(facing_numerator / path, splat(-1.0f)), splat(1.0f));
-    PathGeometry geometry;
-    directivity(facing, geometry.gain, geometry.coefficient);
-    geometry.delay_samples = splat(sample_rate_hz_ / kSpeedOfSound_mps) * path;
-    geometry.scale = splat(distance_m) / path;
-    return geometry;
-}
-
-RotarySpeaker::PathGeometry RotarySpeaker::paired_half(const PathGeometry& pair, bool second) {
+PathGeometry RotarySpeaker::paired_half(const PathGeometry& pair, bool second) {
     const auto half = [second](Lanes v) {
         return second ? _mm_movehl_ps(v, v) : _mm_movelh_ps(v, v);
     };

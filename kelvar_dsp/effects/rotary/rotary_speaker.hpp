@@ -7,6 +7,7 @@
 #include "kelvar_dsp/effects/filter/damped_section.hpp"
 #include "kelvar_dsp/effects/filter/damped_section_lanes.hpp"
 #include "kelvar_dsp/effects/filter/state_variable_filter.hpp"
+#include "kelvar_dsp/effects/rotary/path_geometry.hpp"
 #include "kelvar_dsp/effects/rotary/rotor.hpp"
 
 #include <array>
@@ -37,8 +38,10 @@ struct RotarySettings {
 // behind it. The bass reaches both microphones unmoved.
 class RotarySpeaker {
 public:
-    // Every line is sized here, for max(rate, 8000).
-    explicit RotarySpeaker(float sample_rate_hz);
+    // Every line is sized here, for max(rate, 8000). The geometry kernel
+    // is the widest the CPU runs unless one is named.
+    explicit RotarySpeaker(float sample_rate_hz,
+                           GeometryKernel geometry_kernel = best_geometry_kernel());
 
     // Clears the lines, filters and microphones; the rotors keep turning
     // from where they are.
@@ -63,32 +66,6 @@ public:
 private:
     using Lanes = dsp::lanes::Lanes;
 
-    // A directivity entry: level and one-pole lowpass coefficient.
-    struct Directivity {
-        float gain = 0.0f;
-        float coefficient = 0.0f;
-    };
-    // Four sound paths at once, one per lane: where each one's microphone
-    // stands (x with the wall's image offset already added on reflected
-    // paths), how the rotor's x offset enters it (negated on direct paths),
-    // how its facing takes the rotor's cosine, and the gain its signal takes.
-    struct PathLanes {
-        Lanes microphone_x;
-        Lanes microphone_y;
-        Lanes offset_sign;
-        Lanes facing_sign;
-        Lanes path_gain;
-    };
-
-    // What one rotor's position decides for its four paths at one sample:
-    // the delay in samples, distance / path, and the directivity's level
-    // and lowpass coefficient.
-    struct PathGeometry {
-        Lanes delay_samples;
-        Lanes scale;
-        Lanes gain;
-        Lanes coefficient;
-    };
     // The three band signals of one sample, before the lines.
     struct BandInputs {
         float horn = 0.0f;
@@ -102,28 +79,16 @@ private:
         float mix;
     };
 
-    static constexpr int kDirectivitySteps = 64;
     // Samples whose rotor positions and paths the block step works out ahead.
     static constexpr std::size_t kChunk = 32;
 
-    // Level and lowpass coefficient toward four paths whose directions from
-    // the rotor make `facing` (cosine of the angle) with the way it points.
-    [[gnu::always_inline]] inline void directivity(Lanes facing, Lanes& gain,
-                                                   Lanes& coefficient) const;
-    // The rotor's sound at the microphones over four paths: the signal each
-    // one carries, scaled by distance / path, directivity and its path gain.
-    // The horn reads its line with the four-point read, the drum linearly.
-    // The geometry of four paths, lane i with the rotor's cosine and sine
-    // co[i], si[i] (one sample's in every lane, or two samples' in pairs).
-    [[gnu::always_inline]] inline PathGeometry path_geometry(Lanes co, Lanes si, float radius_m,
-                                                             const PathLanes& paths,
-                                                             float distance_m) const;
     // The paths' signals from their line reads: through the lowpasses whose
     // states are `states`, scaled by distance / path, level and path gain.
     [[gnu::always_inline]] static inline Lanes lowpassed(Lanes sample, const PathGeometry& geometry,
                                                          Lanes path_gain, Lanes& states);
     // One sample's drum geometry out of an entry holding two in pairs:
     // lanes 0 and 1 of the first, or 2 and 3 of the second, both repeated.
+    PathSetting path_setting(const Rotor& rotor, const PathLanes& paths, float distance_m) const;
     static PathGeometry paired_half(const PathGeometry& pair, bool second);
     // Horn reads with the four-point read, drum reads linearly.
     [[gnu::always_inline]] inline Lanes read_horn(Lanes delay_samples) const;
@@ -139,7 +104,8 @@ private:
     DelayLine horn_line_;
     DelayLine drum_line_;
     DelayLine bass_line_;
-    std::array<Directivity, kDirectivitySteps + 1> directivity_table_{};
+    GeometryKernel geometry_kernel_;
+    DirectivityTable directivity_table_{};
     Rotor horn_;
     Rotor drum_;
     // Lowpass states of the paths: the horn's direct paths to microphone 1

@@ -45,10 +45,16 @@ void BM_RotarySlotFast(benchmark::State& state) {
 BENCHMARK(BM_RotarySlotFast);
 
 // The rack's rotary settings in blocks of 64 samples, as the chain runs a
-// slot over a stretch of unchanged frames.
+// slot over a stretch of unchanged frames; the argument names the geometry
+// kernel (0 SSE2, 1 AVX2).
 void BM_RotaryBlockFast(benchmark::State& state) {
+    const auto kernel = static_cast<GeometryKernel>(state.range(0));
+    if (!cpu_runs(kernel)) {
+        state.SkipWithError("the CPU lacks this kernel");
+        return;
+    }
     const std::array<float, kSignalLength> signal = test_signal();
-    RotarySpeaker speaker(kRate_hz);
+    RotarySpeaker speaker(kRate_hz, kernel);
     const RotarySettings settings = RotarySettings::from_frame(testing::full_rack_frame());
     std::array<float, kBlockLength> left{};
     std::array<float, kBlockLength> right{};
@@ -66,7 +72,7 @@ void BM_RotaryBlockFast(benchmark::State& state) {
     }
     report_realtime(state, kBlockLength);
 }
-BENCHMARK(BM_RotaryBlockFast);
+BENCHMARK(BM_RotaryBlockFast)->Arg(0)->Arg(1);
 
 } // namespace
 } // namespace kelvar_dsp::effects::rotary

@@ -250,34 +250,41 @@ TEST(RotarySpeaker, BlockStepIsTheSampleStepToTheBit) {
         {{.mix = 0.0f, .speed = 2}, 64},
         {{.speed = 1}, 6007},
     };
-    RotarySpeaker by_sample(kRate_hz);
-    RotarySpeaker by_block(kRate_hz);
-    int n = 0;
-    int stretch_index = 0;
-    for (const Stretch& s : stretches) {
-        if (stretch_index++ == 9) {
-            by_sample.reset();
-            by_block.reset();
+    for (const GeometryKernel kernel : {GeometryKernel::Sse2, GeometryKernel::Avx2}) {
+        if (!cpu_runs(kernel)) {
+            continue;
         }
-        std::vector<float> left(static_cast<std::size_t>(s.length));
-        std::vector<float> right(static_cast<std::size_t>(s.length));
-        std::vector<StereoSample> expected(left.size());
-        for (std::size_t k = 0; k < left.size(); ++k, ++n) {
-            const StereoSample in = n % 1000 == 500 ? StereoSample{kNan, 1.0f} : signal_at(n);
-            left[k] = in.left;
-            right[k] = in.right;
-            expected[k] = by_sample.process(in, s.settings);
+        RotarySpeaker by_sample(kRate_hz);
+        RotarySpeaker by_block(kRate_hz, kernel);
+        int n = 0;
+        int stretch_index = 0;
+        for (const Stretch& s : stretches) {
+            if (stretch_index++ == 9) {
+                by_sample.reset();
+                by_block.reset();
+            }
+            std::vector<float> left(static_cast<std::size_t>(s.length));
+            std::vector<float> right(static_cast<std::size_t>(s.length));
+            std::vector<StereoSample> expected(left.size());
+            for (std::size_t k = 0; k < left.size(); ++k, ++n) {
+                const StereoSample in = n % 1000 == 500 ? StereoSample{kNan, 1.0f} : signal_at(n);
+                left[k] = in.left;
+                right[k] = in.right;
+                expected[k] = by_sample.process(in, s.settings);
+            }
+            by_block.process_block(left, right, s.settings);
+            for (std::size_t k = 0; k < left.size(); ++k) {
+                ASSERT_TRUE(dsp::same_bits(left[k], expected[k].left))
+                    << static_cast<int>(kernel) << " " << stretch_index << " " << k;
+                ASSERT_TRUE(dsp::same_bits(right[k], expected[k].right))
+                    << static_cast<int>(kernel) << " " << stretch_index << " " << k;
+            }
+            // The editor shows where the rotors stand after each block.
+            ASSERT_EQ(by_block.horn().phase(), by_sample.horn().phase());
+            ASSERT_EQ(by_block.drum().phase(), by_sample.drum().phase());
+            ASSERT_EQ(by_block.horn().speed_rps(), by_sample.horn().speed_rps());
+            ASSERT_EQ(by_block.drum().speed_rps(), by_sample.drum().speed_rps());
         }
-        by_block.process_block(left, right, s.settings);
-        for (std::size_t k = 0; k < left.size(); ++k) {
-            ASSERT_TRUE(dsp::same_bits(left[k], expected[k].left)) << stretch_index << " " << k;
-            ASSERT_TRUE(dsp::same_bits(right[k], expected[k].right)) << stretch_index << " " << k;
-        }
-        // The editor shows where the rotors stand after each block.
-        ASSERT_EQ(by_block.horn().phase(), by_sample.horn().phase());
-        ASSERT_EQ(by_block.drum().phase(), by_sample.drum().phase());
-        ASSERT_EQ(by_block.horn().speed_rps(), by_sample.horn().speed_rps());
-        ASSERT_EQ(by_block.drum().speed_rps(), by_sample.drum().speed_rps());
     }
 }
 
