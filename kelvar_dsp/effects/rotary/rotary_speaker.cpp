@@ -337,7 +337,6 @@ void RotarySpeaker::process_block(std::span<float> left, std::span<float> right,
 
     std::array<double, kChunk> horn_phases;
     std::array<double, kChunk> drum_phases;
-    std::array<BandInputs, kChunk> bands;
     std::array<float, kChunk> horn_cosines;
     std::array<float, kChunk> horn_sines;
     std::array<float, kChunk + 1> drum_cosines;
@@ -353,13 +352,8 @@ void RotarySpeaker::process_block(std::span<float> left, std::span<float> right,
         const std::size_t count = std::min(kChunk, length - done);
         float* const chunk_left = left.data() + done;
         float* const chunk_right = right.data() + done;
-        // The rotors, then the band filters, sample by sample.
         horn_.step_block(horn_target, braking, std::span(horn_phases).first(count));
         drum_.step_block(drum_target, braking, std::span(drum_phases).first(count));
-        for (std::size_t k = 0; k < count; ++k) {
-            bands[k] = split_bands(dsp::finite_or_zero(chunk_left[k]),
-                                   dsp::finite_or_zero(chunk_right[k]), rate);
-        }
         // Where the rotors stand, apart from the rest so that the loops
         // below keep their constants in registers across no calls.
         for (std::size_t k = 0; k < count; ++k) {
@@ -389,15 +383,17 @@ void RotarySpeaker::process_block(std::span<float> left, std::span<float> right,
                       drum_geometry.data());
         // The sound: lines, reads, lowpasses and the mix.
         for (std::size_t k = 0; k < count; ++k) {
-            write_lines(bands[k]);
+            // The band filters' recursions run beside the reads and
+            // lowpasses of the sample, which fill the time they wait.
+            const StereoSample dry{dsp::finite_or_zero(chunk_left[k]),
+                                   dsp::finite_or_zero(chunk_right[k])};
+            write_lines(split_bands(dry.left, dry.right, rate));
             const PathGeometry& horn_now = horn_geometry[k];
             const Lanes horn =
                 lowpassed(read_horn(horn_now.delay_samples), horn_now, horn_path_gain, horn_states);
             const PathGeometry drum_now = paired_half(drum_geometry[k / 2], k % 2 != 0);
             const Lanes drum =
                 lowpassed(read_drum(drum_now.delay_samples), drum_now, drum_path_gain, drum_states);
-            const StereoSample dry{dsp::finite_or_zero(chunk_left[k]),
-                                   dsp::finite_or_zero(chunk_right[k])};
             const StereoSample out =
                 mixed(dry, horn, drum, read_bass(bass_line_, bass), horn_gain, drum_gain, c.mix);
             chunk_left[k] = out.left;

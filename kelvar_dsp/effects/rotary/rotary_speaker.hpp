@@ -80,7 +80,7 @@ private:
     };
 
     // Samples whose rotor positions and paths the block step works out ahead.
-    static constexpr std::size_t kChunk = 32;
+    static constexpr std::size_t kChunk = 64;
 
     // The paths' signals from their line reads: through the lowpasses whose
     // states are `states`, scaled by distance / path, level and path gain.
