@@ -337,8 +337,6 @@ void RotarySpeaker::process_block(std::span<float> left, std::span<float> right,
 
     std::array<double, kChunk> horn_phases;
     std::array<double, kChunk> drum_phases;
-    std::array<float, kChunk> horn_cosines;
-    std::array<float, kChunk> horn_sines;
     std::array<float, kChunk + 1> drum_cosines;
     std::array<float, kChunk + 1> drum_sines;
     std::array<PathDirection, kChunk> horn_directions;
@@ -354,29 +352,27 @@ void RotarySpeaker::process_block(std::span<float> left, std::span<float> right,
         float* const chunk_right = right.data() + done;
         horn_.step_block(horn_target, braking, std::span(horn_phases).first(count));
         drum_.step_block(drum_target, braking, std::span(drum_phases).first(count));
-        // Where the rotors stand, apart from the rest so that the loops
-        // below keep their constants in registers across no calls.
+        // Where the rotors stand, in a loop of its own: around the math
+        // library's calls the loops below would have to save and reload
+        // their registers.
         for (std::size_t k = 0; k < count; ++k) {
             const float horn_angle = phase_angle(horn_phases[k]);
             const float drum_angle = phase_angle(drum_phases[k]);
-            horn_cosines[k] = std::cos(horn_angle);
-            horn_sines[k] = std::sin(horn_angle);
+            horn_directions[k] = {splat(std::cos(horn_angle)), splat(std::sin(horn_angle))};
             drum_cosines[k] = std::cos(drum_angle);
             drum_sines[k] = std::sin(drum_angle);
         }
-        // An odd stretch's last drum pair repeats its sample.
+        // The drum's entries hold two samples each; an odd stretch's last
+        // entry repeats its sample.
         drum_cosines[count] = drum_cosines[count - 1];
         drum_sines[count] = drum_sines[count - 1];
-        // What that makes of every path.
-        for (std::size_t k = 0; k < count; ++k) {
-            horn_directions[k] = {splat(horn_cosines[k]), splat(horn_sines[k])};
-        }
         for (std::size_t k = 0; k < count; k += 2) {
             drum_directions[k / 2] = {
                 _mm_setr_ps(drum_cosines[k], drum_cosines[k], drum_cosines[k + 1],
                             drum_cosines[k + 1]),
                 _mm_setr_ps(drum_sines[k], drum_sines[k], drum_sines[k + 1], drum_sines[k + 1])};
         }
+        // What that makes of every path.
         path_geometry(geometry_kernel_, horn_setting, horn_directions.data(), count,
                       horn_geometry.data());
         path_geometry(geometry_kernel_, drum_setting, drum_directions.data(), (count + 1) / 2,
