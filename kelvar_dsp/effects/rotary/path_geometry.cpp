@@ -16,6 +16,7 @@ namespace {
 // Four lanes: one entry at a time.
 struct Sse2Ops {
     using V = __m128;
+    using Whole = __m128i;
     static constexpr std::size_t Width = 4;
     static V widen(__m128 v) { return v; }
     static V join(__m128 first, __m128) { return first; }
@@ -28,8 +29,17 @@ struct Sse2Ops {
     static V bit_xor(V a, V b) { return _mm_xor_ps(a, b); }
     static V std_max(V a, V b) { return dsp::lanes::std_max(a, b); }
     static V std_min(V a, V b) { return dsp::lanes::std_min(a, b); }
-    static void store(PathGeometry& out, int, V delay, V scale, V gain, V coefficient) {
-        out = {delay, scale, gain, coefficient};
+    static Whole truncate(V v) { return _mm_cvttps_epi32(v); }
+    static V to_float(Whole v) { return _mm_cvtepi32_ps(v); }
+    static void store(PathGeometry& out, int, V scale, V gain, V coefficient, const V* weights,
+                      Whole whole) {
+        out.scale = scale;
+        out.gain = gain;
+        out.coefficient = coefficient;
+        for (int i = 0; i < 4; ++i) {
+            out.weights[i] = weights[i];
+        }
+        _mm_store_si128(reinterpret_cast<__m128i*>(out.whole), whole);
     }
     static void directivity(const DirectivityTable& table, V position, V& gain, V& coefficient) {
         const __m128i whole = _mm_cvttps_epi32(position);

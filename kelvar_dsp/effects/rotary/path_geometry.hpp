@@ -2,7 +2,8 @@
 
 #include <array>
 #include <cstddef>
-#include <xmmintrin.h>
+#include <cstdint>
+#include <emmintrin.h>
 
 namespace kelvar_dsp::effects::rotary {
 
@@ -28,14 +29,18 @@ struct PathLanes {
     __m128 path_gain;
 };
 
-// What a rotor's position decides for four paths at one sample: the delay in
-// samples, distance / path, and the directivity's level and lowpass
-// coefficient.
+// What a rotor's position decides for four paths at one sample: distance /
+// path, the directivity's level and lowpass coefficient, and the line read
+// at the path's delay, held within the line: its whole samples and the
+// weights of its taps (the four-point read's Lagrange weights of s(n - 1)
+// .. s(n + 2) as DelayLine::interpolate takes them; the linear read's
+// fraction in weights[0]).
 struct PathGeometry {
-    __m128 delay_samples;
     __m128 scale;
     __m128 gain;
     __m128 coefficient;
+    __m128 weights[4];
+    alignas(16) std::int32_t whole[4];
 };
 
 // What the paths share while the settings hold.
@@ -45,6 +50,11 @@ struct PathSetting {
     float radius_m;
     float distance_m;
     float delay_per_metre; // rate / speed of sound
+    // The delays the line's read holds to, and whether it reads four
+    // points (else two, linearly).
+    float shortest_delay_samples;
+    float longest_delay_samples;
+    bool four_point;
 };
 
 // The rotor's cosine and sine on the lanes of one entry of paths: the same
@@ -68,7 +78,8 @@ GeometryKernel best_geometry_kernel();
 // (cos a, sin a); D = max(|microphone - source|, 0.001), the facing is the
 // cosine between the path and the way the source points, the delay D / 343 s
 // and the lowpass coefficient and level those the facing picks from the
-// directivity table (linear between entries). Entry k of `out` from
+// directivity table (linear between entries). The read's parts are those
+// of read_lanes (four points) or a linear read, to the bit. Entry k of `out` from
 // entry k of `directions`, for `count` entries.
 void path_geometry(GeometryKernel kernel, const PathSetting& setting,
                    const PathDirection* directions, std::size_t count, PathGeometry* out);

@@ -25,6 +25,7 @@ namespace {
 // Eight lanes: entry k in the low half, the next entry in the high half.
 struct Avx2Ops {
     using V = __m256;
+    using Whole = __m256i;
     static constexpr std::size_t Width = 8;
     static V widen(__m128 v) { return _mm256_set_m128(v, v); }
     static V join(__m128 first, __m128 second) { return _mm256_set_m128(second, first); }
@@ -38,11 +39,22 @@ struct Avx2Ops {
     // std::max(a, b) is (a < b) ? b : a, which MAXPS gives with the operands swapped.
     static V std_max(V a, V b) { return _mm256_max_ps(b, a); }
     static V std_min(V a, V b) { return _mm256_min_ps(b, a); }
-    static void store(PathGeometry& out, int half, V delay, V scale, V gain, V coefficient) {
+    static Whole truncate(V v) { return _mm256_cvttps_epi32(v); }
+    static V to_float(Whole v) { return _mm256_cvtepi32_ps(v); }
+    static void store(PathGeometry& out, int half, V scale, V gain, V coefficient, const V* weights,
+                      Whole whole) {
         const auto pick = [half](V v) {
             return half == 0 ? _mm256_castps256_ps128(v) : _mm256_extractf128_ps(v, 1);
         };
-        out = {pick(delay), pick(scale), pick(gain), pick(coefficient)};
+        out.scale = pick(scale);
+        out.gain = pick(gain);
+        out.coefficient = pick(coefficient);
+        for (int i = 0; i < 4; ++i) {
+            out.weights[i] = pick(weights[i]);
+        }
+        _mm_store_si128(reinterpret_cast<__m128i*>(out.whole),
+                        half == 0 ? _mm256_castsi256_si128(whole)
+                                  : _mm256_extracti128_si256(whole, 1));
     }
     static void directivity(const DirectivityTable& table, V position, V& gain, V& coefficient) {
         const __m256i whole = _mm256_cvttps_epi32(position);

@@ -26,6 +26,11 @@ void path_geometry_of(const PathSetting& setting, const PathDirection* direction
     const V zero = Ops::splat(0.0f);
     const V two = Ops::splat(2.0f);
     const V steps = Ops::splat(static_cast<float>(kDirectivitySteps));
+    const V shortest_delay = Ops::splat(setting.shortest_delay_samples);
+    const V longest_delay = Ops::splat(setting.longest_delay_samples);
+    const V negative_zero = Ops::splat(-0.0f);
+    const V six = Ops::splat(6.0f);
+    const V half = Ops::splat(0.5f);
     constexpr std::size_t kEntries = Ops::Width / 4;
     for (std::size_t k = 0; k < count; k += kEntries) {
         // A last entry short of the width repeats the one before it; only
@@ -50,11 +55,28 @@ void path_geometry_of(const PathSetting& setting, const PathDirection* direction
         V gain;
         V coefficient;
         Ops::directivity(*setting.directivity, position, gain, coefficient);
-        const V delay = Ops::mul(delay_per_metre, path);
         const V scale = Ops::div(distance, path);
-        Ops::store(out[k], 0, delay, scale, gain, coefficient);
+        // The delay held within the line (max(lowest, NaN) is the lowest);
+        // being at least 0, its truncation is its floor.
+        const V delay = Ops::std_min(Ops::std_max(shortest_delay, Ops::mul(delay_per_metre, path)),
+                                     longest_delay);
+        const typename Ops::Whole whole = Ops::truncate(delay);
+        const V t = Ops::sub(delay, Ops::to_float(whole));
+        V weights[4] = {t, t, t, t};
+        if (setting.four_point) {
+            // DelayLine::interpolate's products, divisions and sums in its order.
+            const V below = Ops::sub(t, one);
+            const V above = Ops::add(t, one);
+            const V far = Ops::sub(t, two);
+            weights[0] =
+                Ops::div(Ops::mul(Ops::mul(Ops::bit_xor(t, negative_zero), below), far), six);
+            weights[1] = Ops::mul(Ops::mul(Ops::mul(above, below), far), half);
+            weights[2] = Ops::mul(Ops::mul(Ops::mul(above, t), far), half);
+            weights[3] = Ops::div(Ops::mul(Ops::mul(above, t), below), six);
+        }
+        Ops::store(out[k], 0, scale, gain, coefficient, weights, whole);
         if (second != k) {
-            Ops::store(out[second], 1, delay, scale, gain, coefficient);
+            Ops::store(out[second], 1, scale, gain, coefficient, weights, whole);
         }
     }
 }

@@ -1,15 +1,17 @@
+#include "kelvar_dsp/dsp/same_bits.hpp"
 #include "kelvar_dsp/effects/rotary/rotary_speaker.hpp"
 #include "kelvar_dsp/effects/testing_stored_rendering.hpp"
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace kelvar_dsp::effects::rotary {
 namespace {
 
-// Full-scale noise, whose highs make the most of any error in a path's
+// Full-scale noise, whose highs make the most of any change in a path's
 // delay, through the cabinet spun up to fast with the microphones close and
 // wide apart, then at slow with them far and narrow and the horn raised;
 // each after two seconds of spinning up or down, with the rotors' angles
@@ -21,8 +23,8 @@ std::vector<float> spinning_cabinet() {
         int stored_samples;
     };
     const Stretch stretches[] = {
-        {{.distance_m = 0.4f, .spread_deg = 180.0f, .speed = 2}, 96000, 12000},
-        {{.distance_m = 2.0f, .spread_deg = 45.0f, .balance = 1.0f, .speed = 1}, 96000, 12000},
+        {{.distance_m = 0.4f, .spread_deg = 180.0f, .speed = 2}, 96000, 12032},
+        {{.distance_m = 2.0f, .spread_deg = 45.0f, .balance = 1.0f, .speed = 1}, 96000, 12032},
     };
     RotarySpeaker speaker(48000.0f);
     std::vector<float> rendered;
@@ -49,14 +51,20 @@ std::vector<float> spinning_cabinet() {
     return rendered;
 }
 
-// The stored rendering is that of the math library's sine and cosine of the
-// rotors' angles; our own series must stay within 1e-6 of full scale
-// (-120 dBFS) of it at every sample.
-TEST(RotarySpeaker, SpinningCabinetStaysWithinMinus120DecibelsOfTheStoredRendering) {
-    testing::expect_stored_rendering(spinning_cabinet(),
-                                     std::filesystem::path(__FILE__).parent_path() / "testdata" /
-                                         "spinning_cabinet_48k.f32",
-                                     0.5f);
+// The stored rendering is the one the cabinet gave before its block step
+// and its precomputed geometry and reads: they give it to the bit.
+TEST(RotarySpeaker, SpinningCabinetGivesTheStoredRenderingToTheBit) {
+    const std::vector<float> rendered = spinning_cabinet();
+    const std::filesystem::path stored_path =
+        std::filesystem::path(__FILE__).parent_path() / "testdata" / "spinning_cabinet_48k.f32";
+    testing::expect_stored_rendering(rendered, stored_path, 0.5f);
+    std::ifstream in(stored_path, std::ios::binary);
+    std::vector<float> stored(rendered.size());
+    in.read(reinterpret_cast<char*>(stored.data()),
+            static_cast<std::streamsize>(stored.size() * sizeof(float)));
+    for (std::size_t i = 0; i < rendered.size(); ++i) {
+        ASSERT_TRUE(dsp::same_bits(rendered[i], stored[i])) << "sample " << i / 2;
+    }
 }
 
 } // namespace

@@ -75,29 +75,6 @@ float cabinet_rate(float sample_rate_hz) {
 
 using dsp::lanes::Lanes;
 
-// Linear reads of one line after the write, delay 0 the newest sample:
-// s0 + (s1 - s0) (delay - n) with n = floor(delay), s0 the sample written n
-// samples before the newest and s1 the one before it, the delay held within
-// 0 .. length - 1. Lanes 2 and 3 read at the delays of lanes 0 and 1, which
-// they must hold too, so only two reads are made.
-Lanes read_linear_pairs(const DelayLine& line, Lanes delay_samples, Lanes longest) {
-    using namespace dsp::lanes;
-    const Lanes delay = std_min(std_max(splat(0.0f), delay_samples), longest);
-    // delay >= 0: truncation is floor.
-    const __m128i whole_index = _mm_cvttps_epi32(delay);
-    const Lanes whole = _mm_cvtepi32_ps(whole_index);
-    const auto first = static_cast<std::size_t>(_mm_cvtsi128_si32(whole_index));
-    const auto second =
-        static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(whole_index, 0x55)));
-    // Lanes 1 and 2 of each read's taps hold s(n + 1) and s(n).
-    Lanes r0 = line.reversed_taps(first);
-    Lanes r1 = line.reversed_taps(second);
-    Lanes r2 = r0;
-    Lanes r3 = r1;
-    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-    return r2 + (r1 - r2) * (delay - whole);
-}
-
 // The angle of a rotor's phase in radians, in single precision.
 float phase_angle(double phase) {
     return 2.0f * std::numbers::pi_v<float> * static_cast<float>(phase);
@@ -186,8 +163,21 @@ void RotarySpeaker::reset() {
 
 PathSetting RotarySpeaker::path_setting(const Rotor& rotor, const PathLanes& paths,
                                         float distance_m) const {
-    return {&paths, &directivity_table_, rotor.design().radius_m, distance_m,
-            sample_rate_hz_ / kSpeedOfSound_mps};
+    const bool horn = &rotor == &horn_;
+    const DelayLine& line = horn ? horn_line_ : drum_line_;
+    return {
+        .paths = &paths,
+        .directivity = &directivity_table_,
+        .radius_m = rotor.design().radius_m,
+        .distance_m = distance_m,
+        .delay_per_metre = sample_rate_hz_ / kSpeedOfSound_mps,
+        // The horn reads four points within 1 .. length - 3, the drum two
+        // within 0 .. length - 1.
+        .shortest_delay_samples = horn ? 1.0f : 0.0f,
+        .longest_delay_samples =
+            horn ? line.longest_delay() : static_cast<float>(line.length() - 1),
+        .four_point = horn,
+    };
 }
 
 void RotarySpeaker::place_microphones(float distance_m, float spread_deg) {
@@ -267,14 +257,35 @@ void RotarySpeaker::write_lines(const BandInputs& bands) {
     bass_line_.write(dsp::flush_to_zero(bands.bass));
 }
 
-RotarySpeaker::Lanes RotarySpeaker::read_horn(Lanes delay_samples) const {
-    return read_lanes({&horn_line_, &horn_line_, &horn_line_, &horn_line_}, delay_samples,
-                      dsp::lanes::splat(horn_line_.longest_delay()));
+// read_lanes on one line with the geometry's parts of the read: lanes 0 to 3
+// of the taps hold s(n + 2) down to s(n - 1).
+RotarySpeaker::Lanes RotarySpeaker::read_horn(const PathGeometry& geometry) const {
+    const auto taps = [this, &geometry](int lane) {
+        return horn_line_.reversed_taps(static_cast<std::size_t>(geometry.whole[lane]));
+    };
+    Lanes r0 = taps(0);
+    Lanes r1 = taps(1);
+    Lanes r2 = taps(2);
+    Lanes r3 = taps(3);
+    // Rows become taps: r0 then holds s(n + 2) of every lane, r3 s(n - 1).
+    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+    const Lanes* w = geometry.weights;
+    return w[0] * r3 + w[1] * r2 - w[2] * r1 + w[3] * r0;
 }
 
-RotarySpeaker::Lanes RotarySpeaker::read_drum(Lanes delay_samples) const {
-    return read_linear_pairs(drum_line_, delay_samples,
-                             dsp::lanes::splat(static_cast<float>(drum_line_.length() - 1)));
+// Linear reads after the write, delay 0 the newest sample: s0 + (s1 - s0) f
+// with s0 the sample written n samples before the newest, s1 the one before
+// it, n and f the whole samples and fraction of the delay. Lanes 2 and 3
+// read at the delays of lanes 0 and 1, which they hold too, so only two
+// reads are made.
+RotarySpeaker::Lanes RotarySpeaker::read_drum(const PathGeometry& geometry) const {
+    // Lanes 1 and 2 of each read's taps hold s(n + 1) and s(n).
+    Lanes r0 = drum_line_.reversed_taps(static_cast<std::size_t>(geometry.whole[0]));
+    Lanes r1 = drum_line_.reversed_taps(static_cast<std::size_t>(geometry.whole[1]));
+    Lanes r2 = r0;
+    Lanes r3 = r1;
+    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+    return r2 + (r1 - r2) * geometry.weights[0];
 }
 
 StereoSample RotarySpeaker::process(StereoSample input, const RotarySettings& settings) {
@@ -298,10 +309,10 @@ StereoSample RotarySpeaker::process(StereoSample input, const RotarySettings& se
                   &horn_direction, 1, &horn_geometry);
     path_geometry(GeometryKernel::Sse2, path_setting(drum_, drum_paths_, c.distance_m),
                   &drum_direction, 1, &drum_geometry);
-    const Lanes horn = lowpassed(read_horn(horn_geometry.delay_samples), horn_geometry,
-                                 horn_paths_.path_gain, horn_states_);
-    const Lanes drum = lowpassed(read_drum(drum_geometry.delay_samples), drum_geometry,
-                                 drum_paths_.path_gain, drum_states_);
+    const Lanes horn =
+        lowpassed(read_horn(horn_geometry), horn_geometry, horn_paths_.path_gain, horn_states_);
+    const Lanes drum =
+        lowpassed(read_drum(drum_geometry), drum_geometry, drum_paths_.path_gain, drum_states_);
     const float bass = read_bass(bass_line_, bass_tap(bass_line_, sample_rate_hz_, c.distance_m));
     return mixed({dry_left, dry_right}, horn, drum, bass, horn_gain_, drum_gain_, c.mix);
 }
@@ -386,10 +397,10 @@ void RotarySpeaker::process_block(std::span<float> left, std::span<float> right,
             write_lines(split_bands(dry.left, dry.right, rate));
             const PathGeometry& horn_now = horn_geometry[k];
             const Lanes horn =
-                lowpassed(read_horn(horn_now.delay_samples), horn_now, horn_path_gain, horn_states);
+                lowpassed(read_horn(horn_now), horn_now, horn_path_gain, horn_states);
             const PathGeometry drum_now = paired_half(drum_geometry[k / 2], k % 2 != 0);
             const Lanes drum =
-                lowpassed(read_drum(drum_now.delay_samples), drum_now, drum_path_gain, drum_states);
+                lowpassed(read_drum(drum_now), drum_now, drum_path_gain, drum_states);
             const StereoSample out =
                 mixed(dry, horn, drum, read_bass(bass_line_, bass), horn_gain, drum_gain, c.mix);
             chunk_left[k] = out.left;
@@ -404,7 +415,16 @@ PathGeometry RotarySpeaker::paired_half(const PathGeometry& pair, bool second) {
     const auto half = [second](Lanes v) {
         return second ? _mm_movehl_ps(v, v) : _mm_movelh_ps(v, v);
     };
-    return {half(pair.delay_samples), half(pair.scale), half(pair.gain), half(pair.coefficient)};
+    const int first_lane = second ? 2 : 0;
+    PathGeometry one;
+    one.scale = half(pair.scale);
+    one.gain = half(pair.gain);
+    one.coefficient = half(pair.coefficient);
+    one.weights[0] = half(pair.weights[0]);
+    for (int lane = 0; lane < 4; ++lane) {
+        one.whole[lane] = pair.whole[first_lane + lane % 2];
+    }
+    return one;
 }
 
 // Each path's read through its one-pole lowpass, scaled by d / D, its level

@@ -91,8 +91,8 @@ private:
     PathSetting path_setting(const Rotor& rotor, const PathLanes& paths, float distance_m) const;
     static PathGeometry paired_half(const PathGeometry& pair, bool second);
     // Horn reads with the four-point read, drum reads linearly.
-    [[gnu::always_inline]] inline Lanes read_horn(Lanes delay_samples) const;
-    [[gnu::always_inline]] inline Lanes read_drum(Lanes delay_samples) const;
+    [[gnu::always_inline]] inline Lanes read_horn(const PathGeometry& geometry) const;
+    [[gnu::always_inline]] inline Lanes read_drum(const PathGeometry& geometry) const;
     [[gnu::always_inline]] inline BandInputs split_bands(float dry_left, float dry_right,
                                                          float rate);
     [[gnu::always_inline]] inline void write_lines(const BandInputs& bands);
