@@ -361,8 +361,8 @@ void RotarySpeaker::process_block(std::span<float> left, std::span<float> right,
         const std::size_t count = std::min(kChunk, length - done);
         float* const chunk_left = left.data() + done;
         float* const chunk_right = right.data() + done;
-        horn_.step_block(horn_target, braking, std::span(horn_phases).first(count));
-        drum_.step_block(drum_target, braking, std::span(drum_phases).first(count));
+        Rotor::step_blocks(horn_, horn_target, std::span(horn_phases).first(count), drum_,
+                           drum_target, std::span(drum_phases).first(count), braking);
         // Where the rotors stand, in a loop of its own: around the math
         // library's calls the loops below would have to save and reload
         // their registers.

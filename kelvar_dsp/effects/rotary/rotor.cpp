@@ -54,33 +54,64 @@ void Rotor::step(double target_rps, bool braking) {
     phase_ = next_phase(phase_, speed_rps_, sample_rate_hz_);
 }
 
+bool Rotor::settled(double target_rps, bool braking) const {
+    return std::bit_cast<std::uint64_t>(next_speed(target_rps, braking, speed_rps_)) ==
+           std::bit_cast<std::uint64_t>(speed_rps_);
+}
+
+double Rotor::settled_phase(double phase, double turn) const {
+    // Within the turn the phase is the sum itself; only a wrap (or a zero,
+    // whose sign the wrap settles) takes the full step, so a loop carries
+    // no more than one addition from sample to sample.
+    const double turned = phase + turn;
+    return turned > 0.0 && turned < 1.0 ? turned : next_phase(phase, speed_rps_, sample_rate_hz_);
+}
+
 void Rotor::step_block(double target_rps, bool braking, std::span<double> phases) {
-    double speed = speed_rps_;
-    double phase = phase_;
     // Once the speed has settled where a step no longer moves it, it stays
     // there while the target does: only the phase still turns.
-    const double next = next_speed(target_rps, braking, speed);
-    if (std::bit_cast<std::uint64_t>(next) == std::bit_cast<std::uint64_t>(speed)) {
-        const double turn = speed / sample_rate_hz_;
+    if (settled(target_rps, braking)) {
+        const double turn = speed_rps_ / sample_rate_hz_;
         for (double& out : phases) {
-            // Within the turn the phase is the sum itself; only a wrap (or
-            // a zero, whose sign the wrap settles) takes the full step, so
-            // the loop carries no more than one addition from sample to
-            // sample.
-            const double turned = phase + turn;
-            phase =
-                turned > 0.0 && turned < 1.0 ? turned : next_phase(phase, speed, sample_rate_hz_);
-            out = phase;
+            phase_ = settled_phase(phase_, turn);
+            out = phase_;
         }
-    } else {
-        for (double& out : phases) {
-            speed = next_speed(target_rps, braking, speed);
-            phase = next_phase(phase, speed, sample_rate_hz_);
-            out = phase;
-        }
+        return;
+    }
+    double speed = speed_rps_;
+    double phase = phase_;
+    for (double& out : phases) {
+        speed = next_speed(target_rps, braking, speed);
+        phase = next_phase(phase, speed, sample_rate_hz_);
+        out = phase;
     }
     speed_rps_ = speed;
     phase_ = phase;
+}
+
+void Rotor::step_blocks(Rotor& first, double first_target_rps, std::span<double> first_phases,
+                        Rotor& second, double second_target_rps, std::span<double> second_phases,
+                        bool braking) {
+    if (first_phases.size() != second_phases.size() || !first.settled(first_target_rps, braking) ||
+        !second.settled(second_target_rps, braking)) {
+        first.step_block(first_target_rps, braking, first_phases);
+        second.step_block(second_target_rps, braking, second_phases);
+        return;
+    }
+    // Locals, so that the stores of the phases need not be followed by
+    // reloads of the members.
+    double first_phase = first.phase_;
+    double second_phase = second.phase_;
+    const double first_turn = first.speed_rps_ / first.sample_rate_hz_;
+    const double second_turn = second.speed_rps_ / second.sample_rate_hz_;
+    for (std::size_t k = 0; k < first_phases.size(); ++k) {
+        first_phase = first.settled_phase(first_phase, first_turn);
+        second_phase = second.settled_phase(second_phase, second_turn);
+        first_phases[k] = first_phase;
+        second_phases[k] = second_phase;
+    }
+    first.phase_ = first_phase;
+    second.phase_ = second_phase;
 }
 
 } // namespace kelvar_dsp::effects::rotary

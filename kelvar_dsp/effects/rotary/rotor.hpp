@@ -43,6 +43,11 @@ public:
     // As many steps as `phases` holds, with one target, each step's phase
     // written there: the same as calling step that often.
     void step_block(double target_rps, bool braking, std::span<double> phases);
+    // step_block on two rotors, their steps interleaved where both have
+    // settled, so that one's phase runs while the other's waits.
+    static void step_blocks(Rotor& first, double first_target_rps, std::span<double> first_phases,
+                            Rotor& second, double second_target_rps,
+                            std::span<double> second_phases, bool braking);
 
     const RotorDesign& design() const { return *design_; }
     // Revolutions, 0 to below 1.
@@ -52,6 +57,10 @@ public:
 private:
     // The speed after one step from `speed_rps`.
     double next_speed(double target_rps, bool braking, double speed_rps) const;
+    // Whether a step toward the target leaves the speed as it is.
+    bool settled(double target_rps, bool braking) const;
+    // One step of a settled rotor's phase, `turn` its speed / rate.
+    double settled_phase(double phase, double turn) const;
 
     const RotorDesign* design_;
     double phase_ = 0.0;
