@@ -45,8 +45,8 @@ void BM_RotarySlotFast(benchmark::State& state) {
 BENCHMARK(BM_RotarySlotFast);
 
 // The rack's rotary settings in blocks of 64 samples, as the chain runs a
-// slot over a stretch of unchanged frames; the argument names the geometry
-// kernel (0 SSE2, 1 AVX2).
+// slot over a stretch of unchanged frames, with the rotors turning at speed;
+// the argument names the geometry kernel (0 SSE2, 1 AVX2).
 void BM_RotaryBlockFast(benchmark::State& state) {
     const auto kernel = static_cast<GeometryKernel>(state.range(0));
     if (!cpu_runs(kernel)) {
@@ -58,6 +58,12 @@ void BM_RotaryBlockFast(benchmark::State& state) {
     const RotarySettings settings = RotarySettings::from_frame(testing::full_rack_frame());
     std::array<float, kBlockLength> left{};
     std::array<float, kBlockLength> right{};
+    // Turning at speed: the drum takes over a minute to settle from rest.
+    for (int block = 0; block < 100 * static_cast<int>(kRate_hz) / kBlockLength; ++block) {
+        left.fill(0.0f);
+        right.fill(0.0f);
+        speaker.process_block(left, right, settings);
+    }
     int n = 0;
     for (auto _ : state) {
         for (int k = 0; k < kBlockLength; ++k) {

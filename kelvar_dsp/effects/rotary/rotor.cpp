@@ -92,8 +92,7 @@ void Rotor::step_block(double target_rps, bool braking, std::span<double> phases
 void Rotor::step_blocks(Rotor& first, double first_target_rps, std::span<double> first_phases,
                         Rotor& second, double second_target_rps, std::span<double> second_phases,
                         bool braking) {
-    if (first_phases.size() != second_phases.size() || !first.settled(first_target_rps, braking) ||
-        !second.settled(second_target_rps, braking)) {
+    if (first_phases.size() != second_phases.size()) {
         first.step_block(first_target_rps, braking, first_phases);
         second.step_block(second_target_rps, braking, second_phases);
         return;
@@ -102,13 +101,30 @@ void Rotor::step_blocks(Rotor& first, double first_target_rps, std::span<double>
     // reloads of the members.
     double first_phase = first.phase_;
     double second_phase = second.phase_;
-    const double first_turn = first.speed_rps_ / first.sample_rate_hz_;
-    const double second_turn = second.speed_rps_ / second.sample_rate_hz_;
-    for (std::size_t k = 0; k < first_phases.size(); ++k) {
-        first_phase = first.settled_phase(first_phase, first_turn);
-        second_phase = second.settled_phase(second_phase, second_turn);
-        first_phases[k] = first_phase;
-        second_phases[k] = second_phase;
+    if (first.settled(first_target_rps, braking) && second.settled(second_target_rps, braking)) {
+        const double first_turn = first.speed_rps_ / first.sample_rate_hz_;
+        const double second_turn = second.speed_rps_ / second.sample_rate_hz_;
+        for (std::size_t k = 0; k < first_phases.size(); ++k) {
+            first_phase = first.settled_phase(first_phase, first_turn);
+            second_phase = second.settled_phase(second_phase, second_turn);
+            first_phases[k] = first_phase;
+            second_phases[k] = second_phase;
+        }
+    } else {
+        // A rotor that has settled takes the full step all the same, which
+        // leaves its speed where it is.
+        double first_speed = first.speed_rps_;
+        double second_speed = second.speed_rps_;
+        for (std::size_t k = 0; k < first_phases.size(); ++k) {
+            first_speed = first.next_speed(first_target_rps, braking, first_speed);
+            second_speed = second.next_speed(second_target_rps, braking, second_speed);
+            first_phase = next_phase(first_phase, first_speed, first.sample_rate_hz_);
+            second_phase = next_phase(second_phase, second_speed, second.sample_rate_hz_);
+            first_phases[k] = first_phase;
+            second_phases[k] = second_phase;
+        }
+        first.speed_rps_ = first_speed;
+        second.speed_rps_ = second_speed;
     }
     first.phase_ = first_phase;
     second.phase_ = second_phase;

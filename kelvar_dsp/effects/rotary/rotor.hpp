@@ -43,8 +43,8 @@ public:
     // As many steps as `phases` holds, with one target, each step's phase
     // written there: the same as calling step that often.
     void step_block(double target_rps, bool braking, std::span<double> phases);
-    // step_block on two rotors, their steps interleaved where both have
-    // settled, so that one's phase runs while the other's waits.
+    // step_block on two rotors, their steps interleaved so that one's
+    // recursions run while the other's wait.
     static void step_blocks(Rotor& first, double first_target_rps, std::span<double> first_phases,
                             Rotor& second, double second_target_rps,
                             std::span<double> second_phases, bool braking);
