@@ -16,6 +16,9 @@ struct Directivity {
 inline constexpr int kDirectivitySteps = 64;
 using DirectivityTable = std::array<Directivity, kDirectivitySteps + 1>;
 
+// No path is taken as shorter than this.
+inline constexpr float kShortestPath_m = 0.001f;
+
 // Four sound paths of one rotor at once, one per lane: where each one's
 // microphone stands (x with the wall's image offset already added on
 // reflected paths), how the rotor's x offset enters it (negated on direct

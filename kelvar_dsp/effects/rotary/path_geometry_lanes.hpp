@@ -20,7 +20,7 @@ void path_geometry_of(const PathSetting& setting, const PathDirection* direction
     const V radius = Ops::splat(setting.radius_m);
     const V distance = Ops::splat(setting.distance_m);
     const V delay_per_metre = Ops::splat(setting.delay_per_metre);
-    const V shortest = Ops::splat(0.001f);
+    const V shortest = Ops::splat(kShortestPath_m);
     const V one = Ops::splat(1.0f);
     const V minus_one = Ops::splat(-1.0f);
     const V zero = Ops::splat(0.0f);

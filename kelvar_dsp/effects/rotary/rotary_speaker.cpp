@@ -42,7 +42,6 @@ constexpr double kAwayOctaves = 2.4;
 
 // The wall behind the horn stands at x = -0.26 m; the image source mirrors the horn in it.
 constexpr float kWallImageOffset_m = 0.52f;
-constexpr float kShortestPath_m = 0.001f;
 constexpr float kBalanceRange_db = 6.0f;
 
 constexpr float kDefaultDistance_m = 0.6f;
