@@ -86,16 +86,23 @@ private:
     // states are `states`, scaled by distance / path, level and path gain.
     [[gnu::always_inline]] static inline Lanes lowpassed(Lanes sample, const PathGeometry& geometry,
                                                          Lanes path_gain, Lanes& states);
+    // What the geometry step needs of a rotor (the horn or the drum), its
+    // paths and line for the conditioned distance.
+    PathSetting path_setting(const Rotor& rotor, const PathLanes& paths, float distance_m) const;
     // One sample's drum geometry out of an entry holding two in pairs:
     // lanes 0 and 1 of the first, or 2 and 3 of the second, both repeated.
-    PathSetting path_setting(const Rotor& rotor, const PathLanes& paths, float distance_m) const;
     static PathGeometry paired_half(const PathGeometry& pair, bool second);
-    // Horn reads with the four-point read, drum reads linearly.
+    // The paths' line reads after the sample's write: the horn's with the
+    // four-point read, the drum's linearly.
     [[gnu::always_inline]] inline Lanes read_horn(const PathGeometry& geometry) const;
     [[gnu::always_inline]] inline Lanes read_drum(const PathGeometry& geometry) const;
+    // The band filters' step on one sample's dry input, and the writes of
+    // their outputs to the lines.
     [[gnu::always_inline]] inline BandInputs split_bands(float dry_left, float dry_right,
                                                          float rate);
     [[gnu::always_inline]] inline void write_lines(const BandInputs& bands);
+    // Holds the settings within their ranges and moves the microphones and
+    // band gains along.
     Conditioned condition(const RotarySettings& settings);
     void step_rotors(const RotarySettings& settings);
     void place_microphones(float distance_m, float spread_deg);
