@@ -125,16 +125,34 @@ public:
 
     // The same transposed direct form; states that both fall below 1e-24, or
     // that stop being finite, are set to 0.
-    float process(float x) {
-        const BiquadCoefficients<float>& c = coefficients;
-        const float y = c.b0 * x + state1_;
-        const float s1 = c.b1 * x - c.a1 * y + state2_;
+    float process(float x) { return step(coefficients, x, state1_, state2_); }
+
+    // One step on states held outside, so that a loop over many samples can
+    // keep them in registers (see state1, state2, set_states). The clearing
+    // is a branch taken only when needed, off the states' path from step to
+    // step.
+    static float step(const BiquadCoefficients<float>& c, float x, float& state1, float& state2) {
+        const float y = c.b0 * x + state1;
+        const float s1 = c.b1 * x - c.a1 * y + state2;
         const float s2 = c.b2 * x - c.a2 * y;
+        state1 = s1;
+        state2 = s2;
+        // NaN exactly where either state is not finite.
+        const float probe = (s1 - s1) + (s2 - s2);
+        const bool broken = probe != probe;
         const bool tiny = std::fabs(s1) < kTinyState && std::fabs(s2) < kTinyState;
-        const bool broken = !std::isfinite(s1) || !std::isfinite(s2);
-        state1_ = tiny || broken ? 0.0f : s1;
-        state2_ = tiny || broken ? 0.0f : s2;
+        if (broken || tiny) [[unlikely]] {
+            state1 = 0.0f;
+            state2 = 0.0f;
+        }
         return y;
+    }
+
+    float state1() const { return state1_; }
+    float state2() const { return state2_; }
+    void set_states(float state1, float state2) {
+        state1_ = state1;
+        state2_ = state2;
     }
 
     void reset() {

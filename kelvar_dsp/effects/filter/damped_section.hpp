@@ -49,26 +49,61 @@ public:
     static constexpr float kTinyState = 1e-24f;
 
     SectionOutputs process(float x, float cutoff_hz, float sample_rate_hz) {
-        // A state that blew up starts over from rest instead of staying stuck.
-        if (!std::isfinite(state1_) || !std::isfinite(state2_)) {
-            clear();
-        }
+        follow(cutoff_hz, sample_rate_hz);
+        return step(gains_, x, state1_, state2_);
+    }
+
+    // The gains of the three products of a step.
+    struct Gains {
+        float a1 = 0.0f;
+        float a2 = 0.0f;
+        float a3 = 0.0f;
+    };
+
+    // Designs for a cutoff and rate if they changed (held as in process);
+    // the gains are then those of the next steps.
+    const Gains& follow(float cutoff_hz, float sample_rate_hz) {
         const float rate_hz = held_rate_hz(sample_rate_hz);
         const float fc_hz = held_cutoff_hz(cutoff_hz, rate_hz);
         if (fc_hz != cached_cutoff_hz_ || rate_hz != cached_rate_hz_) {
             design(fc_hz, rate_hz);
         }
-        const float diff = x - state2_;
-        const float band = a1_ * state1_ + a2_ * diff;
-        const float low = state2_ + a2_ * state1_ + a3_ * diff;
-        state1_ = 2.0f * band - state1_;
-        state2_ = 2.0f * low - state2_;
-        // States this small carry nothing audible; zeroing them keeps the
-        // section out of subnormal arithmetic as it decays.
-        if (std::abs(state1_) < kTinyState && std::abs(state2_) < kTinyState) {
-            clear();
+        return gains_;
+    }
+
+    // One step on states held outside, so that a loop over many samples can
+    // keep them in registers (see state1, state2, set_states).
+    //
+    // States that stopped being finite start over from rest: they are
+    // cleared at the end of the step that broke them, which is what
+    // clearing them at the start of the next would give. States this small
+    // carry nothing audible; zeroing them keeps the section out of subnormal
+    // arithmetic as it decays. Both clearings sit in a branch taken only
+    // when needed, off the states' path from step to step.
+    static SectionOutputs step(const Gains& g, float x, float& state1, float& state2) {
+        const float diff = x - state2;
+        const float band = g.a1 * state1 + g.a2 * diff;
+        const float low = state2 + g.a2 * state1 + g.a3 * diff;
+        const float s1 = 2.0f * band - state1;
+        const float s2 = 2.0f * low - state2;
+        state1 = s1;
+        state2 = s2;
+        // NaN exactly where either state is not finite.
+        const float probe = (s1 - s1) + (s2 - s2);
+        const bool broken = probe != probe;
+        const bool tiny = std::abs(s1) < kTinyState && std::abs(s2) < kTinyState;
+        if (broken || tiny) [[unlikely]] {
+            state1 = 0.0f;
+            state2 = 0.0f;
         }
         return {band, low};
+    }
+
+    float state1() const { return state1_; }
+    float state2() const { return state2_; }
+    void set_states(float state1, float state2) {
+        state1_ = state1;
+        state2_ = state2;
     }
 
     // Zeroes both integrators; the design cache stays, as it only depends on
@@ -81,9 +116,9 @@ public:
 private:
     void design(float cutoff_hz, float sample_rate_hz);
     void update_gains() {
-        a1_ = 1.0f / (1.0f + warped_gain_ * (warped_gain_ + damping_));
-        a2_ = warped_gain_ * a1_;
-        a3_ = warped_gain_ * a2_;
+        gains_.a1 = 1.0f / (1.0f + warped_gain_ * (warped_gain_ + damping_));
+        gains_.a2 = warped_gain_ * gains_.a1;
+        gains_.a3 = warped_gain_ * gains_.a2;
     }
 
     float damping_;
@@ -94,9 +129,7 @@ private:
     float cached_cutoff_hz_ = std::numeric_limits<float>::quiet_NaN();
     float cached_rate_hz_ = std::numeric_limits<float>::quiet_NaN();
     float warped_gain_ = 0.0f;
-    float a1_ = 0.0f;
-    float a2_ = 0.0f;
-    float a3_ = 0.0f;
+    Gains gains_;
 };
 
 } // namespace kelvar_dsp::effects::filter

@@ -227,26 +227,65 @@ RotarySpeaker::Conditioned RotarySpeaker::condition(const RotarySettings& settin
     return {distance_m, conditioned(settings.mix, 0.0f, 1.0f, kDefaultMix)};
 }
 
-RotarySpeaker::BandInputs RotarySpeaker::split_bands(float dry_left, float dry_right, float rate) {
+RotarySpeaker::BandGains RotarySpeaker::band_gains(float rate) {
+    return {
+        .split_high = split_high_.follow(kHornSplit_hz, rate),
+        .split_low_and_horn_all_pass = split_low_and_horn_all_pass_.follow(kBassSplit_hz, rate),
+        .horn_peak = horn_peak_.coefficients,
+        .horn_lowpass = horn_lowpass_.follow(kHornLowpass_hz, rate),
+    };
+}
+
+RotarySpeaker::BandStates RotarySpeaker::band_states() const {
+    return {
+        .split_high1 = split_high_.state1(),
+        .split_high2 = split_high_.state2(),
+        .split_low_and_horn_all_pass1 = split_low_and_horn_all_pass_.state1(),
+        .split_low_and_horn_all_pass2 = split_low_and_horn_all_pass_.state2(),
+        .horn_peak1 = horn_peak_.state1(),
+        .horn_peak2 = horn_peak_.state2(),
+        .horn_lowpass1 = horn_lowpass_.state1(),
+        .horn_lowpass2 = horn_lowpass_.state2(),
+    };
+}
+
+void RotarySpeaker::keep_band_states(const BandStates& states) {
+    split_high_.set_states(states.split_high1, states.split_high2);
+    split_low_and_horn_all_pass_.set_states(states.split_low_and_horn_all_pass1,
+                                            states.split_low_and_horn_all_pass2);
+    horn_peak_.set_states(states.horn_peak1, states.horn_peak2);
+    horn_lowpass_.set_states(states.horn_lowpass1, states.horn_lowpass2);
+}
+
+RotarySpeaker::BandInputs RotarySpeaker::split_bands(float dry_left, float dry_right,
+                                                     const BandGains& gains, BandStates& states) {
     using namespace dsp::lanes;
     const float sum = (dry_left + dry_right) / 2.0f;
     const float mono = dsp::finite_or_zero(sum);
 
     // Band split; each highpass is x - 2 band - low, negated.
-    const filter::SectionOutputs a = split_high_.process(mono, kHornSplit_hz, rate);
+    const filter::SectionOutputs a =
+        filter::DampedSection::step(gains.split_high, mono, states.split_high1, states.split_high2);
     const float horn_input = -(mono - 2.0f * a.band - a.low);
-    // Lane 0 the bass split on the low band, lane 1 the horn's all-pass.
-    const Lanes split_input = pair(a.low, horn_input);
-    const filter::SectionLaneOutputs bc =
-        split_low_and_horn_all_pass_.process(split_input, kBassSplit_hz, rate);
+    // Lane 0 the bass split on the low band, lane 1 the horn's all-pass;
+    // lanes 2 and 3 repeat them, so that no lane sits at rest (a lane at
+    // rest would have the section clear it every step).
+    const Lanes split_input = _mm_setr_ps(a.low, horn_input, a.low, horn_input);
+    const filter::SectionLaneOutputs bc = filter::DampedSectionLanes::step(
+        gains.split_low_and_horn_all_pass, split_input, states.split_low_and_horn_all_pass1,
+        states.split_low_and_horn_all_pass2);
     // -(x - 2 band - low) on lane 0; low - (x - 2 band - low) on lane 1.
     const Lanes high = split_input - splat(2.0f) * bc.band - bc.low;
 
     // The horn's first-order all-pass at 200 Hz (low - high), its 2 kHz peak
     // and its 5.5 kHz lowpass.
     const float horn_all_passed = lane1(bc.low) - lane1(high);
+    const float horn_peaked =
+        eq::BiquadF32::step(gains.horn_peak, horn_all_passed, states.horn_peak1, states.horn_peak2);
     const float horn_voiced =
-        horn_lowpass_.process(horn_peak_.process(horn_all_passed), kHornLowpass_hz, rate).low;
+        filter::DampedSection::step(gains.horn_lowpass, horn_peaked, states.horn_lowpass1,
+                                    states.horn_lowpass2)
+            .low;
     return {horn_voiced, -lane0(high), lane0(bc.low)};
 }
 
@@ -293,7 +332,10 @@ StereoSample RotarySpeaker::process(StereoSample input, const RotarySettings& se
 
     const float dry_left = dsp::finite_or_zero(input.left);
     const float dry_right = dsp::finite_or_zero(input.right);
-    write_lines(split_bands(dry_left, dry_right, sample_rate_hz_));
+    const BandGains band_gains_now = band_gains(sample_rate_hz_);
+    BandStates band_states_now = band_states();
+    write_lines(split_bands(dry_left, dry_right, band_gains_now, band_states_now));
+    keep_band_states(band_states_now);
 
     const Conditioned c = condition(settings);
     // Horn: lanes 0 and 1 the direct paths to microphone 1 and 2, lanes 2
@@ -331,13 +373,13 @@ void RotarySpeaker::process_block(std::span<float> left, std::span<float> right,
     const Lanes horn_path_gain = horn_paths_.path_gain;
     const Lanes drum_path_gain = drum_paths_.path_gain;
     const float horn_gain = horn_gain_;
-    // The rate as a local: the filters' state stores could otherwise alias
-    // it and have the loop work out their held rate and cutoff every sample.
-    const float rate = sample_rate_hz_;
     const float drum_gain = drum_gain_;
     const LinearTap bass = bass_tap(bass_line_, sample_rate_hz_, c.distance_m);
-    // Locals, so that the stores to the output need not be followed by
-    // reloads of the states they might alias.
+    // The band filters designed once for the run. Their states, like the
+    // lowpasses', are locals, so that the stores to the output need not be
+    // followed by reloads of the states they might alias.
+    const BandGains bands = band_gains(sample_rate_hz_);
+    BandStates band_states_now = band_states();
     Lanes horn_states = horn_states_;
     Lanes drum_states = drum_states_;
 
@@ -393,7 +435,7 @@ void RotarySpeaker::process_block(std::span<float> left, std::span<float> right,
             // lowpasses of the sample, which fill the time they wait.
             const StereoSample dry{dsp::finite_or_zero(chunk_left[k]),
                                    dsp::finite_or_zero(chunk_right[k])};
-            write_lines(split_bands(dry.left, dry.right, rate));
+            write_lines(split_bands(dry.left, dry.right, bands, band_states_now));
             const PathGeometry& horn_now = horn_geometry[k];
             const Lanes horn =
                 lowpassed(read_horn(horn_now), horn_now, horn_path_gain, horn_states);
@@ -408,6 +450,7 @@ void RotarySpeaker::process_block(std::span<float> left, std::span<float> right,
     }
     horn_states_ = horn_states;
     drum_states_ = drum_states;
+    keep_band_states(band_states_now);
 }
 
 PathGeometry RotarySpeaker::paired_half(const PathGeometry& pair, bool second) {

@@ -96,10 +96,31 @@ private:
     // four-point read, the drum's linearly.
     [[gnu::always_inline]] inline Lanes read_horn(const PathGeometry& geometry) const;
     [[gnu::always_inline]] inline Lanes read_drum(const PathGeometry& geometry) const;
+    // The band filters' gains for the rate, and their states, which a block
+    // step keeps in registers over its run.
+    struct BandGains {
+        filter::DampedSection::Gains split_high;
+        filter::DampedSectionLanes::Gains split_low_and_horn_all_pass;
+        eq::BiquadCoefficients<float> horn_peak;
+        filter::DampedSection::Gains horn_lowpass;
+    };
+    struct BandStates {
+        float split_high1;
+        float split_high2;
+        Lanes split_low_and_horn_all_pass1;
+        Lanes split_low_and_horn_all_pass2;
+        float horn_peak1;
+        float horn_peak2;
+        float horn_lowpass1;
+        float horn_lowpass2;
+    };
+    BandGains band_gains(float rate);
+    BandStates band_states() const;
+    void keep_band_states(const BandStates& states);
     // The band filters' step on one sample's dry input, and the writes of
     // their outputs to the lines.
-    [[gnu::always_inline]] inline BandInputs split_bands(float dry_left, float dry_right,
-                                                         float rate);
+    [[gnu::always_inline]] static inline BandInputs
+    split_bands(float dry_left, float dry_right, const BandGains& gains, BandStates& states);
     [[gnu::always_inline]] inline void write_lines(const BandInputs& bands);
     // Holds the settings within their ranges and moves the microphones and
     // band gains along.
