@@ -50,8 +50,10 @@ void path_geometry_of(const PathSetting& setting, const PathDirection* direction
         const V facing =
             Ops::std_min(Ops::std_max(Ops::div(facing_numerator, path), minus_one), one);
         // max(0, NaN) is 0: the index always comes from a number in 0..64.
+        // Halving is exact (or rounds the exact half alike), so x / 2 is
+        // x x 0.5 to the bit, without the division's cost.
         const V position = Ops::mul(
-            Ops::std_min(Ops::std_max(zero, Ops::div(Ops::sub(one, facing), two)), one), steps);
+            Ops::std_min(Ops::std_max(zero, Ops::mul(Ops::sub(one, facing), half)), one), steps);
         V gain;
         V coefficient;
         Ops::directivity(*setting.directivity, position, gain, coefficient);

@@ -101,6 +101,17 @@ float read_bass(const DelayLine& line, const LinearTap& tap) {
     return newer + (older - newer) * tap.fraction;
 }
 
+// dsp::finite_or_zero on `count` samples in place.
+void finite_or_zero_in_place(float* samples, std::size_t count) {
+    std::size_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        _mm_storeu_ps(samples + k, dsp::lanes::finite_or_zero(_mm_loadu_ps(samples + k)));
+    }
+    for (; k < count; ++k) {
+        samples[k] = dsp::finite_or_zero(samples[k]);
+    }
+}
+
 // One sample of the mix: horn over lanes 0 + 2 (left) and 1 + 3 (right),
 // the bass on both, the drum's lanes 0 and 1, then dry + (wet - dry) x mix.
 StereoSample mixed(StereoSample dry, Lanes horn, Lanes drum, float bass, float horn_gain,
@@ -397,6 +408,7 @@ void RotarySpeaker::process_block(std::span<float> left, std::span<float> right,
     // Drum paths of two samples per entry: lanes 0 and 1 the first's, lanes
     // 2 and 3 the second's (its lanes 2 and 3 repeat 0 and 1 in any case).
     std::array<PathGeometry, kChunk / 2> drum_geometry;
+    std::array<BandInputs, kChunk> band_inputs;
 
     for (std::size_t done = 0; done < length; done += kChunk) {
         const std::size_t count = std::min(kChunk, length - done);
@@ -429,13 +441,19 @@ void RotarySpeaker::process_block(std::span<float> left, std::span<float> right,
                       horn_geometry.data());
         path_geometry(geometry_kernel_, drum_setting, drum_directions.data(), (count + 1) / 2,
                       drum_geometry.data());
+        // The dry input, non-finite samples as silence, four at a time and
+        // in place: the output overwrites each sample only after its step.
+        finite_or_zero_in_place(chunk_left, count);
+        finite_or_zero_in_place(chunk_right, count);
+        // The band filters, in a loop of their own: their recursions keep
+        // every state in a register.
+        for (std::size_t k = 0; k < count; ++k) {
+            band_inputs[k] = split_bands(chunk_left[k], chunk_right[k], bands, band_states_now);
+        }
         // The sound: lines, reads, lowpasses and the mix.
         for (std::size_t k = 0; k < count; ++k) {
-            // The band filters' recursions run beside the reads and
-            // lowpasses of the sample, which fill the time they wait.
-            const StereoSample dry{dsp::finite_or_zero(chunk_left[k]),
-                                   dsp::finite_or_zero(chunk_right[k])};
-            write_lines(split_bands(dry.left, dry.right, bands, band_states_now));
+            const StereoSample dry{chunk_left[k], chunk_right[k]};
+            write_lines(band_inputs[k]);
             const PathGeometry& horn_now = horn_geometry[k];
             const Lanes horn =
                 lowpassed(read_horn(horn_now), horn_now, horn_path_gain, horn_states);
@@ -475,7 +493,12 @@ RotarySpeaker::Lanes RotarySpeaker::lowpassed(Lanes sample, const PathGeometry& 
                                               Lanes path_gain, Lanes& states) {
     using namespace dsp::lanes;
     states = states + (sample - states) * geometry.coefficient;
-    states = zero_where(less(magnitude(states), splat(1e-24f)), states);
+    // States this small are cleared, in a branch taken only when a lane
+    // needs it, off the states' path from sample to sample.
+    const Lanes tiny = less(magnitude(states), splat(1e-24f));
+    if (any(tiny)) [[unlikely]] {
+        states = zero_where(tiny, states);
+    }
     return geometry.scale * states * geometry.gain * path_gain;
 }
 
