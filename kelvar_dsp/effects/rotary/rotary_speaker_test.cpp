@@ -231,7 +231,9 @@ TEST(RotarySpeaker, BlockStepIsTheSampleStepToTheBit) {
     // Blocks of odd lengths, shorter and longer than the stretch worked out
     // ahead, with the settings changing between them: speed changes, the
     // brake, microphones moved, balance, mix and hostile values, and a
-    // reset on the way.
+    // reset on the way. The input has stretches of silence long enough for
+    // the filters to come to rest, and samples so loud that they break the
+    // filters' states.
     struct Stretch {
         RotarySettings settings;
         int length;
@@ -267,7 +269,11 @@ TEST(RotarySpeaker, BlockStepIsTheSampleStepToTheBit) {
             std::vector<float> right(static_cast<std::size_t>(s.length));
             std::vector<StereoSample> expected(left.size());
             for (std::size_t k = 0; k < left.size(); ++k, ++n) {
-                const StereoSample in = n % 1000 == 500 ? StereoSample{kNan, 1.0f} : signal_at(n);
+                const bool silent = n >= 4950 && n < 7900;
+                const StereoSample in = silent            ? StereoSample{0.0f, 0.0f}
+                                        : n % 1000 == 500 ? StereoSample{kNan, 1.0f}
+                                        : n % 1000 == 700 ? StereoSample{3e38f, -1e38f}
+                                                          : signal_at(n);
                 left[k] = in.left;
                 right[k] = in.right;
                 expected[k] = by_sample.process(in, s.settings);
