@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kelvar_dsp/dsp/broken_or_tiny.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -88,11 +90,7 @@ public:
         const float s2 = 2.0f * low - state2;
         state1 = s1;
         state2 = s2;
-        // NaN exactly where either state is not finite.
-        const float probe = (s1 - s1) + (s2 - s2);
-        const bool broken = probe != probe;
-        const bool tiny = std::abs(s1) < kTinyState && std::abs(s2) < kTinyState;
-        if (broken || tiny) [[unlikely]] {
+        if (dsp::broken_or_tiny(s1, s2, kTinyState)) [[unlikely]] {
             state1 = 0.0f;
             state2 = 0.0f;
         }
