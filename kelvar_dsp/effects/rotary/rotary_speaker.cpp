@@ -101,15 +101,25 @@ float read_bass(const DelayLine& line, const LinearTap& tap) {
     return newer + (older - newer) * tap.fraction;
 }
 
-// dsp::finite_or_zero on `count` samples in place.
-void finite_or_zero_in_place(float* samples, std::size_t count) {
+// A scalar step and its lane form (the same to the bit) on `count` samples
+// in place, four at a time.
+template <float (*Scalar)(float), dsp::lanes::Lanes (*Lanes4)(dsp::lanes::Lanes)>
+void in_place(float* samples, std::size_t count) {
     std::size_t k = 0;
     for (; k + 4 <= count; k += 4) {
-        _mm_storeu_ps(samples + k, dsp::lanes::finite_or_zero(_mm_loadu_ps(samples + k)));
+        _mm_storeu_ps(samples + k, Lanes4(_mm_loadu_ps(samples + k)));
     }
     for (; k < count; ++k) {
-        samples[k] = dsp::finite_or_zero(samples[k]);
+        samples[k] = Scalar(samples[k]);
     }
+}
+
+void finite_or_zero_in_place(float* samples, std::size_t count) {
+    in_place<dsp::finite_or_zero, dsp::lanes::finite_or_zero>(samples, count);
+}
+
+void flush_to_zero_in_place(float* samples, std::size_t count) {
+    in_place<dsp::flush_to_zero, dsp::lanes::flush_to_zero>(samples, count);
 }
 
 // One sample of the mix: horn over lanes 0 + 2 (left) and 1 + 3 (right),
@@ -408,7 +418,10 @@ void RotarySpeaker::process_block(std::span<float> left, std::span<float> right,
     // Drum paths of two samples per entry: lanes 0 and 1 the first's, lanes
     // 2 and 3 the second's (its lanes 2 and 3 repeat 0 and 1 in any case).
     std::array<PathGeometry, kChunk / 2> drum_geometry;
-    std::array<BandInputs, kChunk> band_inputs;
+    // The band signals of the stretch, each in its own row.
+    std::array<float, kChunk> horn_inputs;
+    std::array<float, kChunk> drum_inputs;
+    std::array<float, kChunk> bass_inputs;
 
     for (std::size_t done = 0; done < length; done += kChunk) {
         const std::size_t count = std::min(kChunk, length - done);
@@ -448,12 +461,21 @@ void RotarySpeaker::process_block(std::span<float> left, std::span<float> right,
         // The band filters, in a loop of their own: their recursions keep
         // every state in a register.
         for (std::size_t k = 0; k < count; ++k) {
-            band_inputs[k] = split_bands(chunk_left[k], chunk_right[k], bands, band_states_now);
+            const BandInputs b = split_bands(chunk_left[k], chunk_right[k], bands, band_states_now);
+            horn_inputs[k] = b.horn;
+            drum_inputs[k] = b.drum;
+            bass_inputs[k] = b.bass;
         }
+        // What the lines take of them, four samples at a time.
+        flush_to_zero_in_place(horn_inputs.data(), count);
+        flush_to_zero_in_place(drum_inputs.data(), count);
+        flush_to_zero_in_place(bass_inputs.data(), count);
         // The sound: lines, reads, lowpasses and the mix.
         for (std::size_t k = 0; k < count; ++k) {
             const StereoSample dry{chunk_left[k], chunk_right[k]};
-            write_lines(band_inputs[k]);
+            horn_line_.write(horn_inputs[k]);
+            drum_line_.write(drum_inputs[k]);
+            bass_line_.write(bass_inputs[k]);
             const PathGeometry& horn_now = horn_geometry[k];
             const Lanes horn =
                 lowpassed(read_horn(horn_now), horn_now, horn_path_gain, horn_states);
