@@ -4,6 +4,7 @@
 #include "kelvar_dsp/effects/delay_line_lanes.hpp"
 #include "kelvar_dsp/effects/reverb/reverb_lengths.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -52,6 +53,27 @@ void hadamard8(Lanes& low, Lanes& high) {
     high = low - high;
     low = sum;
 }
+
+// read_lanes for the sample `ahead` samples after the lines' next write,
+// read before that sample's write, while the writes in between have not
+// happened yet: the taps of that read lie `ahead` samples nearer the write
+// position now. It reads what read_lanes would then, as long as every tap
+// is older than the samples in between.
+Lanes read_lanes_ahead(const std::array<const DelayLine*, 4>& lines, Lanes delays, Lanes longest,
+                       std::size_t ahead) {
+    const Lanes d =
+        dsp::lanes::std_min(dsp::lanes::std_max(dsp::lanes::splat(1.0f), delays), longest);
+    const __m128i whole = _mm_cvttps_epi32(d);
+    const Lanes t = d - _mm_cvtepi32_ps(whole);
+    alignas(16) std::int32_t index[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(index), whole);
+    Lanes r0 = lines[0]->reversed_taps(static_cast<std::size_t>(index[0]) - ahead);
+    Lanes r1 = lines[1]->reversed_taps(static_cast<std::size_t>(index[1]) - ahead);
+    Lanes r2 = lines[2]->reversed_taps(static_cast<std::size_t>(index[2]) - ahead);
+    Lanes r3 = lines[3]->reversed_taps(static_cast<std::size_t>(index[3]) - ahead);
+    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+    return interpolate_lanes(t, r3, r2, r1, r0);
+}
 } // namespace
 
 std::array<std::uint64_t, kHallLineCount> hall_line_lengths(float sample_rate_hz) {
@@ -77,6 +99,17 @@ HallReverb::HallReverb(float sample_rate_hz)
         longest_reads_[k] = lines_[k].longest_delay();
         lfos_.set(k, k * std::numbers::pi / 4.0, kLfoRates_hz[k], sample_rate_hz);
     }
+    // The nearest tap of a line read is floor(delay) samples back; one
+    // more in reserve for an LFO a rounding beyond unit length.
+    std::size_t run = kLongestBlock;
+    for (int k = 0; k < kHallLineCount; ++k) {
+        run = std::min(run, static_cast<std::size_t>(std::max(
+                                std::floor(read_offsets_[k] - modulation_depth_) - 1.0f, 1.0f)));
+    }
+    for (const ReverbAllPass& all_pass : all_passes_) {
+        run = std::min(run, static_cast<std::size_t>(std::max<std::uint64_t>(all_pass.length, 1)));
+    }
+    longest_run_ = run;
 }
 
 void HallReverb::clear() {
@@ -107,51 +140,84 @@ void HallReverb::configure(float size, float damp) {
 }
 
 StereoSample HallReverb::process(float left, float right) {
-    float diffused_left = left;
-    for (int i = 0; i < kAllPassesPerSide; ++i) {
-        diffused_left = all_passes_[i].process(diffused_left);
+    process_run(&left, &right, 1);
+    return {left, right};
+}
+
+void HallReverb::process_block(std::span<float> left, std::span<float> right) {
+    for (std::size_t done = 0; done < left.size();) {
+        const std::size_t count = std::min(left.size() - done, longest_run_);
+        process_run(left.data() + done, right.data() + done, count);
+        done += count;
     }
-    float diffused_right = right;
+}
+
+void HallReverb::process_run(float* left, float* right, std::size_t count) {
+    // Each side through its four all-passes, the whole run at a time.
+    for (int i = 0; i < kAllPassesPerSide; ++i) {
+        all_passes_[i].process_run({left, count});
+    }
     for (int i = kAllPassesPerSide; i < 2 * kAllPassesPerSide; ++i) {
-        diffused_right = all_passes_[i].process(diffused_right);
+        all_passes_[i].process_run({right, count});
     }
 
     // Each line is read its prime length plus up to 0.25 ms back (before the
-    // write) through the four-point read, four lines at a time.
-    lfos_.advance();
+    // write) through the four-point read, four lines at a time. The reads
+    // reach further back than the run is long, so they all come first.
+    const std::array<const DelayLine*, 4> low{&lines_[0], &lines_[1], &lines_[2], &lines_[3]};
+    const std::array<const DelayLine*, 4> high{&lines_[4], &lines_[5], &lines_[6], &lines_[7]};
     const Lanes depth = dsp::lanes::splat(modulation_depth_);
+    const Lanes offsets_low = _mm_load_ps(&read_offsets_[0]);
+    const Lanes offsets_high = _mm_load_ps(&read_offsets_[4]);
+    const Lanes longest_low = _mm_load_ps(&longest_reads_[0]);
+    const Lanes longest_high = _mm_load_ps(&longest_reads_[4]);
+    Lanes read[kLongestBlock][2];
+    for (std::size_t n = 0; n < count; ++n) {
+        lfos_.advance();
+        read[n][0] = read_lanes_ahead(low, offsets_low + _mm_load_ps(&lfos_.sine[0]) * depth,
+                                      longest_low, n);
+        read[n][1] = read_lanes_ahead(high, offsets_high + _mm_load_ps(&lfos_.sine[4]) * depth,
+                                      longest_high, n);
+    }
+
+    // Damping s = (1 - t) y + t s, then o = G (b y + (1 - b) s), mixed and
+    // written with the diffused input.
     const Lanes damping = dsp::lanes::splat(damping_);
     const Lanes keep = dsp::lanes::splat(1.0f - damping_);
     const Lanes one = dsp::lanes::splat(1.0f);
-    Lanes mixed[2];
-    for (int group = 0; group < 2; ++group) {
-        const int k = 4 * group;
-        const Lanes position = _mm_load_ps(&read_offsets_[k]) + _mm_load_ps(&lfos_.sine[k]) * depth;
-        const Lanes y = read_lanes({&lines_[k], &lines_[k + 1], &lines_[k + 2], &lines_[k + 3]},
-                                   position, _mm_load_ps(&longest_reads_[k]));
-        // Damping s = (1 - t) y + t s, then o = G (b y + (1 - b) s).
-        const Lanes state =
-            dsp::lanes::flush_to_zero(keep * y + damping * _mm_load_ps(&damping_states_[k]));
-        _mm_store_ps(&damping_states_[k], state);
-        const Lanes blend = _mm_load_ps(&blends_[k]);
-        mixed[group] = _mm_load_ps(&gains_[k]) * (blend * y + (one - blend) * state);
-    }
-    hadamard8(mixed[0], mixed[1]);
-
     const Lanes scale = dsp::lanes::splat(kMixScale);
     const Lanes input_scale = dsp::lanes::splat(kInputScale);
-    alignas(16) float written[kHallLineCount];
-    _mm_store_ps(&written[0],
-                 dsp::lanes::flush_to_zero(mixed[0] * scale +
-                                           input_scale * dsp::lanes::splat(diffused_left)));
-    _mm_store_ps(&written[4],
-                 dsp::lanes::flush_to_zero(mixed[1] * scale +
-                                           input_scale * dsp::lanes::splat(diffused_right)));
-    for (int k = 0; k < kHallLineCount; ++k) {
-        lines_[k].write(written[k]);
+    const Lanes gains[2] = {_mm_load_ps(&gains_[0]), _mm_load_ps(&gains_[4])};
+    const Lanes blends[2] = {_mm_load_ps(&blends_[0]), _mm_load_ps(&blends_[4])};
+    Lanes states[2] = {_mm_load_ps(&damping_states_[0]), _mm_load_ps(&damping_states_[4])};
+    const float gain = gain_;
+    alignas(16) float written[kLongestBlock][kHallLineCount];
+    for (std::size_t n = 0; n < count; ++n) {
+        Lanes mixed[2];
+        for (int group = 0; group < 2; ++group) {
+            const Lanes y = read[n][group];
+            states[group] = dsp::lanes::flush_to_zero(keep * y + damping * states[group]);
+            mixed[group] =
+                gains[group] * (blends[group] * y + (one - blends[group]) * states[group]);
+        }
+        hadamard8(mixed[0], mixed[1]);
+        _mm_store_ps(
+            &written[n][0],
+            dsp::lanes::flush_to_zero(mixed[0] * scale + input_scale * dsp::lanes::splat(left[n])));
+        _mm_store_ps(&written[n][4],
+                     dsp::lanes::flush_to_zero(mixed[1] * scale +
+                                               input_scale * dsp::lanes::splat(right[n])));
+        left[n] = dsp::lanes::lane1(mixed[0]) * kMixScale * gain;
+        right[n] = dsp::lanes::lane2(mixed[0]) * kMixScale * gain;
     }
-    return {dsp::lanes::lane1(mixed[0]) * kMixScale * gain_,
-            dsp::lanes::lane2(mixed[0]) * kMixScale * gain_};
+    _mm_store_ps(&damping_states_[0], states[0]);
+    _mm_store_ps(&damping_states_[4], states[1]);
+    for (int k = 0; k < kHallLineCount; ++k) {
+        DelayLine& line = lines_[k];
+        for (std::size_t n = 0; n < count; ++n) {
+            line.write(written[n][k]);
+        }
+    }
 }
 
 } // namespace kelvar_dsp::effects

@@ -3,6 +3,8 @@
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/effects/reverb/reverb_lengths.hpp"
 
+#include <algorithm>
+
 namespace kelvar_dsp::effects {
 
 namespace {
@@ -34,32 +36,77 @@ PlateTapSet PlateTank::set_taps(const PlateTapSet& taps_at_reference, float samp
 }
 
 void PlateTank::process(float x, float modulation_samples, const PlateTankValues& values) {
-    // Modulated all-pass, g = -0.7, read its length plus the excursion back.
-    const float r1 = modulated_all_pass_line_.read(
-        static_cast<float>(modulated_all_pass_length_ - 1) + modulation_samples);
-    const float q1 = x + kModulatedAllPassCoefficient * r1;
-    modulated_all_pass_line_.write(dsp::flush_to_zero(q1));
-    const float y1 = r1 - kModulatedAllPassCoefficient * q1;
+    process_run(&x, &modulation_samples, 1, values);
+}
 
+std::size_t PlateTank::longest_run() const {
+    // The modulated all-pass's nearest tap is floor(delay) samples back, one
+    // more in reserve for an LFO a rounding beyond unit length.
+    const double nearest_modulated =
+        static_cast<double>(modulated_all_pass_length_ - 1) -
+        static_cast<double>(modulated_all_pass_line_.length() - 4 - modulated_all_pass_length_) -
+        1.0;
+    const std::uint64_t modulated =
+        nearest_modulated > 1.0 ? static_cast<std::uint64_t>(nearest_modulated) : 1;
+    return static_cast<std::size_t>(std::min({std::uint64_t{kLongestRun}, modulated,
+                                              delay_1_length_, all_pass_length_, delay_2_length_}));
+}
+
+namespace {
+// DelayLine::read for the sample `ahead` samples after the line's next
+// write, read before that sample's write, while the writes in between have
+// not happened yet: as long as every tap is older than those samples.
+float read_ahead(const DelayLine& line, float delay_samples, std::size_t ahead) {
+    const float d = DelayLine::clamp_delay(delay_samples, line.longest_delay());
+    const auto whole = static_cast<std::size_t>(d);
+    const std::array<float, 4> s = line.taps(whole - ahead);
+    return DelayLine::interpolate(d - static_cast<float>(whole), s[0], s[1], s[2], s[3]);
+}
+} // namespace
+
+void PlateTank::outputs_ahead(float* outputs, std::size_t count) const {
+    for (std::size_t n = 0; n < count; ++n) {
+        outputs[n] = plain_lines_[2].read_at(delay_2_length_ - n);
+    }
+}
+
+void PlateTank::process_run(const float* x, const float* modulation_samples, std::size_t count,
+                            const PlateTankValues& values) {
     DelayLine& delay_line_1 = plain_lines_[0];
     DelayLine& all_pass_line = plain_lines_[1];
     DelayLine& delay_line_2 = plain_lines_[2];
+    // Every line is longer than the run: all reads come before the writes.
+    std::array<float, kLongestRun> r1;
+    std::array<float, kLongestRun> r2;
+    std::array<float, kLongestRun> r3;
+    const float modulated_read = static_cast<float>(modulated_all_pass_length_ - 1);
+    for (std::size_t n = 0; n < count; ++n) {
+        r1[n] = read_ahead(modulated_all_pass_line_, modulated_read + modulation_samples[n], n);
+        r2[n] = delay_line_1.read_at(delay_1_length_ - n);
+        r3[n] = all_pass_line.read_at(all_pass_length_ - n);
+    }
+    output_ = delay_line_2.read_at(delay_2_length_ - (count - 1));
 
-    const float r2 = delay_line_1.read_at(delay_1_length_);
-    delay_line_1.write(dsp::flush_to_zero(y1));
+    // Modulated all-pass, g = -0.7, read its length plus the excursion back.
+    for (std::size_t n = 0; n < count; ++n) {
+        const float q1 = x[n] + kModulatedAllPassCoefficient * r1[n];
+        modulated_all_pass_line_.write(dsp::flush_to_zero(q1));
+        delay_line_1.write(dsp::flush_to_zero(r1[n] - kModulatedAllPassCoefficient * q1));
+    }
 
     // Damping s = (1 - m) r + m s, then u = h (blend r + (1 - blend) s).
-    damping_state_ =
-        dsp::flush_to_zero((1.0f - values.damping) * r2 + values.damping * damping_state_);
-    const float u = values.decay * (values.blend * r2 + (1.0f - values.blend) * damping_state_);
-
-    const float r3 = all_pass_line.read_at(all_pass_length_);
-    const float q3 = u + all_pass_coefficient_ * r3;
-    all_pass_line.write(dsp::flush_to_zero(q3));
-    const float y3 = r3 - all_pass_coefficient_ * q3;
-
-    output_ = delay_line_2.read_at(delay_2_length_);
-    delay_line_2.write(dsp::flush_to_zero(y3));
+    float state = damping_state_;
+    const float damping = values.damping;
+    const float keep = 1.0f - values.damping;
+    const float coefficient = all_pass_coefficient_;
+    for (std::size_t n = 0; n < count; ++n) {
+        state = dsp::flush_to_zero(keep * r2[n] + damping * state);
+        const float u = values.decay * (values.blend * r2[n] + (1.0f - values.blend) * state);
+        const float q3 = u + coefficient * r3[n];
+        all_pass_line.write(dsp::flush_to_zero(q3));
+        delay_line_2.write(dsp::flush_to_zero(r3[n] - coefficient * q3));
+    }
+    damping_state_ = state;
 }
 
 void PlateTank::clear() {

@@ -113,17 +113,6 @@ void Reverb::configure(std::uint8_t algorithm) {
     }
 }
 
-StereoSample Reverb::run_algorithm(std::uint8_t algorithm, float left, float right) {
-    switch (algorithm) {
-    case kHall:
-        return hall_.process(left, right);
-    case kPlate:
-        return plate_.process(left, right);
-    default:
-        return room_.process(left, right);
-    }
-}
-
 StereoSample Reverb::predelayed(float left, float right) {
     predelay_left_.write(left);
     predelay_right_.write(right);
@@ -146,13 +135,9 @@ StereoSample Reverb::predelayed(float left, float right) {
             predelay_tap(predelay_right_, predelay_current_)};
 }
 
-StereoSample Reverb::process_wet(StereoSample input, const ReverbSettings& settings) {
-    const float input_left = dsp::finite_or_zero(input.left);
-    const float input_right = dsp::finite_or_zero(input.right);
+void Reverb::begin_sample(const ReverbSettings& settings, std::uint8_t selected) {
     const float size_target = unit_or(settings.size, size_);
     const float damp_target = unit_or(settings.damp, damp_);
-    const float width = unit_or(settings.width, 1.0f);
-    const std::uint8_t selected = selected_algorithm(settings.algorithm);
 
     if (first_) {
         // The first sample takes its settings at once and configures all three.
@@ -204,43 +189,138 @@ StereoSample Reverb::process_wet(StereoSample input, const ReverbSettings& setti
             }
         }
     }
+}
 
-    const StereoSample fed = predelayed(input_left, input_right);
-
-    // The gain scales only what enters an algorithm: a faded-out
-    // algorithm's tail rings out at full level.
-    StereoSample wet{};
+std::size_t Reverb::run_length(std::size_t remaining, std::uint8_t selected) const {
+    // The first sample of a run may configure, clear or start an algorithm;
+    // the others only glide. A look at size and damp is due after
+    // kReconfigurePeriod - counter more samples, and a fading tail may stop
+    // at the earliest once its silence counter reaches the limit.
+    std::size_t length =
+        std::min<std::size_t>({remaining, kLongestRun, kReconfigurePeriod - reconfigure_counter_});
     for (std::uint8_t a = 0; a < kAlgorithmCount; ++a) {
-        if (!active_[a]) {
-            continue;
+        if (a != selected && active_[a]) {
+            length = std::min<std::size_t>(length, silence_counters_[a] < silence_limit_
+                                                       ? silence_limit_ - silence_counters_[a]
+                                                       : 1);
         }
-        const float gain = algorithm_gains_[a];
-        const StereoSample out = run_algorithm(a, fed.left * gain, fed.right * gain);
-        if (a != selected && gain == 0.0f &&
-            std::fabs(out.left) + std::fabs(out.right) < kSilenceLevel) {
-            if (++silence_counters_[a] >= silence_limit_) {
-                active_[a] = false;
-            }
-        } else {
-            silence_counters_[a] = 0;
-        }
-        wet.left += out.left;
-        wet.right += out.right;
     }
+    return length;
+}
 
-    // Width: mid/side with the side scaled, mono lifted to keep its level.
-    const float mid = (wet.left + wet.right) / 2.0f;
-    const float side = (wet.left - wet.right) / 2.0f * width;
+void Reverb::run_algorithm(std::uint8_t algorithm, std::span<float> left, std::span<float> right) {
+    switch (algorithm) {
+    case kHall:
+        hall_.process_block(left, right);
+        break;
+    case kPlate:
+        plate_.process_block(left, right);
+        break;
+    default:
+        room_.process_block(left, right);
+        break;
+    }
+}
+
+void Reverb::render(float* left, float* right, std::size_t count, const ReverbSettings& settings,
+                    bool wet_only) {
+    const float width = unit_or(settings.width, 1.0f);
+    // A mix that is not finite leaves the signal dry.
+    const float mix = unit_or(settings.mix, 0.0f);
+    const std::uint8_t selected = selected_algorithm(settings.algorithm);
     const float lift = 1.0f + kNarrowLift * (1.0f - width);
-    return {(mid + side) * lift, (mid - side) * lift};
+
+    for (std::size_t done = 0; done < count;) {
+        begin_sample(settings, selected);
+        const std::size_t length = run_length(count - done, selected);
+        // Each algorithm's input gain for every sample of the run.
+        std::array<std::array<float, kLongestRun>, kAlgorithmCount> gains;
+        for (std::uint8_t a = 0; a < kAlgorithmCount; ++a) {
+            gains[a][0] = algorithm_gains_[a];
+        }
+        for (std::size_t n = 1; n < length; ++n) {
+            size_ += (unit_or(settings.size, size_) - size_) * smoothing_coefficient_;
+            damp_ += (unit_or(settings.damp, damp_) - damp_) * smoothing_coefficient_;
+            for (std::uint8_t a = 0; a < kAlgorithmCount; ++a) {
+                float& gain = algorithm_gains_[a];
+                gain = a == selected ? std::min(gain + algorithm_fade_step_, 1.0f)
+                                     : std::max(gain - algorithm_fade_step_, 0.0f);
+                gains[a][n] = gain;
+            }
+            ++reconfigure_counter_;
+        }
+
+        float* const dry_left = left + done;
+        float* const dry_right = right + done;
+        std::array<float, kLongestRun> fed_left;
+        std::array<float, kLongestRun> fed_right;
+        for (std::size_t n = 0; n < length; ++n) {
+            const StereoSample fed =
+                predelayed(dsp::finite_or_zero(dry_left[n]), dsp::finite_or_zero(dry_right[n]));
+            fed_left[n] = fed.left;
+            fed_right[n] = fed.right;
+        }
+
+        // The gain scales only what enters an algorithm: a faded-out
+        // algorithm's tail rings out at full level.
+        std::array<float, kLongestRun> wet_left{};
+        std::array<float, kLongestRun> wet_right{};
+        for (std::uint8_t a = 0; a < kAlgorithmCount; ++a) {
+            if (!active_[a]) {
+                continue;
+            }
+            std::array<float, kLongestRun> out_left;
+            std::array<float, kLongestRun> out_right;
+            for (std::size_t n = 0; n < length; ++n) {
+                out_left[n] = fed_left[n] * gains[a][n];
+                out_right[n] = fed_right[n] * gains[a][n];
+            }
+            run_algorithm(a, {out_left.data(), length}, {out_right.data(), length});
+            for (std::size_t n = 0; n < length; ++n) {
+                if (a != selected && gains[a][n] == 0.0f &&
+                    std::fabs(out_left[n]) + std::fabs(out_right[n]) < kSilenceLevel) {
+                    if (++silence_counters_[a] >= silence_limit_) {
+                        active_[a] = false;
+                    }
+                } else {
+                    silence_counters_[a] = 0;
+                }
+                wet_left[n] += out_left[n];
+                wet_right[n] += out_right[n];
+            }
+        }
+
+        for (std::size_t n = 0; n < length; ++n) {
+            // Width: mid/side with the side scaled, mono lifted to keep its level.
+            const float mid = (wet_left[n] + wet_right[n]) / 2.0f;
+            const float side = (wet_left[n] - wet_right[n]) / 2.0f * width;
+            const float out_left = (mid + side) * lift;
+            const float out_right = (mid - side) * lift;
+            if (wet_only) {
+                dry_left[n] = out_left;
+                dry_right[n] = out_right;
+            } else {
+                dry_left[n] += (out_left - dry_left[n]) * mix;
+                dry_right[n] += (out_right - dry_right[n]) * mix;
+            }
+        }
+        done += length;
+    }
+}
+
+StereoSample Reverb::process_wet(StereoSample input, const ReverbSettings& settings) {
+    render(&input.left, &input.right, 1, settings, true);
+    return input;
 }
 
 StereoSample Reverb::process(StereoSample input, const ReverbSettings& settings) {
-    const StereoSample wet = process_wet(input, settings);
-    // A mix that is not finite leaves the signal dry.
-    const float mix = unit_or(settings.mix, 0.0f);
-    return {input.left + (wet.left - input.left) * mix,
-            input.right + (wet.right - input.right) * mix};
+    render(&input.left, &input.right, 1, settings, false);
+    return input;
+}
+
+void Reverb::process_block(std::span<float> left, std::span<float> right,
+                           const ReverbSettings& settings) {
+    render(left.data(), right.data(), std::min(left.size(), right.size()), settings, false);
 }
 
 } // namespace kelvar_dsp::effects

@@ -8,7 +8,9 @@
 #include "kelvar_dsp/effects/reverb/room_reverb.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace kelvar_dsp::effects {
 
@@ -54,14 +56,31 @@ public:
     // One sample of the wet signal only, after the width stage.
     StereoSample process_wet(StereoSample input, const ReverbSettings& settings);
 
+    // process() on each pair of the spans in turn with the same settings, in
+    // place; both spans are the same length.
+    void process_block(std::span<float> left, std::span<float> right,
+                       const ReverbSettings& settings);
+
     float sample_rate() const { return sample_rate_; }
     const RoomReverb& room() const { return room_; }
     const HallReverb& hall() const { return hall_; }
     const PlateReverb& plate() const { return plate_; }
 
 private:
+    // The most samples one run of the networks takes: a look at size and
+    // damp falls due at most this often.
+    static constexpr std::size_t kLongestRun = HallReverb::kLongestBlock;
+
+    // The slot's step over count samples in place, wet only or mixed.
+    void render(float* left, float* right, std::size_t count, const ReverbSettings& settings,
+                bool wet_only);
+    // The settings' glide, the fades and any configuration or restart due at
+    // the first sample of a run.
+    void begin_sample(const ReverbSettings& settings, std::uint8_t selected);
+    // How many samples from here on can run as one.
+    std::size_t run_length(std::size_t remaining, std::uint8_t selected) const;
     StereoSample predelayed(float left, float right);
-    StereoSample run_algorithm(std::uint8_t algorithm, float left, float right);
+    void run_algorithm(std::uint8_t algorithm, std::span<float> left, std::span<float> right);
     void clear_algorithm(std::uint8_t algorithm);
 
     float sample_rate_;

@@ -1,7 +1,9 @@
 #include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "kelvar_dsp/dsp/xorshift32.hpp"
 #include "kelvar_dsp/effects/reverb/reverb.hpp"
+#include "kelvar_dsp/effects/testing_rack_frames.hpp"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
 
@@ -31,6 +33,37 @@ void BM_ReverbSlot(benchmark::State& state) {
     report_realtime(state);
 }
 BENCHMARK(BM_ReverbSlot)->ArgName("algorithm")->DenseRange(0, 2);
+
+// The block step in blocks of 64 with the rack's reverb settings, per
+// algorithm (0 Room, 1 Hall, 2 Plate), past the fade-in.
+void BM_ReverbBlock(benchmark::State& state) {
+    constexpr std::size_t kBlock = 64;
+    Reverb reverb(static_cast<float>(kBenchRate_hz));
+    EffectFrameValues frame = testing::full_rack_frame();
+    frame.reverb_type = static_cast<std::uint8_t>(state.range(0));
+    const ReverbSettings settings = ReverbSettings::from_frame(frame);
+    dsp::Xorshift32 noise{0x2545f491u};
+    std::array<float, kBlock> left{};
+    std::array<float, kBlock> right{};
+    const auto fill = [&] {
+        for (std::size_t n = 0; n < kBlock; ++n) {
+            left[n] = static_cast<float>(noise.next() >> 8) * 0x1p-25f - 0.25f;
+            right[n] = -left[n];
+        }
+    };
+    for (int i = 0; i < 100; ++i) {
+        fill();
+        reverb.process_block(left, right, settings);
+    }
+    for (auto _ : state) {
+        fill();
+        reverb.process_block(left, right, settings);
+        benchmark::DoNotOptimize(left.data());
+        benchmark::DoNotOptimize(right.data());
+    }
+    report_realtime(state, static_cast<double>(kBlock));
+}
+BENCHMARK(BM_ReverbBlock)->ArgName("algorithm")->DenseRange(0, 2);
 
 // What the editor's echo picture computes: a reverb built at 24 kHz, one
 // impulse, 48000 wet steps. One iteration is one whole profile.

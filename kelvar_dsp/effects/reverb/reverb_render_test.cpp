@@ -2,6 +2,9 @@
 #include "kelvar_dsp/effects/reverb/reverb.hpp"
 #include "kelvar_dsp/effects/testing_stored_rendering.hpp"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
@@ -36,19 +39,38 @@ const Segment kSegments[] = {
     {{.size = 0.6f, .damp = 0.5f, .width = 0.8f, .mix = 1.0f, .algorithm = 1}, 0.02f, 0.0f},
 };
 
-std::vector<float> slot_rendering() {
-    constexpr int kSegmentSamples = 1200;
-    Reverb reverb(48000.0f);
+constexpr int kSegmentSamples = 1200;
+
+// The segments' input, left then right per segment.
+std::vector<std::vector<float>> segment_inputs() {
     dsp::Xorshift32 noise{0x9e3779b9u};
-    std::vector<float> rendered;
+    std::vector<std::vector<float>> inputs;
     for (const Segment& segment : kSegments) {
-        reverb.set_predelay(segment.predelay_s);
+        std::vector<float> left;
+        std::vector<float> right;
         for (int n = 0; n < kSegmentSamples; ++n) {
             const float x =
                 segment.level * (static_cast<float>(noise.next() >> 8) * 0x1p-23f - 1.0f);
             const float y =
                 segment.level * (static_cast<float>(noise.next() >> 8) * 0x1p-23f - 1.0f);
-            const StereoSample out = reverb.process({x, 0.5f * x + 0.5f * y}, segment.settings);
+            left.push_back(x);
+            right.push_back(0.5f * x + 0.5f * y);
+        }
+        inputs.push_back(left);
+        inputs.push_back(right);
+    }
+    return inputs;
+}
+
+std::vector<float> slot_rendering() {
+    Reverb reverb(48000.0f);
+    const auto inputs = segment_inputs();
+    std::vector<float> rendered;
+    for (std::size_t s = 0; s < std::size(kSegments); ++s) {
+        reverb.set_predelay(kSegments[s].predelay_s);
+        for (int n = 0; n < kSegmentSamples; ++n) {
+            const StereoSample out =
+                reverb.process({inputs[2 * s][n], inputs[2 * s + 1][n]}, kSegments[s].settings);
             rendered.push_back(out.left);
             rendered.push_back(out.right);
         }
@@ -60,6 +82,46 @@ TEST(Reverb, SlotRenderingMatchesTheStoredOne) {
     testing::expect_stored_rendering(
         slot_rendering(),
         std::filesystem::path(__FILE__).parent_path() / "testdata" / "slot_48k.f32", 0.3f);
+}
+
+// The block step over blocks of odd lengths, the settings changing between
+// blocks, gives the one-sample step's samples to the bit, at the common
+// rate, at the lowest (where an all-pass is shorter than a run) and with
+// NaN and infinity on the input.
+TEST(Reverb, BlocksRunExactlyAsOneSampleAtATime) {
+    const std::size_t lengths[] = {1, 7, 33, 64, 5, 100, 31, 2, 255, 13, 32, 97};
+    for (const float fs : {48000.0f, 8000.0f}) {
+        Reverb by_sample(fs);
+        Reverb by_block(fs);
+        auto inputs = segment_inputs();
+        inputs[2][17] = std::numeric_limits<float>::quiet_NaN();
+        inputs[3][400] = std::numeric_limits<float>::infinity();
+        std::size_t block = 0;
+        for (std::size_t s = 0; s < std::size(kSegments); ++s) {
+            const ReverbSettings& settings = kSegments[s].settings;
+            by_sample.set_predelay(kSegments[s].predelay_s);
+            by_block.set_predelay(kSegments[s].predelay_s);
+            std::vector<float> left = inputs[2 * s];
+            std::vector<float> right = inputs[2 * s + 1];
+            for (std::size_t start = 0; start < left.size(); ++block) {
+                const std::size_t length =
+                    std::min(lengths[block % std::size(lengths)], left.size() - start);
+                by_block.process_block({left.data() + start, length},
+                                       {right.data() + start, length}, settings);
+                start += length;
+            }
+            for (int n = 0; n < kSegmentSamples; ++n) {
+                const StereoSample expected =
+                    by_sample.process({inputs[2 * s][n], inputs[2 * s + 1][n]}, settings);
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(left[n]),
+                          std::bit_cast<std::uint32_t>(expected.left))
+                    << fs << " segment " << s << " sample " << n;
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(right[n]),
+                          std::bit_cast<std::uint32_t>(expected.right))
+                    << fs << " segment " << s << " sample " << n;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "kelvar_dsp/effects/reverb/room_reverb.hpp"
 
+#include "kelvar_dsp/dsp/float_lanes.hpp"
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/effects/reverb/reverb_lengths.hpp"
 
@@ -36,6 +37,15 @@ RoomReverb::RoomReverb(float sample_rate_hz)
         }
     }
     storage_.assign(total, 0.0f);
+    // A run reads no comb or all-pass sample written within it.
+    std::size_t run = kLongestBlock;
+    for (const std::uint32_t length : lengths_) {
+        run = std::min<std::size_t>(run, length);
+    }
+    for (const ReverbAllPass& all_pass : all_passes_) {
+        run = std::min<std::size_t>(run, std::max<std::uint64_t>(all_pass.length, 1));
+    }
+    longest_run_ = run;
 }
 
 void RoomReverb::clear() {
@@ -68,39 +78,92 @@ void RoomReverb::configure(float size, float damp) {
 }
 
 StereoSample RoomReverb::process(float left, float right) {
-    const float mono = (left + right) / 2.0f;
-    Lanes read{};
-    for (int k = 0; k < kCombCount; ++k) {
-        read[k] = storage_[starts_[k] + positions_[k]];
+    process_run(&left, &right, 1);
+    return {left, right};
+}
+
+void RoomReverb::process_block(std::span<float> left, std::span<float> right) {
+    for (std::size_t done = 0; done < left.size();) {
+        const std::size_t count = std::min(left.size() - done, longest_run_);
+        process_run(left.data() + done, right.data() + done, count);
+        done += count;
     }
-    Lanes feedback{};
+}
+
+void RoomReverb::process_run(float* left, float* right, std::size_t count) {
+    // Every comb is longer than the run, so its reads for the whole run come
+    // from before it: they are gathered first, sample by sample.
+    alignas(16) float read[kLongestBlock][kCombCount];
     for (int k = 0; k < kCombCount; ++k) {
-        damping_states_[k] =
-            dsp::flush_to_zero((1.0f - damping_) * read[k] + damping_ * damping_states_[k]);
-        feedback[k] = dsp::flush_to_zero(
-            gains_[k] * (blends_[k] * read[k] + (1.0f - blends_[k]) * damping_states_[k]) + mono);
-    }
-    for (int k = 0; k < kCombCount; ++k) {
-        storage_[starts_[k] + positions_[k]] = feedback[k];
-    }
-    for (int k = 0; k < kCombCount; ++k) {
-        const std::uint32_t next = positions_[k] + 1;
-        positions_[k] = next == lengths_[k] ? 0 : next;
+        const float* const ring = &storage_[starts_[k]];
+        const std::uint32_t length = lengths_[k];
+        std::uint32_t position = positions_[k];
+        for (std::size_t n = 0; n < count; ++n) {
+            read[n][k] = ring[position];
+            position = position + 1 == length ? 0 : position + 1;
+        }
     }
 
-    float left_sum = 0.0f;
-    float right_sum = 0.0f;
-    for (int k = 0; k < kCombsPerSide; ++k) {
-        left_sum += read[k];
-        right_sum += read[kCombsPerSide + k];
+    // Damping s = (1 - t) r + t s, then G (b r + (1 - b) s) + mono is
+    // stored, four combs to a register.
+    using dsp::lanes::Lanes;
+    constexpr int kGroups = kCombCount / 4;
+    const Lanes damping = dsp::lanes::splat(damping_);
+    const Lanes keep = dsp::lanes::splat(1.0f - damping_);
+    const Lanes one = dsp::lanes::splat(1.0f);
+    Lanes gains[kGroups];
+    Lanes blends[kGroups];
+    Lanes states[kGroups];
+    for (int g = 0; g < kGroups; ++g) {
+        gains[g] = _mm_loadu_ps(&gains_[4 * g]);
+        blends[g] = _mm_loadu_ps(&blends_[4 * g]);
+        states[g] = _mm_loadu_ps(&damping_states_[4 * g]);
     }
+    alignas(16) float feedback[kLongestBlock][kCombCount];
+    for (std::size_t n = 0; n < count; ++n) {
+        const Lanes mono = dsp::lanes::splat((left[n] + right[n]) / 2.0f);
+        for (int g = 0; g < kGroups; ++g) {
+            const Lanes r = _mm_load_ps(&read[n][4 * g]);
+            states[g] = dsp::lanes::flush_to_zero(keep * r + damping * states[g]);
+            _mm_store_ps(&feedback[n][4 * g],
+                         dsp::lanes::flush_to_zero(
+                             gains[g] * (blends[g] * r + (one - blends[g]) * states[g]) + mono));
+        }
+        // The combs' sums, in comb order from 0.
+        float left_sum = 0.0f;
+        float right_sum = 0.0f;
+        for (int k = 0; k < kCombsPerSide; ++k) {
+            left_sum += read[n][k];
+            right_sum += read[n][kCombsPerSide + k];
+        }
+        left[n] = left_sum;
+        right[n] = right_sum;
+    }
+    for (int g = 0; g < kGroups; ++g) {
+        _mm_storeu_ps(&damping_states_[4 * g], states[g]);
+    }
+    for (int k = 0; k < kCombCount; ++k) {
+        float* const ring = &storage_[starts_[k]];
+        const std::uint32_t length = lengths_[k];
+        std::uint32_t position = positions_[k];
+        for (std::size_t n = 0; n < count; ++n) {
+            ring[position] = feedback[n][k];
+            position = position + 1 == length ? 0 : position + 1;
+        }
+        positions_[k] = position;
+    }
+
     for (int i = 0; i < kAllPassesPerSide; ++i) {
-        left_sum = all_passes_[i].process_room(left_sum);
+        all_passes_[i].process_room_run({left, count});
     }
     for (int i = kAllPassesPerSide; i < 2 * kAllPassesPerSide; ++i) {
-        right_sum = all_passes_[i].process_room(right_sum);
+        all_passes_[i].process_room_run({right, count});
     }
-    return {left_sum * gain_, right_sum * gain_};
+    const float gain = gain_;
+    for (std::size_t n = 0; n < count; ++n) {
+        left[n] *= gain;
+        right[n] *= gain;
+    }
 }
 
 } // namespace kelvar_dsp::effects
