@@ -54,25 +54,39 @@ void hadamard8(Lanes& low, Lanes& high) {
     low = sum;
 }
 
-// read_lanes for the sample `ahead` samples after the lines' next write,
-// read before that sample's write, while the writes in between have not
-// happened yet: the taps of that read lie `ahead` samples nearer the write
-// position now. It reads what read_lanes would then, as long as every tap
-// is older than the samples in between.
-Lanes read_lanes_ahead(const std::array<const DelayLine*, 4>& lines, Lanes delays, Lanes longest,
-                       std::size_t ahead) {
-    const Lanes d =
-        dsp::lanes::std_min(dsp::lanes::std_max(dsp::lanes::splat(1.0f), delays), longest);
+// One line's four-point reads for four samples in a row, lane i the read
+// of the sample `first + i` samples after the line's next write (before
+// that sample's write), while the writes in between have not happened yet:
+// exactly what DelayLine::read gives then, as long as every tap is older
+// than the samples in between. Where the four reads share their whole
+// delay, each tap of the four lies one sample after the other's in the
+// line, and four loads fetch them all.
+inline Lanes read_four_samples(const DelayLine& line, Lanes delays, Lanes longest,
+                               std::size_t first) {
+    using namespace dsp::lanes;
+    // max(1, NaN) is 1, as in DelayLine::clamp_delay.
+    const Lanes d = std_min(std_max(splat(1.0f), delays), longest);
+    // d >= 1 and far below 2^31: truncation is floor.
     const __m128i whole = _mm_cvttps_epi32(d);
     const Lanes t = d - _mm_cvtepi32_ps(whole);
+    const __m128i same = _mm_cmpeq_epi32(whole, _mm_shuffle_epi32(whole, 0));
+    if (_mm_movemask_ps(_mm_castsi128_ps(same)) == 0xF) {
+        // s(w - 1) .. s(w + 2) of sample first + i lie w + first - i .. w + first - i + 3
+        // back from the write position now.
+        const auto back = static_cast<std::size_t>(_mm_cvtsi128_si32(whole)) - first;
+        return interpolate_lanes(t, line.reversed_taps(back - 3), line.reversed_taps(back - 2),
+                                 line.reversed_taps(back - 1), line.reversed_taps(back));
+    }
     alignas(16) std::int32_t index[4];
+    alignas(16) float fraction[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(index), whole);
-    Lanes r0 = lines[0]->reversed_taps(static_cast<std::size_t>(index[0]) - ahead);
-    Lanes r1 = lines[1]->reversed_taps(static_cast<std::size_t>(index[1]) - ahead);
-    Lanes r2 = lines[2]->reversed_taps(static_cast<std::size_t>(index[2]) - ahead);
-    Lanes r3 = lines[3]->reversed_taps(static_cast<std::size_t>(index[3]) - ahead);
-    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-    return interpolate_lanes(t, r3, r2, r1, r0);
+    _mm_store_ps(fraction, t);
+    alignas(16) float read[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::array<float, 4> s = line.taps(static_cast<std::size_t>(index[i]) - first - i);
+        read[i] = DelayLine::interpolate(fraction[i], s[0], s[1], s[2], s[3]);
+    }
+    return _mm_load_ps(read);
 }
 } // namespace
 
@@ -140,8 +154,51 @@ void HallReverb::configure(float size, float damp) {
 }
 
 StereoSample HallReverb::process(float left, float right) {
-    process_run(&left, &right, 1);
-    return {left, right};
+    float diffused_left = left;
+    for (int i = 0; i < kAllPassesPerSide; ++i) {
+        diffused_left = all_passes_[i].process(diffused_left);
+    }
+    float diffused_right = right;
+    for (int i = kAllPassesPerSide; i < 2 * kAllPassesPerSide; ++i) {
+        diffused_right = all_passes_[i].process(diffused_right);
+    }
+
+    // Each line is read its prime length plus up to 0.25 ms back (before the
+    // write) through the four-point read, four lines at a time.
+    lfos_.advance();
+    const Lanes depth = dsp::lanes::splat(modulation_depth_);
+    const Lanes damping = dsp::lanes::splat(damping_);
+    const Lanes keep = dsp::lanes::splat(1.0f - damping_);
+    const Lanes one = dsp::lanes::splat(1.0f);
+    Lanes mixed[2];
+    for (int group = 0; group < 2; ++group) {
+        const int k = 4 * group;
+        const Lanes position = _mm_load_ps(&read_offsets_[k]) + _mm_load_ps(&lfos_.sine[k]) * depth;
+        const Lanes y = read_lanes({&lines_[k], &lines_[k + 1], &lines_[k + 2], &lines_[k + 3]},
+                                   position, _mm_load_ps(&longest_reads_[k]));
+        // Damping s = (1 - t) y + t s, then o = G (b y + (1 - b) s).
+        const Lanes state =
+            dsp::lanes::flush_to_zero(keep * y + damping * _mm_load_ps(&damping_states_[k]));
+        _mm_store_ps(&damping_states_[k], state);
+        const Lanes blend = _mm_load_ps(&blends_[k]);
+        mixed[group] = _mm_load_ps(&gains_[k]) * (blend * y + (one - blend) * state);
+    }
+    hadamard8(mixed[0], mixed[1]);
+
+    const Lanes scale = dsp::lanes::splat(kMixScale);
+    const Lanes input_scale = dsp::lanes::splat(kInputScale);
+    alignas(16) float written[kHallLineCount];
+    _mm_store_ps(&written[0],
+                 dsp::lanes::flush_to_zero(mixed[0] * scale +
+                                           input_scale * dsp::lanes::splat(diffused_left)));
+    _mm_store_ps(&written[4],
+                 dsp::lanes::flush_to_zero(mixed[1] * scale +
+                                           input_scale * dsp::lanes::splat(diffused_right)));
+    for (int k = 0; k < kHallLineCount; ++k) {
+        lines_[k].write(written[k]);
+    }
+    return {dsp::lanes::lane1(mixed[0]) * kMixScale * gain_,
+            dsp::lanes::lane2(mixed[0]) * kMixScale * gain_};
 }
 
 void HallReverb::process_block(std::span<float> left, std::span<float> right) {
@@ -164,20 +221,50 @@ void HallReverb::process_run(float* left, float* right, std::size_t count) {
     // Each line is read its prime length plus up to 0.25 ms back (before the
     // write) through the four-point read, four lines at a time. The reads
     // reach further back than the run is long, so they all come first.
-    const std::array<const DelayLine*, 4> low{&lines_[0], &lines_[1], &lines_[2], &lines_[3]};
-    const std::array<const DelayLine*, 4> high{&lines_[4], &lines_[5], &lines_[6], &lines_[7]};
     const Lanes depth = dsp::lanes::splat(modulation_depth_);
     const Lanes offsets_low = _mm_load_ps(&read_offsets_[0]);
     const Lanes offsets_high = _mm_load_ps(&read_offsets_[4]);
     const Lanes longest_low = _mm_load_ps(&longest_reads_[0]);
     const Lanes longest_high = _mm_load_ps(&longest_reads_[4]);
-    Lanes read[kLongestBlock][2];
+    // Read positions of every line for each sample, the last repeated up
+    // to a multiple of four samples.
+    constexpr std::size_t kPadded = kLongestBlock + 3;
+    alignas(16) float positions[kPadded][kHallLineCount];
     for (std::size_t n = 0; n < count; ++n) {
         lfos_.advance();
-        read[n][0] = read_lanes_ahead(low, offsets_low + _mm_load_ps(&lfos_.sine[0]) * depth,
-                                      longest_low, n);
-        read[n][1] = read_lanes_ahead(high, offsets_high + _mm_load_ps(&lfos_.sine[4]) * depth,
-                                      longest_high, n);
+        _mm_store_ps(&positions[n][0], offsets_low + _mm_load_ps(&lfos_.sine[0]) * depth);
+        _mm_store_ps(&positions[n][4], offsets_high + _mm_load_ps(&lfos_.sine[4]) * depth);
+    }
+    for (std::size_t n = count; n % 4 != 0; ++n) {
+        _mm_store_ps(&positions[n][0], _mm_load_ps(&positions[count - 1][0]));
+        _mm_store_ps(&positions[n][4], _mm_load_ps(&positions[count - 1][4]));
+    }
+    // Four samples of one line at a time, then turned back to four lines
+    // of one sample.
+    Lanes read[kPadded][2];
+    for (std::size_t first = 0; first < count; first += 4) {
+        for (int group = 0; group < 2; ++group) {
+            const int k = 4 * group;
+            const Lanes longest = group == 0 ? longest_low : longest_high;
+            Lanes p0 = _mm_load_ps(&positions[first][k]);
+            Lanes p1 = _mm_load_ps(&positions[first + 1][k]);
+            Lanes p2 = _mm_load_ps(&positions[first + 2][k]);
+            Lanes p3 = _mm_load_ps(&positions[first + 3][k]);
+            _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+            Lanes y0 =
+                read_four_samples(lines_[k], p0, _mm_shuffle_ps(longest, longest, 0x00), first);
+            Lanes y1 =
+                read_four_samples(lines_[k + 1], p1, _mm_shuffle_ps(longest, longest, 0x55), first);
+            Lanes y2 =
+                read_four_samples(lines_[k + 2], p2, _mm_shuffle_ps(longest, longest, 0xAA), first);
+            Lanes y3 =
+                read_four_samples(lines_[k + 3], p3, _mm_shuffle_ps(longest, longest, 0xFF), first);
+            _MM_TRANSPOSE4_PS(y0, y1, y2, y3);
+            read[first][group] = y0;
+            read[first + 1][group] = y1;
+            read[first + 2][group] = y2;
+            read[first + 3][group] = y3;
+        }
     }
 
     // Damping s = (1 - t) y + t s, then o = G (b y + (1 - b) s), mixed and

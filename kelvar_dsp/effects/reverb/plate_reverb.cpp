@@ -131,8 +131,25 @@ float PlateReverb::tap_sum(const PlateTapSet& taps, const TankLines& lines, std:
 }
 
 StereoSample PlateReverb::process(float left, float right) {
-    process_run(&left, &right, 1);
-    return {left, right};
+    float diffused = (left + right) / 2.0f;
+    for (ReverbAllPass& all_pass : input_all_passes_) {
+        diffused = all_pass.process(diffused);
+    }
+
+    // The taps read the tank as it stood before this sample moves it.
+    const TankLines lines{&left_tank_.plain_line(0),  &left_tank_.plain_line(1),
+                          &left_tank_.plain_line(2),  &right_tank_.plain_line(0),
+                          &right_tank_.plain_line(1), &right_tank_.plain_line(2)};
+    const StereoSample output{kTapScale * tap_sum(left_taps_, lines, 0) * gain_,
+                              kTapScale * tap_sum(right_taps_, lines, 0) * gain_};
+
+    lfo_.advance();
+    const float left_before = left_tank_.output();
+    left_tank_.process(diffused + cross_feed_gain_ * right_tank_.output(),
+                       lfo_.sine[0] * excursion_, tank_values_);
+    right_tank_.process(diffused + cross_feed_gain_ * left_before, lfo_.cosine[0] * excursion_,
+                        tank_values_);
+    return output;
 }
 
 void PlateReverb::process_block(std::span<float> left, std::span<float> right) {

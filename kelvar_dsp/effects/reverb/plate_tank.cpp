@@ -36,7 +36,32 @@ PlateTapSet PlateTank::set_taps(const PlateTapSet& taps_at_reference, float samp
 }
 
 void PlateTank::process(float x, float modulation_samples, const PlateTankValues& values) {
-    process_run(&x, &modulation_samples, 1, values);
+    // Modulated all-pass, g = -0.7, read its length plus the excursion back.
+    const float r1 = modulated_all_pass_line_.read(
+        static_cast<float>(modulated_all_pass_length_ - 1) + modulation_samples);
+    const float q1 = x + kModulatedAllPassCoefficient * r1;
+    modulated_all_pass_line_.write(dsp::flush_to_zero(q1));
+    const float y1 = r1 - kModulatedAllPassCoefficient * q1;
+
+    DelayLine& delay_line_1 = plain_lines_[0];
+    DelayLine& all_pass_line = plain_lines_[1];
+    DelayLine& delay_line_2 = plain_lines_[2];
+
+    const float r2 = delay_line_1.read_at(delay_1_length_);
+    delay_line_1.write(dsp::flush_to_zero(y1));
+
+    // Damping s = (1 - m) r + m s, then u = h (blend r + (1 - blend) s).
+    damping_state_ =
+        dsp::flush_to_zero((1.0f - values.damping) * r2 + values.damping * damping_state_);
+    const float u = values.decay * (values.blend * r2 + (1.0f - values.blend) * damping_state_);
+
+    const float r3 = all_pass_line.read_at(all_pass_length_);
+    const float q3 = u + all_pass_coefficient_ * r3;
+    all_pass_line.write(dsp::flush_to_zero(q3));
+    const float y3 = r3 - all_pass_coefficient_ * q3;
+
+    output_ = delay_line_2.read_at(delay_2_length_);
+    delay_line_2.write(dsp::flush_to_zero(y3));
 }
 
 std::size_t PlateTank::longest_run() const {

@@ -208,6 +208,37 @@ std::size_t Reverb::run_length(std::size_t remaining, std::uint8_t selected) con
     return length;
 }
 
+StereoSample Reverb::run_algorithm(std::uint8_t algorithm, float left, float right) {
+    switch (algorithm) {
+    case kHall:
+        return hall_.process(left, right);
+    case kPlate:
+        return plate_.process(left, right);
+    default:
+        return room_.process(left, right);
+    }
+}
+
+void Reverb::count_silence(std::uint8_t algorithm, std::uint8_t selected, float gain, float left,
+                           float right) {
+    if (algorithm != selected && gain == 0.0f &&
+        std::fabs(left) + std::fabs(right) < kSilenceLevel) {
+        if (++silence_counters_[algorithm] >= silence_limit_) {
+            active_[algorithm] = false;
+        }
+    } else {
+        silence_counters_[algorithm] = 0;
+    }
+}
+
+StereoSample Reverb::widened(StereoSample wet, float width) {
+    // Width: mid/side with the side scaled, mono lifted to keep its level.
+    const float mid = (wet.left + wet.right) / 2.0f;
+    const float side = (wet.left - wet.right) / 2.0f * width;
+    const float lift = 1.0f + kNarrowLift * (1.0f - width);
+    return {(mid + side) * lift, (mid - side) * lift};
+}
+
 void Reverb::run_algorithm(std::uint8_t algorithm, std::span<float> left, std::span<float> right) {
     switch (algorithm) {
     case kHall:
@@ -222,17 +253,103 @@ void Reverb::run_algorithm(std::uint8_t algorithm, std::span<float> left, std::s
     }
 }
 
-void Reverb::render(float* left, float* right, std::size_t count, const ReverbSettings& settings,
-                    bool wet_only) {
+bool Reverb::steady(std::uint8_t selected) const {
+    for (std::uint8_t a = 0; a < kAlgorithmCount; ++a) {
+        if (a == selected ? algorithm_gains_[a] != 1.0f
+                          : algorithm_gains_[a] != 0.0f || active_[a]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Reverb::glide(float& value, float setting) const {
+    // A setting that is not finite holds the value; one at which the glide
+    // no longer moves it leaves it where it is.
+    if (!std::isfinite(setting)) {
+        return;
+    }
+    const float target = std::min(std::max(setting, 0.0f), 1.0f);
+    value += (target - value) * smoothing_coefficient_;
+}
+
+void Reverb::predelay_run(const float* left, const float* right, float* fed_left, float* fed_right,
+                          std::size_t length) {
+    if (predelay_fade_ < 1.0f || predelay_target_ != predelay_current_) {
+        for (std::size_t n = 0; n < length; ++n) {
+            const StereoSample fed = predelayed(left[n], right[n]);
+            fed_left[n] = fed.left;
+            fed_right[n] = fed.right;
+        }
+        return;
+    }
+    // Sample n reads what was written `back` samples before its own write:
+    // from before the run while that lies before it, else this run's input.
+    const std::uint64_t back =
+        std::min<std::uint64_t>(predelay_current_, predelay_left_.length() - 1);
+    for (std::size_t n = 0; n < length; ++n) {
+        if (n < back) {
+            fed_left[n] = predelay_left_.read_at(back - n);
+            fed_right[n] = predelay_right_.read_at(back - n);
+        } else {
+            fed_left[n] = left[n - back];
+            fed_right[n] = right[n - back];
+        }
+    }
+    for (std::size_t n = 0; n < length; ++n) {
+        predelay_left_.write(left[n]);
+        predelay_right_.write(right[n]);
+    }
+}
+
+void Reverb::run_steady(float* left, float* right, std::size_t length,
+                        const ReverbSettings& settings, std::uint8_t selected, float width,
+                        float mix) {
+    // Only the selected algorithm runs, at full input gain (x 1 changes no
+    // finite sample); the others are stopped and stay at 0.
+    for (std::size_t n = 1; n < length; ++n) {
+        glide(size_, settings.size);
+        glide(damp_, settings.damp);
+    }
+    reconfigure_counter_ += static_cast<std::uint32_t>(length - 1);
+    silence_counters_[selected] = 0;
+
+    std::array<float, kLongestRun> input_left;
+    std::array<float, kLongestRun> input_right;
+    for (std::size_t n = 0; n < length; ++n) {
+        input_left[n] = dsp::finite_or_zero(left[n]);
+        input_right[n] = dsp::finite_or_zero(right[n]);
+    }
+    std::array<float, kLongestRun> wet_left;
+    std::array<float, kLongestRun> wet_right;
+    predelay_run(input_left.data(), input_right.data(), wet_left.data(), wet_right.data(), length);
+    run_algorithm(selected, {wet_left.data(), length}, {wet_right.data(), length});
+    for (std::size_t n = 0; n < length; ++n) {
+        // The wet sum starts from 0 as in the one-sample step.
+        const StereoSample wet = widened({0.0f + wet_left[n], 0.0f + wet_right[n]}, width);
+        left[n] += (wet.left - left[n]) * mix;
+        right[n] += (wet.right - right[n]) * mix;
+    }
+}
+
+void Reverb::process_block(std::span<float> left, std::span<float> right,
+                           const ReverbSettings& settings) {
     const float width = unit_or(settings.width, 1.0f);
     // A mix that is not finite leaves the signal dry.
     const float mix = unit_or(settings.mix, 0.0f);
     const std::uint8_t selected = selected_algorithm(settings.algorithm);
-    const float lift = 1.0f + kNarrowLift * (1.0f - width);
+    const std::size_t count = std::min(left.size(), right.size());
 
     for (std::size_t done = 0; done < count;) {
         begin_sample(settings, selected);
         const std::size_t length = run_length(count - done, selected);
+        float* const dry_left = left.data() + done;
+        float* const dry_right = right.data() + done;
+        if (steady(selected)) {
+            run_steady(dry_left, dry_right, length, settings, selected, width, mix);
+            done += length;
+            continue;
+        }
         // Each algorithm's input gain for every sample of the run.
         std::array<std::array<float, kLongestRun>, kAlgorithmCount> gains;
         for (std::uint8_t a = 0; a < kAlgorithmCount; ++a) {
@@ -250,21 +367,20 @@ void Reverb::render(float* left, float* right, std::size_t count, const ReverbSe
             ++reconfigure_counter_;
         }
 
-        float* const dry_left = left + done;
-        float* const dry_right = right + done;
         std::array<float, kLongestRun> fed_left;
         std::array<float, kLongestRun> fed_right;
+        std::array<float, kLongestRun> wet_left;
+        std::array<float, kLongestRun> wet_right;
         for (std::size_t n = 0; n < length; ++n) {
-            const StereoSample fed =
-                predelayed(dsp::finite_or_zero(dry_left[n]), dsp::finite_or_zero(dry_right[n]));
-            fed_left[n] = fed.left;
-            fed_right[n] = fed.right;
+            wet_left[n] = dsp::finite_or_zero(dry_left[n]);
+            wet_right[n] = dsp::finite_or_zero(dry_right[n]);
+        }
+        predelay_run(wet_left.data(), wet_right.data(), fed_left.data(), fed_right.data(), length);
+        for (std::size_t n = 0; n < length; ++n) {
+            wet_left[n] = 0.0f;
+            wet_right[n] = 0.0f;
         }
 
-        // The gain scales only what enters an algorithm: a faded-out
-        // algorithm's tail rings out at full level.
-        std::array<float, kLongestRun> wet_left{};
-        std::array<float, kLongestRun> wet_right{};
         for (std::uint8_t a = 0; a < kAlgorithmCount; ++a) {
             if (!active_[a]) {
                 continue;
@@ -277,50 +393,52 @@ void Reverb::render(float* left, float* right, std::size_t count, const ReverbSe
             }
             run_algorithm(a, {out_left.data(), length}, {out_right.data(), length});
             for (std::size_t n = 0; n < length; ++n) {
-                if (a != selected && gains[a][n] == 0.0f &&
-                    std::fabs(out_left[n]) + std::fabs(out_right[n]) < kSilenceLevel) {
-                    if (++silence_counters_[a] >= silence_limit_) {
-                        active_[a] = false;
-                    }
-                } else {
-                    silence_counters_[a] = 0;
-                }
+                count_silence(a, selected, gains[a][n], out_left[n], out_right[n]);
                 wet_left[n] += out_left[n];
                 wet_right[n] += out_right[n];
             }
         }
 
         for (std::size_t n = 0; n < length; ++n) {
-            // Width: mid/side with the side scaled, mono lifted to keep its level.
-            const float mid = (wet_left[n] + wet_right[n]) / 2.0f;
-            const float side = (wet_left[n] - wet_right[n]) / 2.0f * width;
-            const float out_left = (mid + side) * lift;
-            const float out_right = (mid - side) * lift;
-            if (wet_only) {
-                dry_left[n] = out_left;
-                dry_right[n] = out_right;
-            } else {
-                dry_left[n] += (out_left - dry_left[n]) * mix;
-                dry_right[n] += (out_right - dry_right[n]) * mix;
-            }
+            const StereoSample wet = widened({wet_left[n], wet_right[n]}, width);
+            dry_left[n] += (wet.left - dry_left[n]) * mix;
+            dry_right[n] += (wet.right - dry_right[n]) * mix;
         }
         done += length;
     }
 }
 
 StereoSample Reverb::process_wet(StereoSample input, const ReverbSettings& settings) {
-    render(&input.left, &input.right, 1, settings, true);
-    return input;
+    const float input_left = dsp::finite_or_zero(input.left);
+    const float input_right = dsp::finite_or_zero(input.right);
+    const float width = unit_or(settings.width, 1.0f);
+    const std::uint8_t selected = selected_algorithm(settings.algorithm);
+    begin_sample(settings, selected);
+
+    const StereoSample fed = predelayed(input_left, input_right);
+
+    // The gain scales only what enters an algorithm: a faded-out
+    // algorithm's tail rings out at full level.
+    StereoSample wet{};
+    for (std::uint8_t a = 0; a < kAlgorithmCount; ++a) {
+        if (!active_[a]) {
+            continue;
+        }
+        const float gain = algorithm_gains_[a];
+        const StereoSample out = run_algorithm(a, fed.left * gain, fed.right * gain);
+        count_silence(a, selected, gain, out.left, out.right);
+        wet.left += out.left;
+        wet.right += out.right;
+    }
+    return widened(wet, width);
 }
 
 StereoSample Reverb::process(StereoSample input, const ReverbSettings& settings) {
-    render(&input.left, &input.right, 1, settings, false);
-    return input;
-}
-
-void Reverb::process_block(std::span<float> left, std::span<float> right,
-                           const ReverbSettings& settings) {
-    render(left.data(), right.data(), std::min(left.size(), right.size()), settings, false);
+    const StereoSample wet = process_wet(input, settings);
+    // A mix that is not finite leaves the signal dry.
+    const float mix = unit_or(settings.mix, 0.0f);
+    return {input.left + (wet.left - input.left) * mix,
+            input.right + (wet.right - input.right) * mix};
 }
 
 } // namespace kelvar_dsp::effects

@@ -71,16 +71,29 @@ private:
     // damp falls due at most this often.
     static constexpr std::size_t kLongestRun = HallReverb::kLongestBlock;
 
-    // The slot's step over count samples in place, wet only or mixed.
-    void render(float* left, float* right, std::size_t count, const ReverbSettings& settings,
-                bool wet_only);
     // The settings' glide, the fades and any configuration or restart due at
     // the first sample of a run.
     void begin_sample(const ReverbSettings& settings, std::uint8_t selected);
     // How many samples from here on can run as one.
     std::size_t run_length(std::size_t remaining, std::uint8_t selected) const;
     StereoSample predelayed(float left, float right);
+    // predelayed() on each pair in turn.
+    void predelay_run(const float* left, const float* right, float* fed_left, float* fed_right,
+                      std::size_t length);
+    // Only the selected algorithm running, at full input gain.
+    bool steady(std::uint8_t selected) const;
+    // A run in that state after its first sample's begin_sample.
+    void run_steady(float* left, float* right, std::size_t length, const ReverbSettings& settings,
+                    std::uint8_t selected, float width, float mix);
+    // One sample's glide of size or damp towards its setting.
+    void glide(float& value, float setting) const;
+    StereoSample run_algorithm(std::uint8_t algorithm, float left, float right);
     void run_algorithm(std::uint8_t algorithm, std::span<float> left, std::span<float> right);
+    // A faded-out algorithm's tail that stays below the silence level for
+    // long enough stops.
+    void count_silence(std::uint8_t algorithm, std::uint8_t selected, float gain, float left,
+                       float right);
+    static StereoSample widened(StereoSample wet, float width);
     void clear_algorithm(std::uint8_t algorithm);
 
     float sample_rate_;

@@ -78,8 +78,39 @@ void RoomReverb::configure(float size, float damp) {
 }
 
 StereoSample RoomReverb::process(float left, float right) {
-    process_run(&left, &right, 1);
-    return {left, right};
+    const float mono = (left + right) / 2.0f;
+    Lanes read{};
+    for (int k = 0; k < kCombCount; ++k) {
+        read[k] = storage_[starts_[k] + positions_[k]];
+    }
+    Lanes feedback{};
+    for (int k = 0; k < kCombCount; ++k) {
+        damping_states_[k] =
+            dsp::flush_to_zero((1.0f - damping_) * read[k] + damping_ * damping_states_[k]);
+        feedback[k] = dsp::flush_to_zero(
+            gains_[k] * (blends_[k] * read[k] + (1.0f - blends_[k]) * damping_states_[k]) + mono);
+    }
+    for (int k = 0; k < kCombCount; ++k) {
+        storage_[starts_[k] + positions_[k]] = feedback[k];
+    }
+    for (int k = 0; k < kCombCount; ++k) {
+        const std::uint32_t next = positions_[k] + 1;
+        positions_[k] = next == lengths_[k] ? 0 : next;
+    }
+
+    float left_sum = 0.0f;
+    float right_sum = 0.0f;
+    for (int k = 0; k < kCombsPerSide; ++k) {
+        left_sum += read[k];
+        right_sum += read[kCombsPerSide + k];
+    }
+    for (int i = 0; i < kAllPassesPerSide; ++i) {
+        left_sum = all_passes_[i].process_room(left_sum);
+    }
+    for (int i = kAllPassesPerSide; i < 2 * kAllPassesPerSide; ++i) {
+        right_sum = all_passes_[i].process_room(right_sum);
+    }
+    return {left_sum * gain_, right_sum * gain_};
 }
 
 void RoomReverb::process_block(std::span<float> left, std::span<float> right) {
