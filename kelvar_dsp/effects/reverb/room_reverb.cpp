@@ -122,66 +122,112 @@ void RoomReverb::process_block(std::span<float> left, std::span<float> right) {
 }
 
 void RoomReverb::process_run(float* left, float* right, std::size_t count) {
-    // Every comb is longer than the run, so its reads for the whole run come
-    // from before it: they are gathered first, sample by sample.
-    alignas(16) float read[kLongestBlock][kCombCount];
+    using dsp::lanes::Lanes;
+    // Every comb is at least a run long, so its reads for the whole run come
+    // from before it: one or two stretches of its ring, gathered first. Comb
+    // k's samples lie along row k, padded to a multiple of four samples.
+    constexpr std::size_t kPadded = (kLongestBlock + 3) / 4 * 4;
+    alignas(16) float read[kCombCount][kPadded];
     for (int k = 0; k < kCombCount; ++k) {
         const float* const ring = &storage_[starts_[k]];
-        const std::uint32_t length = lengths_[k];
-        std::uint32_t position = positions_[k];
-        for (std::size_t n = 0; n < count; ++n) {
-            read[n][k] = ring[position];
-            position = position + 1 == length ? 0 : position + 1;
-        }
+        const std::size_t before_wrap = std::min<std::size_t>(count, lengths_[k] - positions_[k]);
+        std::copy_n(ring + positions_[k], before_wrap, &read[k][0]);
+        std::copy_n(ring, count - before_wrap, &read[k][before_wrap]);
+        std::fill(&read[k][count], &read[k][(count + 3) / 4 * 4], 0.0f);
     }
 
     // Damping s = (1 - t) r + t s, then G (b r + (1 - b) s) + mono is
-    // stored, four combs to a register.
-    using dsp::lanes::Lanes;
+    // stored, four combs to a register, the four registers' recursions side
+    // by side, four samples turned at a time.
     constexpr int kGroups = kCombCount / 4;
     const Lanes damping = dsp::lanes::splat(damping_);
     const Lanes keep = dsp::lanes::splat(1.0f - damping_);
     const Lanes one = dsp::lanes::splat(1.0f);
     Lanes gains[kGroups];
     Lanes blends[kGroups];
+    Lanes unblended[kGroups];
     Lanes states[kGroups];
     for (int g = 0; g < kGroups; ++g) {
-        gains[g] = _mm_loadu_ps(&gains_[4 * g]);
-        blends[g] = _mm_loadu_ps(&blends_[4 * g]);
-        states[g] = _mm_loadu_ps(&damping_states_[4 * g]);
+        gains[g] = _mm_load_ps(&gains_[4 * g]);
+        blends[g] = _mm_load_ps(&blends_[4 * g]);
+        unblended[g] = one - blends[g];
+        states[g] = _mm_load_ps(&damping_states_[4 * g]);
     }
-    alignas(16) float feedback[kLongestBlock][kCombCount];
+    alignas(16) float mono[kPadded];
     for (std::size_t n = 0; n < count; ++n) {
-        const Lanes mono = dsp::lanes::splat((left[n] + right[n]) / 2.0f);
+        mono[n] = (left[n] + right[n]) / 2.0f;
+    }
+    alignas(16) float feedback[kCombCount][kPadded];
+    for (std::size_t first = 0; first < count; first += 4) {
+        Lanes r[kGroups][4];
         for (int g = 0; g < kGroups; ++g) {
-            const Lanes r = _mm_load_ps(&read[n][4 * g]);
-            states[g] = dsp::lanes::flush_to_zero(keep * r + damping * states[g]);
-            _mm_store_ps(&feedback[n][4 * g],
-                         dsp::lanes::flush_to_zero(
-                             gains[g] * (blends[g] * r + (one - blends[g]) * states[g]) + mono));
+            for (int j = 0; j < 4; ++j) {
+                r[g][j] = _mm_load_ps(&read[4 * g + j][first]);
+            }
+            _MM_TRANSPOSE4_PS(r[g][0], r[g][1], r[g][2], r[g][3]);
         }
-        // The combs' sums, in comb order from 0.
-        float left_sum = 0.0f;
-        float right_sum = 0.0f;
-        for (int k = 0; k < kCombsPerSide; ++k) {
-            left_sum += read[n][k];
-            right_sum += read[n][kCombsPerSide + k];
+        Lanes f[kGroups][4];
+        const auto step = [&](std::size_t i) {
+            const Lanes m = dsp::lanes::splat(mono[first + i]);
+            for (int g = 0; g < kGroups; ++g) {
+                states[g] = dsp::lanes::flush_to_zero(keep * r[g][i] + damping * states[g]);
+                f[g][i] = dsp::lanes::flush_to_zero(
+                    gains[g] * (blends[g] * r[g][i] + unblended[g] * states[g]) + m);
+            }
+        };
+        if (first + 4 <= count) {
+            step(0);
+            step(1);
+            step(2);
+            step(3);
+        } else {
+            for (std::size_t i = 0; i < 4; ++i) {
+                if (first + i < count) {
+                    step(i);
+                } else {
+                    for (int g = 0; g < kGroups; ++g) {
+                        f[g][i] = r[g][i];
+                    }
+                }
+            }
         }
-        left[n] = left_sum;
-        right[n] = right_sum;
+        for (int g = 0; g < kGroups; ++g) {
+            _MM_TRANSPOSE4_PS(f[g][0], f[g][1], f[g][2], f[g][3]);
+            for (int j = 0; j < 4; ++j) {
+                _mm_store_ps(&feedback[4 * g + j][first], f[g][j]);
+            }
+        }
     }
     for (int g = 0; g < kGroups; ++g) {
-        _mm_storeu_ps(&damping_states_[4 * g], states[g]);
+        _mm_store_ps(&damping_states_[4 * g], states[g]);
     }
     for (int k = 0; k < kCombCount; ++k) {
         float* const ring = &storage_[starts_[k]];
-        const std::uint32_t length = lengths_[k];
-        std::uint32_t position = positions_[k];
-        for (std::size_t n = 0; n < count; ++n) {
-            ring[position] = feedback[n][k];
-            position = position + 1 == length ? 0 : position + 1;
+        const std::size_t before_wrap = std::min<std::size_t>(count, lengths_[k] - positions_[k]);
+        std::copy_n(&feedback[k][0], before_wrap, ring + positions_[k]);
+        std::copy_n(&feedback[k][before_wrap], count - before_wrap, ring);
+        positions_[k] = before_wrap < count ? static_cast<std::uint32_t>(count - before_wrap)
+                                            : positions_[k] + static_cast<std::uint32_t>(count);
+        if (positions_[k] == lengths_[k]) {
+            positions_[k] = 0;
         }
-        positions_[k] = position;
+    }
+
+    // The combs' sums in comb order from 0, four samples at a time.
+    for (std::size_t first = 0; first < count; first += 4) {
+        Lanes left_sum = _mm_setzero_ps();
+        Lanes right_sum = _mm_setzero_ps();
+        for (int k = 0; k < kCombsPerSide; ++k) {
+            left_sum = left_sum + _mm_load_ps(&read[k][first]);
+            right_sum = right_sum + _mm_load_ps(&read[kCombsPerSide + k][first]);
+        }
+        alignas(16) float sums[2][4];
+        _mm_store_ps(sums[0], left_sum);
+        _mm_store_ps(sums[1], right_sum);
+        for (std::size_t i = 0; i < std::min<std::size_t>(4, count - first); ++i) {
+            left[first + i] = sums[0][i];
+            right[first + i] = sums[1][i];
+        }
     }
 
     for (int i = 0; i < kAllPassesPerSide; ++i) {
