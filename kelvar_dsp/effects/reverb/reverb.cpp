@@ -263,14 +263,20 @@ bool Reverb::steady(std::uint8_t selected) const {
     return true;
 }
 
-void Reverb::glide(float& value, float setting) const {
-    // A setting that is not finite holds the value; one at which the glide
-    // no longer moves it leaves it where it is.
+void Reverb::glide(float& value, float setting, std::size_t steps) const {
+    // A setting that is not finite holds the value.
     if (!std::isfinite(setting)) {
         return;
     }
     const float target = std::min(std::max(setting, 0.0f), 1.0f);
-    value += (target - value) * smoothing_coefficient_;
+    for (std::size_t n = 0; n < steps; ++n) {
+        const float next = value + (target - value) * smoothing_coefficient_;
+        // Once a step leaves the value where it is, so do all the others.
+        if (next == value) {
+            return;
+        }
+        value = next;
+    }
 }
 
 void Reverb::predelay_run(const float* left, const float* right, float* fed_left, float* fed_right,
@@ -307,10 +313,8 @@ void Reverb::run_steady(float* left, float* right, std::size_t length,
                         float mix) {
     // Only the selected algorithm runs, at full input gain (x 1 changes no
     // finite sample); the others are stopped and stay at 0.
-    for (std::size_t n = 1; n < length; ++n) {
-        glide(size_, settings.size);
-        glide(damp_, settings.damp);
-    }
+    glide(size_, settings.size, length - 1);
+    glide(damp_, settings.damp, length - 1);
     reconfigure_counter_ += static_cast<std::uint32_t>(length - 1);
     silence_counters_[selected] = 0;
 

@@ -85,8 +85,8 @@ private:
     // A run in that state after its first sample's begin_sample.
     void run_steady(float* left, float* right, std::size_t length, const ReverbSettings& settings,
                     std::uint8_t selected, float width, float mix);
-    // One sample's glide of size or damp towards its setting.
-    void glide(float& value, float setting) const;
+    // `steps` samples' glide of size or damp towards its setting.
+    void glide(float& value, float setting, std::size_t steps) const;
     StereoSample run_algorithm(std::uint8_t algorithm, float left, float right);
     void run_algorithm(std::uint8_t algorithm, std::span<float> left, std::span<float> right);
     // A faded-out algorithm's tail that stays below the silence level for

@@ -9,6 +9,17 @@
 namespace kelvar_dsp::effects {
 
 namespace {
+// A few dozen floats at most: four at a time, no call.
+void copy_floats(const float* from, std::size_t count, float* to) {
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        _mm_storeu_ps(to + i, _mm_loadu_ps(from + i));
+    }
+    for (; i < count; ++i) {
+        to[i] = from[i];
+    }
+}
+
 // Lengths in samples at 44100 Hz.
 constexpr std::array<float, RoomReverb::kCombsPerSide> kLeftCombLengths = {
     1116.0f, 1188.0f, 1277.0f, 1356.0f, 1422.0f, 1491.0f, 1557.0f, 1617.0f};
@@ -131,8 +142,8 @@ void RoomReverb::process_run(float* left, float* right, std::size_t count) {
     for (int k = 0; k < kCombCount; ++k) {
         const float* const ring = &storage_[starts_[k]];
         const std::size_t before_wrap = std::min<std::size_t>(count, lengths_[k] - positions_[k]);
-        std::copy_n(ring + positions_[k], before_wrap, &read[k][0]);
-        std::copy_n(ring, count - before_wrap, &read[k][before_wrap]);
+        copy_floats(ring + positions_[k], before_wrap, &read[k][0]);
+        copy_floats(ring, count - before_wrap, &read[k][before_wrap]);
         std::fill(&read[k][count], &read[k][(count + 3) / 4 * 4], 0.0f);
     }
 
@@ -204,8 +215,8 @@ void RoomReverb::process_run(float* left, float* right, std::size_t count) {
     for (int k = 0; k < kCombCount; ++k) {
         float* const ring = &storage_[starts_[k]];
         const std::size_t before_wrap = std::min<std::size_t>(count, lengths_[k] - positions_[k]);
-        std::copy_n(&feedback[k][0], before_wrap, ring + positions_[k]);
-        std::copy_n(&feedback[k][before_wrap], count - before_wrap, ring);
+        copy_floats(&feedback[k][0], before_wrap, ring + positions_[k]);
+        copy_floats(&feedback[k][before_wrap], count - before_wrap, ring);
         positions_[k] = before_wrap < count ? static_cast<std::uint32_t>(count - before_wrap)
                                             : positions_[k] + static_cast<std::uint32_t>(count);
         if (positions_[k] == lengths_[k]) {
