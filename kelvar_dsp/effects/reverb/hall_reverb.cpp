@@ -74,8 +74,12 @@ inline Lanes read_four_samples(const DelayLine& line, Lanes delays, Lanes longes
         // s(w - 1) .. s(w + 2) of sample first + i lie w + first - i .. w + first - i + 3
         // back from the write position now.
         const auto back = static_cast<std::size_t>(_mm_cvtsi128_si32(whole)) - first;
-        return interpolate_lanes(t, line.reversed_taps(back - 3), line.reversed_taps(back - 2),
-                                 line.reversed_taps(back - 1), line.reversed_taps(back));
+        // The seven samples the taps span come in two loads: `older` ends
+        // and `newer` starts with the one `back` samples back.
+        const Lanes older = line.reversed_taps(back);
+        const Lanes newer = line.reversed_taps(back - 3);
+        return interpolate_lanes(t, newer, _mm_shuffle_ps(older, newer, _MM_SHUFFLE(2, 1, 3, 2)),
+                                 _mm_shuffle_ps(older, newer, _MM_SHUFFLE(1, 0, 2, 1)), older);
     }
     alignas(16) std::int32_t index[4];
     alignas(16) float fraction[4];
