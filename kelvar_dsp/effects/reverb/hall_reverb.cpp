@@ -303,10 +303,10 @@ void HallReverb::process_run(float* left, float* right, std::size_t count) {
     }
     _mm_store_ps(&damping_states_[0], states[0]);
     _mm_store_ps(&damping_states_[4], states[1]);
-    for (int k = 0; k < kHallLineCount; ++k) {
-        DelayLine& line = lines_[k];
-        for (std::size_t n = 0; n < count; ++n) {
-            line.write(written[n][k]);
+    DelayLine* const lines = lines_.data();
+    for (std::size_t n = 0; n < count; ++n) {
+        for (int k = 0; k < kHallLineCount; ++k) {
+            lines[k].write(written[n][k]);
         }
     }
 }
