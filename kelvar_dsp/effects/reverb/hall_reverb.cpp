@@ -233,11 +233,11 @@ void HallReverb::process_run(float* left, float* right, std::size_t count) {
     // Read positions of every line for each sample, the last repeated up
     // to a multiple of four samples.
     constexpr std::size_t kPadded = kLongestBlock + 3;
-    alignas(16) float positions[kPadded][kHallLineCount];
+    alignas(16) std::array<float, kHallLineCount> positions[kPadded];
+    lfos_.advance_run(count, positions);
     for (std::size_t n = 0; n < count; ++n) {
-        lfos_.advance();
-        _mm_store_ps(&positions[n][0], offsets_low + _mm_load_ps(&lfos_.sine[0]) * depth);
-        _mm_store_ps(&positions[n][4], offsets_high + _mm_load_ps(&lfos_.sine[4]) * depth);
+        _mm_store_ps(&positions[n][0], offsets_low + _mm_load_ps(&positions[n][0]) * depth);
+        _mm_store_ps(&positions[n][4], offsets_high + _mm_load_ps(&positions[n][4]) * depth);
     }
     for (std::size_t n = count; n % 4 != 0; ++n) {
         _mm_store_ps(&positions[n][0], _mm_load_ps(&positions[count - 1][0]));
