@@ -281,8 +281,9 @@ void HallReverb::process_run(float* left, float* right, std::size_t count) {
     const Lanes gains[2] = {_mm_load_ps(&gains_[0]), _mm_load_ps(&gains_[4])};
     const Lanes blends[2] = {_mm_load_ps(&blends_[0]), _mm_load_ps(&blends_[4])};
     Lanes states[2] = {_mm_load_ps(&damping_states_[0]), _mm_load_ps(&damping_states_[4])};
-    const float gain = gain_;
+    const Lanes output_gain = dsp::lanes::splat(gain_);
     alignas(16) float written[kLongestBlock][kHallLineCount];
+    alignas(16) float outputs[kLongestBlock][4];
     for (std::size_t n = 0; n < count; ++n) {
         Lanes mixed[2];
         for (int group = 0; group < 2; ++group) {
@@ -298,8 +299,12 @@ void HallReverb::process_run(float* left, float* right, std::size_t count) {
         _mm_store_ps(&written[n][4],
                      dsp::lanes::flush_to_zero(mixed[1] * scale +
                                                input_scale * dsp::lanes::splat(right[n])));
-        left[n] = dsp::lanes::lane1(mixed[0]) * kMixScale * gain;
-        right[n] = dsp::lanes::lane2(mixed[0]) * kMixScale * gain;
+        // Lines 1 and 2 are the outputs.
+        _mm_store_ps(outputs[n], mixed[0] * scale * output_gain);
+    }
+    for (std::size_t n = 0; n < count; ++n) {
+        left[n] = outputs[n][1];
+        right[n] = outputs[n][2];
     }
     _mm_store_ps(&damping_states_[0], states[0]);
     _mm_store_ps(&damping_states_[4], states[1]);
