@@ -2,6 +2,7 @@
 
 #include "kelvar_dsp/effects/reverb/reverb_decay.hpp"
 #include "kelvar_dsp/effects/reverb/reverb_lengths.hpp"
+#include "kelvar_dsp/effects/reverb/reverb_reads_ahead.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -125,7 +126,7 @@ float PlateReverb::tap_sum(const PlateTapSet& taps, const TankLines& lines, std:
     float sum = 0.0f;
     for (const PlateTap& tap : taps) {
         const DelayLine& line = *lines[tap.line];
-        sum += tap.sign * line.read_at(tap_back(tap, line) - ahead);
+        sum += tap.sign * read_at_ahead(line, tap_back(tap, line), ahead);
     }
     return sum;
 }
@@ -174,7 +175,25 @@ void PlateReverb::process_run(float* left, float* right, std::size_t count) {
     const TankLines lines{&left_tank_.plain_line(0),  &left_tank_.plain_line(1),
                           &left_tank_.plain_line(2),  &right_tank_.plain_line(0),
                           &right_tank_.plain_line(1), &right_tank_.plain_line(2)};
-    for (std::size_t n = 0; n < count; ++n) {
+    std::size_t n = 0;
+    // Four samples at a time: each tap's four reads are neighbours.
+    using dsp::lanes::Lanes;
+    const Lanes tap_scale = dsp::lanes::splat(kTapScale);
+    const Lanes gain = dsp::lanes::splat(gain_);
+    const auto four_taps = [&](const PlateTapSet& taps) {
+        Lanes sum = _mm_setzero_ps();
+        for (const PlateTap& tap : taps) {
+            const DelayLine& line = *lines[tap.line];
+            sum = sum +
+                  dsp::lanes::splat(tap.sign) * read_at_four_ahead(line, tap_back(tap, line), n);
+        }
+        return tap_scale * sum * gain;
+    };
+    for (; n + 4 <= count; n += 4) {
+        _mm_storeu_ps(left + n, four_taps(left_taps_));
+        _mm_storeu_ps(right + n, four_taps(right_taps_));
+    }
+    for (; n < count; ++n) {
         left[n] = kTapScale * tap_sum(left_taps_, lines, n) * gain_;
         right[n] = kTapScale * tap_sum(right_taps_, lines, n) * gain_;
     }

@@ -2,6 +2,7 @@
 
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/effects/reverb/reverb_lengths.hpp"
+#include "kelvar_dsp/effects/reverb/reverb_reads_ahead.hpp"
 
 #include <algorithm>
 
@@ -90,8 +91,12 @@ float read_ahead(const DelayLine& line, float delay_samples, std::size_t ahead) 
 } // namespace
 
 void PlateTank::outputs_ahead(float* outputs, std::size_t count) const {
-    for (std::size_t n = 0; n < count; ++n) {
-        outputs[n] = plain_lines_[2].read_at(delay_2_length_ - n);
+    std::size_t n = 0;
+    for (; n + 4 <= count; n += 4) {
+        _mm_storeu_ps(outputs + n, read_at_four_ahead(plain_lines_[2], delay_2_length_, n));
+    }
+    for (; n < count; ++n) {
+        outputs[n] = read_at_ahead(plain_lines_[2], delay_2_length_, n);
     }
 }
 
@@ -107,10 +112,17 @@ void PlateTank::process_run(const float* x, const float* modulation_samples, std
     const float modulated_read = static_cast<float>(modulated_all_pass_length_ - 1);
     for (std::size_t n = 0; n < count; ++n) {
         r1[n] = read_ahead(modulated_all_pass_line_, modulated_read + modulation_samples[n], n);
-        r2[n] = delay_line_1.read_at(delay_1_length_ - n);
-        r3[n] = all_pass_line.read_at(all_pass_length_ - n);
     }
-    output_ = delay_line_2.read_at(delay_2_length_ - (count - 1));
+    std::size_t n = 0;
+    for (; n + 4 <= count; n += 4) {
+        _mm_storeu_ps(&r2[n], read_at_four_ahead(delay_line_1, delay_1_length_, n));
+        _mm_storeu_ps(&r3[n], read_at_four_ahead(all_pass_line, all_pass_length_, n));
+    }
+    for (; n < count; ++n) {
+        r2[n] = read_at_ahead(delay_line_1, delay_1_length_, n);
+        r3[n] = read_at_ahead(all_pass_line, all_pass_length_, n);
+    }
+    output_ = read_at_ahead(delay_line_2, delay_2_length_, count - 1);
 
     // Modulated all-pass, g = -0.7, read its length plus the excursion back.
     for (std::size_t n = 0; n < count; ++n) {
