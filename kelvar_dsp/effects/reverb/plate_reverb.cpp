@@ -217,8 +217,9 @@ void PlateReverb::process_run(float* left, float* right, std::size_t count) {
         left_modulation[n] = lfo_.sine[0] * excursion_;
         right_modulation[n] = lfo_.cosine[0] * excursion_;
     }
-    left_tank_.process_run(left_inputs.data(), left_modulation.data(), count, tank_values_);
-    right_tank_.process_run(right_inputs.data(), right_modulation.data(), count, tank_values_);
+    PlateTank::process_run_pair(left_tank_, right_tank_, left_inputs.data(), right_inputs.data(),
+                                left_modulation.data(), right_modulation.data(), count,
+                                tank_values_);
 }
 
 } // namespace kelvar_dsp::effects

@@ -100,15 +100,12 @@ void PlateTank::outputs_ahead(float* outputs, std::size_t count) const {
     }
 }
 
-void PlateTank::process_run(const float* x, const float* modulation_samples, std::size_t count,
-                            const PlateTankValues& values) {
+void PlateTank::first_stage(const float* x, const float* modulation_samples, std::size_t count,
+                            float* r2, float* r3) {
     DelayLine& delay_line_1 = plain_lines_[0];
-    DelayLine& all_pass_line = plain_lines_[1];
-    DelayLine& delay_line_2 = plain_lines_[2];
+    const DelayLine& all_pass_line = plain_lines_[1];
     // Every line is longer than the run: all reads come before the writes.
     std::array<float, kLongestRun> r1;
-    std::array<float, kLongestRun> r2;
-    std::array<float, kLongestRun> r3;
     const float modulated_read = static_cast<float>(modulated_all_pass_length_ - 1);
     for (std::size_t n = 0; n < count; ++n) {
         r1[n] = read_ahead(modulated_all_pass_line_, modulated_read + modulation_samples[n], n);
@@ -122,7 +119,7 @@ void PlateTank::process_run(const float* x, const float* modulation_samples, std
         r2[n] = read_at_ahead(delay_line_1, delay_1_length_, n);
         r3[n] = read_at_ahead(all_pass_line, all_pass_length_, n);
     }
-    output_ = read_at_ahead(delay_line_2, delay_2_length_, count - 1);
+    output_ = read_at_ahead(plain_lines_[2], delay_2_length_, count - 1);
 
     // Modulated all-pass, g = -0.7, read its length plus the excursion back.
     for (std::size_t n = 0; n < count; ++n) {
@@ -130,20 +127,51 @@ void PlateTank::process_run(const float* x, const float* modulation_samples, std
         modulated_all_pass_line_.write(dsp::flush_to_zero(q1));
         delay_line_1.write(dsp::flush_to_zero(r1[n] - kModulatedAllPassCoefficient * q1));
     }
+}
 
-    // Damping s = (1 - m) r + m s, then u = h (blend r + (1 - blend) s).
-    float state = damping_state_;
-    const float damping = values.damping;
-    const float keep = 1.0f - values.damping;
+void PlateTank::second_stage(const float* r2, const float* r3, const float* states,
+                             std::size_t count, const PlateTankValues& values) {
+    DelayLine& all_pass_line = plain_lines_[1];
+    DelayLine& delay_line_2 = plain_lines_[2];
+    // u = h (blend r + (1 - blend) s), then the second all-pass and delay 2.
     const float coefficient = all_pass_coefficient_;
     for (std::size_t n = 0; n < count; ++n) {
-        state = dsp::flush_to_zero(keep * r2[n] + damping * state);
-        const float u = values.decay * (values.blend * r2[n] + (1.0f - values.blend) * state);
+        const float u = values.decay * (values.blend * r2[n] + (1.0f - values.blend) * states[n]);
         const float q3 = u + coefficient * r3[n];
         all_pass_line.write(dsp::flush_to_zero(q3));
         delay_line_2.write(dsp::flush_to_zero(r3[n] - coefficient * q3));
     }
-    damping_state_ = state;
+}
+
+void PlateTank::process_run_pair(PlateTank& first, PlateTank& second, const float* first_x,
+                                 const float* second_x, const float* first_modulation,
+                                 const float* second_modulation, std::size_t count,
+                                 const PlateTankValues& values) {
+    std::array<float, kLongestRun> first_r2;
+    std::array<float, kLongestRun> first_r3;
+    std::array<float, kLongestRun> second_r2;
+    std::array<float, kLongestRun> second_r3;
+    first.first_stage(first_x, first_modulation, count, first_r2.data(), first_r3.data());
+    second.first_stage(second_x, second_modulation, count, second_r2.data(), second_r3.data());
+
+    // Damping s = (1 - m) r + m s: the two halves' recursions side by side.
+    const float damping = values.damping;
+    const float keep = 1.0f - values.damping;
+    float first_state = first.damping_state_;
+    float second_state = second.damping_state_;
+    std::array<float, kLongestRun> first_states;
+    std::array<float, kLongestRun> second_states;
+    for (std::size_t n = 0; n < count; ++n) {
+        first_state = dsp::flush_to_zero(keep * first_r2[n] + damping * first_state);
+        second_state = dsp::flush_to_zero(keep * second_r2[n] + damping * second_state);
+        first_states[n] = first_state;
+        second_states[n] = second_state;
+    }
+    first.damping_state_ = first_state;
+    second.damping_state_ = second_state;
+
+    first.second_stage(first_r2.data(), first_r3.data(), first_states.data(), count, values);
+    second.second_stage(second_r2.data(), second_r3.data(), second_states.data(), count, values);
 }
 
 void PlateTank::clear() {

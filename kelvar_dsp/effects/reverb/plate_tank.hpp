@@ -50,9 +50,12 @@ public:
     // samples off its length; every line is read before it is written.
     void process(float x, float modulation_samples, const PlateTankValues& values);
 
-    // process() on each sample in turn, at most longest_run() of them.
-    void process_run(const float* x, const float* modulation_samples, std::size_t count,
-                     const PlateTankValues& values);
+    // process() on each sample of both halves in turn (the first half's
+    // sample before the second's), at most longest_run() of them.
+    static void process_run_pair(PlateTank& first, PlateTank& second, const float* first_x,
+                                 const float* second_x, const float* first_modulation,
+                                 const float* second_modulation, std::size_t count,
+                                 const PlateTankValues& values);
     // The longest run: no read in it reaches a sample written in it.
     std::size_t longest_run() const;
     // output() after each of the next `count` samples (at most
@@ -76,6 +79,13 @@ public:
     std::uint64_t delay_2_length() const { return delay_2_length_; }
 
 private:
+    // A run before the damping (reads, the modulated all-pass, delay 1;
+    // delay 1's and the all-pass's reads into r2 and r3), and after it.
+    void first_stage(const float* x, const float* modulation_samples, std::size_t count, float* r2,
+                     float* r3);
+    void second_stage(const float* r2, const float* r3, const float* states, std::size_t count,
+                      const PlateTankValues& values);
+
     static constexpr float kModulatedAllPassCoefficient = -0.7f;
     // Until the first configuration.
     static constexpr float kInitialAllPassCoefficient = 0.5f;
