@@ -3,6 +3,7 @@
 #include "kelvar_dsp/dsp/float_lanes.hpp"
 #include "kelvar_dsp/effects/delay_line_lanes.hpp"
 #include "kelvar_dsp/effects/reverb/reverb_lengths.hpp"
+#include "kelvar_dsp/effects/reverb/reverb_reads_ahead.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -54,44 +55,6 @@ void hadamard8(Lanes& low, Lanes& high) {
     low = sum;
 }
 
-// One line's four-point reads for four samples in a row, lane i the read
-// of the sample `first + i` samples after the line's next write (before
-// that sample's write), while the writes in between have not happened yet:
-// exactly what DelayLine::read gives then, as long as every tap is older
-// than the samples in between. Where the four reads share their whole
-// delay, each tap of the four lies one sample after the other's in the
-// line, and four loads fetch them all.
-inline Lanes read_four_samples(const DelayLine& line, Lanes delays, Lanes longest,
-                               std::size_t first) {
-    using namespace dsp::lanes;
-    // max(1, NaN) is 1, as in DelayLine::clamp_delay.
-    const Lanes d = std_min(std_max(splat(1.0f), delays), longest);
-    // d >= 1 and far below 2^31: truncation is floor.
-    const __m128i whole = _mm_cvttps_epi32(d);
-    const Lanes t = d - _mm_cvtepi32_ps(whole);
-    const __m128i same = _mm_cmpeq_epi32(whole, _mm_shuffle_epi32(whole, 0));
-    if (_mm_movemask_ps(_mm_castsi128_ps(same)) == 0xF) {
-        // s(w - 1) .. s(w + 2) of sample first + i lie w + first - i .. w + first - i + 3
-        // back from the write position now.
-        const auto back = static_cast<std::size_t>(_mm_cvtsi128_si32(whole)) - first;
-        // The seven samples the taps span come in two loads: `older` ends
-        // and `newer` starts with the one `back` samples back.
-        const Lanes older = line.reversed_taps(back);
-        const Lanes newer = line.reversed_taps(back - 3);
-        return interpolate_lanes(t, newer, _mm_shuffle_ps(older, newer, _MM_SHUFFLE(2, 1, 3, 2)),
-                                 _mm_shuffle_ps(older, newer, _MM_SHUFFLE(1, 0, 2, 1)), older);
-    }
-    alignas(16) std::int32_t index[4];
-    alignas(16) float fraction[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(index), whole);
-    _mm_store_ps(fraction, t);
-    alignas(16) float read[4];
-    for (std::size_t i = 0; i < 4; ++i) {
-        const std::array<float, 4> s = line.taps(static_cast<std::size_t>(index[i]) - first - i);
-        read[i] = DelayLine::interpolate(fraction[i], s[0], s[1], s[2], s[3]);
-    }
-    return _mm_load_ps(read);
-}
 } // namespace
 
 std::array<std::uint64_t, kHallLineCount> hall_line_lengths(float sample_rate_hz) {
@@ -256,13 +219,13 @@ void HallReverb::process_run(float* left, float* right, std::size_t count) {
             Lanes p3 = _mm_load_ps(&positions[first + 3][k]);
             _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
             Lanes y0 =
-                read_four_samples(lines_[k], p0, _mm_shuffle_ps(longest, longest, 0x00), first);
+                read_four_ahead(lines_[k], p0, _mm_shuffle_ps(longest, longest, 0x00), first);
             Lanes y1 =
-                read_four_samples(lines_[k + 1], p1, _mm_shuffle_ps(longest, longest, 0x55), first);
+                read_four_ahead(lines_[k + 1], p1, _mm_shuffle_ps(longest, longest, 0x55), first);
             Lanes y2 =
-                read_four_samples(lines_[k + 2], p2, _mm_shuffle_ps(longest, longest, 0xAA), first);
+                read_four_ahead(lines_[k + 2], p2, _mm_shuffle_ps(longest, longest, 0xAA), first);
             Lanes y3 =
-                read_four_samples(lines_[k + 3], p3, _mm_shuffle_ps(longest, longest, 0xFF), first);
+                read_four_ahead(lines_[k + 3], p3, _mm_shuffle_ps(longest, longest, 0xFF), first);
             _MM_TRANSPOSE4_PS(y0, y1, y2, y3);
             read[first][group] = y0;
             read[first + 1][group] = y1;

@@ -78,18 +78,6 @@ std::size_t PlateTank::longest_run() const {
                                               delay_1_length_, all_pass_length_, delay_2_length_}));
 }
 
-namespace {
-// DelayLine::read for the sample `ahead` samples after the line's next
-// write, read before that sample's write, while the writes in between have
-// not happened yet: as long as every tap is older than those samples.
-float read_ahead(const DelayLine& line, float delay_samples, std::size_t ahead) {
-    const float d = DelayLine::clamp_delay(delay_samples, line.longest_delay());
-    const auto whole = static_cast<std::size_t>(d);
-    const std::array<float, 4> s = line.taps(whole - ahead);
-    return DelayLine::interpolate(d - static_cast<float>(whole), s[0], s[1], s[2], s[3]);
-}
-} // namespace
-
 void PlateTank::outputs_ahead(float* outputs, std::size_t count) const {
     std::size_t n = 0;
     for (; n + 4 <= count; n += 4) {
