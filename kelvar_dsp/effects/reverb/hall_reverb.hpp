@@ -28,7 +28,7 @@ class HallReverb {
 public:
     static constexpr int kAllPassesPerSide = 4;
     // The most samples process_block takes at once.
-    static constexpr std::size_t kLongestBlock = 32;
+    static constexpr std::size_t kLongestBlock = 64;
 
     explicit HallReverb(float sample_rate_hz);
 

@@ -35,7 +35,7 @@ class PlateTank {
 public:
     static constexpr int kPlainLineCount = 3;
     // The most samples process_run takes at once.
-    static constexpr std::size_t kLongestRun = 32;
+    static constexpr std::size_t kLongestRun = 64;
 
     // Lengths of the modulated all-pass, delay 1, all-pass and delay 2 in
     // samples at 29761 Hz; the modulated all-pass holds `extra_capacity`

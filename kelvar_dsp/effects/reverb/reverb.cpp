@@ -178,8 +178,7 @@ void Reverb::begin_sample(const ReverbSettings& settings, std::uint8_t selected)
 
     if (++reconfigure_counter_ >= kReconfigurePeriod) {
         reconfigure_counter_ = 0;
-        if (std::fabs(size_ - configured_size_) > kReconfigureThreshold ||
-            std::fabs(damp_ - configured_damp_) > kReconfigureThreshold) {
+        if (reconfiguration_due()) {
             configured_size_ = size_;
             configured_damp_ = damp_;
             for (std::uint8_t a = 0; a < kAlgorithmCount; ++a) {
@@ -191,13 +190,35 @@ void Reverb::begin_sample(const ReverbSettings& settings, std::uint8_t selected)
     }
 }
 
-std::size_t Reverb::run_length(std::size_t remaining, std::uint8_t selected) const {
+bool Reverb::reconfiguration_due() const {
+    return std::fabs(size_ - configured_size_) > kReconfigureThreshold ||
+           std::fabs(damp_ - configured_damp_) > kReconfigureThreshold;
+}
+
+bool Reverb::settled(float value, float setting) const {
+    return !std::isfinite(setting) ||
+           value + (std::min(std::max(setting, 0.0f), 1.0f) - value) * smoothing_coefficient_ ==
+               value;
+}
+
+void Reverb::count_towards_look(std::size_t samples) {
+    reconfigure_counter_ =
+        static_cast<std::uint32_t>((reconfigure_counter_ + samples) % kReconfigurePeriod);
+}
+
+std::size_t Reverb::run_length(std::size_t remaining, std::uint8_t selected,
+                               const ReverbSettings& settings) const {
     // The first sample of a run may configure, clear or start an algorithm;
     // the others only glide. A look at size and damp is due after
-    // kReconfigurePeriod - counter more samples, and a fading tail may stop
-    // at the earliest once its silence counter reaches the limit.
-    std::size_t length =
-        std::min<std::size_t>({remaining, kLongestRun, kReconfigurePeriod - reconfigure_counter_});
+    // kReconfigurePeriod - counter more samples; while size and damp hold
+    // still and the look would find nothing to do, it need not end the run.
+    // A fading tail may stop at the earliest once its silence counter
+    // reaches the limit.
+    const bool look_changes_nothing =
+        settled(size_, settings.size) && settled(damp_, settings.damp) && !reconfiguration_due();
+    std::size_t length = std::min<std::size_t>(
+        {remaining, kLongestRun,
+         look_changes_nothing ? kLongestRun : kReconfigurePeriod - reconfigure_counter_});
     for (std::uint8_t a = 0; a < kAlgorithmCount; ++a) {
         if (a != selected && active_[a]) {
             length = std::min<std::size_t>(length, silence_counters_[a] < silence_limit_
@@ -315,7 +336,7 @@ void Reverb::run_steady(float* left, float* right, std::size_t length,
     // finite sample); the others are stopped and stay at 0.
     glide(size_, settings.size, length - 1);
     glide(damp_, settings.damp, length - 1);
-    reconfigure_counter_ += static_cast<std::uint32_t>(length - 1);
+    count_towards_look(length - 1);
     silence_counters_[selected] = 0;
 
     std::array<float, kLongestRun> input_left;
@@ -346,7 +367,7 @@ void Reverb::process_block(std::span<float> left, std::span<float> right,
 
     for (std::size_t done = 0; done < count;) {
         begin_sample(settings, selected);
-        const std::size_t length = run_length(count - done, selected);
+        const std::size_t length = run_length(count - done, selected, settings);
         float* const dry_left = left.data() + done;
         float* const dry_right = right.data() + done;
         if (steady(selected)) {
@@ -368,7 +389,7 @@ void Reverb::process_block(std::span<float> left, std::span<float> right,
                                      : std::max(gain - algorithm_fade_step_, 0.0f);
                 gains[a][n] = gain;
             }
-            ++reconfigure_counter_;
+            count_towards_look(1);
         }
 
         std::array<float, kLongestRun> fed_left;

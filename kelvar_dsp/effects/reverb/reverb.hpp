@@ -67,15 +67,17 @@ public:
     const PlateReverb& plate() const { return plate_; }
 
 private:
-    // The most samples one run of the networks takes: a look at size and
-    // damp falls due at most this often.
+    // The most samples one run of the networks takes.
     static constexpr std::size_t kLongestRun = HallReverb::kLongestBlock;
+    static_assert(RoomReverb::kLongestBlock >= kLongestRun &&
+                  PlateTank::kLongestRun >= kLongestRun);
 
     // The settings' glide, the fades and any configuration or restart due at
     // the first sample of a run.
     void begin_sample(const ReverbSettings& settings, std::uint8_t selected);
     // How many samples from here on can run as one.
-    std::size_t run_length(std::size_t remaining, std::uint8_t selected) const;
+    std::size_t run_length(std::size_t remaining, std::uint8_t selected,
+                           const ReverbSettings& settings) const;
     StereoSample predelayed(float left, float right);
     // predelayed() on each pair in turn.
     void predelay_run(const float* left, const float* right, float* fed_left, float* fed_right,
@@ -87,6 +89,13 @@ private:
                     std::uint8_t selected, float width, float mix);
     // `steps` samples' glide of size or damp towards its setting.
     void glide(float& value, float setting, std::size_t steps) const;
+    // Whether a glide step leaves the value where it is.
+    bool settled(float value, float setting) const;
+    // The look at size and damp every kReconfigurePeriod samples; true
+    // where it would configure.
+    bool reconfiguration_due() const;
+    // Counts one sample towards the next look, which is known to change nothing.
+    void count_towards_look(std::size_t samples);
     StereoSample run_algorithm(std::uint8_t algorithm, float left, float right);
     void run_algorithm(std::uint8_t algorithm, std::span<float> left, std::span<float> right);
     // A faded-out algorithm's tail that stays below the silence level for

@@ -1,5 +1,6 @@
 #include "kelvar_dsp/dsp/xorshift32.hpp"
 #include "kelvar_dsp/effects/reverb/reverb.hpp"
+#include "kelvar_dsp/effects/reverb/testing/plain_network_match.hpp"
 #include "kelvar_dsp/effects/testing_stored_rendering.hpp"
 
 #include <algorithm>
@@ -120,6 +121,45 @@ TEST(Reverb, BlocksRunExactlyAsOneSampleAtATime) {
                           std::bit_cast<std::uint32_t>(expected.right))
                     << fs << " segment " << s << " sample " << n;
             }
+        }
+    }
+}
+
+// With size and damp holding still, runs go on past the looks at them: a
+// long stretch of each algorithm in turn, both fresh and with the others'
+// tails still ringing, block by block against one sample at a time.
+TEST(Reverb, BlocksMatchOneSampleAtATimeWhileSizeAndDampHoldStill) {
+    const std::size_t lengths[] = {64, 200, 61, 1, 128, 37};
+    Reverb by_sample(48000.0f);
+    Reverb by_block(48000.0f);
+    dsp::Xorshift32 noise{0x51ed270bu};
+    std::size_t block = 0;
+    for (const std::uint8_t algorithm : {1, 0, 2, 1}) {
+        const ReverbSettings settings{
+            .size = 0.5f, .damp = 0.4f, .width = 1.0f, .mix = 1.0f, .algorithm = algorithm};
+        for (int start = 0; start < 12000; ++block) {
+            const std::size_t length = lengths[block % std::size(lengths)];
+            if (block % 50 == 7) {
+                by_sample.set_predelay(0.001f * static_cast<float>(block % 13));
+                by_block.set_predelay(0.001f * static_cast<float>(block % 13));
+            }
+            std::vector<float> left(length);
+            std::vector<float> right(length);
+            for (std::size_t n = 0; n < length; ++n) {
+                left[n] = 0.5f * noise_sample(noise);
+                right[n] = 0.5f * noise_sample(noise);
+            }
+            std::vector<float> expected_left(length);
+            std::vector<float> expected_right(length);
+            for (std::size_t n = 0; n < length; ++n) {
+                const StereoSample out = by_sample.process({left[n], right[n]}, settings);
+                expected_left[n] = out.left;
+                expected_right[n] = out.right;
+            }
+            by_block.process_block(left, right, settings);
+            ASSERT_EQ(left, expected_left) << int{algorithm} << " block " << block;
+            ASSERT_EQ(right, expected_right) << int{algorithm} << " block " << block;
+            start += static_cast<int>(length);
         }
     }
 }

@@ -24,7 +24,7 @@ public:
     static constexpr int kCombCount = 2 * kCombsPerSide;
     static constexpr int kAllPassesPerSide = 4;
     // The most samples one pass over the combs takes.
-    static constexpr std::size_t kLongestBlock = 32;
+    static constexpr std::size_t kLongestBlock = 64;
 
     explicit RoomReverb(float sample_rate_hz);
 
