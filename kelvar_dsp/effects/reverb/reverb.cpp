@@ -381,8 +381,8 @@ void Reverb::process_block(std::span<float> left, std::span<float> right,
             gains[a][0] = algorithm_gains_[a];
         }
         for (std::size_t n = 1; n < length; ++n) {
-            size_ += (unit_or(settings.size, size_) - size_) * smoothing_coefficient_;
-            damp_ += (unit_or(settings.damp, damp_) - damp_) * smoothing_coefficient_;
+            glide(size_, settings.size, 1);
+            glide(damp_, settings.damp, 1);
             for (std::uint8_t a = 0; a < kAlgorithmCount; ++a) {
                 float& gain = algorithm_gains_[a];
                 gain = a == selected ? std::min(gain + algorithm_fade_step_, 1.0f)
@@ -392,15 +392,21 @@ void Reverb::process_block(std::span<float> left, std::span<float> right,
             count_towards_look(1);
         }
 
+        std::array<float, kLongestRun> input_left;
+        std::array<float, kLongestRun> input_right;
+        for (std::size_t n = 0; n < length; ++n) {
+            input_left[n] = dsp::finite_or_zero(dry_left[n]);
+            input_right[n] = dsp::finite_or_zero(dry_right[n]);
+        }
         std::array<float, kLongestRun> fed_left;
         std::array<float, kLongestRun> fed_right;
+        predelay_run(input_left.data(), input_right.data(), fed_left.data(), fed_right.data(),
+                     length);
+
+        // The gain scales only what enters an algorithm: a faded-out
+        // algorithm's tail rings out at full level.
         std::array<float, kLongestRun> wet_left;
         std::array<float, kLongestRun> wet_right;
-        for (std::size_t n = 0; n < length; ++n) {
-            wet_left[n] = dsp::finite_or_zero(dry_left[n]);
-            wet_right[n] = dsp::finite_or_zero(dry_right[n]);
-        }
-        predelay_run(wet_left.data(), wet_right.data(), fed_left.data(), fed_right.data(), length);
         for (std::size_t n = 0; n < length; ++n) {
             wet_left[n] = 0.0f;
             wet_right[n] = 0.0f;

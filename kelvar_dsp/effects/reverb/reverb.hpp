@@ -23,7 +23,10 @@ namespace kelvar_dsp::effects {
 // the two read positions over 20 ms.
 //
 // The slot's step mixes dry and wet; the wet step alone (the same samples)
-// is what the editor's echo picture runs on a private instance.
+// is what the editor's echo picture runs on a private instance. The block
+// step gives the one-sample step's samples: it runs the networks over runs
+// of up to 64 samples that share their configuration and fades, reading
+// each line for the whole run before writing it.
 class Reverb {
 public:
     static constexpr std::uint8_t kRoom = 0;
@@ -94,7 +97,8 @@ private:
     // The look at size and damp every kReconfigurePeriod samples; true
     // where it would configure.
     bool reconfiguration_due() const;
-    // Counts one sample towards the next look, which is known to change nothing.
+    // Counts samples towards the next look at size and damp, for a run
+    // whose looks are known to change nothing.
     void count_towards_look(std::size_t samples);
     StereoSample run_algorithm(std::uint8_t algorithm, float left, float right);
     void run_algorithm(std::uint8_t algorithm, std::span<float> left, std::span<float> right);
