@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kelvar_dsp::effects {
 
@@ -329,9 +330,19 @@ void Reverb::predelay_run(const float* left, const float* right, float* fed_left
     }
 }
 
+void Reverb::mix_into(float& left, float& right, StereoSample wet, std::optional<float> mix) {
+    if (!mix) {
+        left = wet.left;
+        right = wet.right;
+        return;
+    }
+    left += (wet.left - left) * *mix;
+    right += (wet.right - right) * *mix;
+}
+
 void Reverb::run_steady(float* left, float* right, std::size_t length,
                         const ReverbSettings& settings, std::uint8_t selected, float width,
-                        float mix) {
+                        std::optional<float> mix) {
     // Only the selected algorithm runs, at full input gain (x 1 changes no
     // finite sample); the others are stopped and stay at 0.
     glide(size_, settings.size, length - 1);
@@ -351,17 +362,24 @@ void Reverb::run_steady(float* left, float* right, std::size_t length,
     run_algorithm(selected, {wet_left.data(), length}, {wet_right.data(), length});
     for (std::size_t n = 0; n < length; ++n) {
         // The wet sum starts from 0 as in the one-sample step.
-        const StereoSample wet = widened({0.0f + wet_left[n], 0.0f + wet_right[n]}, width);
-        left[n] += (wet.left - left[n]) * mix;
-        right[n] += (wet.right - right[n]) * mix;
+        mix_into(left[n], right[n], widened({0.0f + wet_left[n], 0.0f + wet_right[n]}, width), mix);
     }
 }
 
 void Reverb::process_block(std::span<float> left, std::span<float> right,
                            const ReverbSettings& settings) {
-    const float width = unit_or(settings.width, 1.0f);
     // A mix that is not finite leaves the signal dry.
-    const float mix = unit_or(settings.mix, 0.0f);
+    render(left, right, settings, unit_or(settings.mix, 0.0f));
+}
+
+void Reverb::process_wet_block(std::span<float> left, std::span<float> right,
+                               const ReverbSettings& settings) {
+    render(left, right, settings, std::nullopt);
+}
+
+void Reverb::render(std::span<float> left, std::span<float> right, const ReverbSettings& settings,
+                    std::optional<float> mix) {
+    const float width = unit_or(settings.width, 1.0f);
     const std::uint8_t selected = selected_algorithm(settings.algorithm);
     const std::size_t count = std::min(left.size(), right.size());
 
@@ -431,9 +449,7 @@ void Reverb::process_block(std::span<float> left, std::span<float> right,
         }
 
         for (std::size_t n = 0; n < length; ++n) {
-            const StereoSample wet = widened({wet_left[n], wet_right[n]}, width);
-            dry_left[n] += (wet.left - dry_left[n]) * mix;
-            dry_right[n] += (wet.right - dry_right[n]) * mix;
+            mix_into(dry_left[n], dry_right[n], widened({wet_left[n], wet_right[n]}, width), mix);
         }
         done += length;
     }

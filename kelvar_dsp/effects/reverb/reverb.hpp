@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace kelvar_dsp::effects {
@@ -63,6 +64,9 @@ public:
     // place; both spans are the same length.
     void process_block(std::span<float> left, std::span<float> right,
                        const ReverbSettings& settings);
+    // process_wet() on each pair of the spans in turn, in place.
+    void process_wet_block(std::span<float> left, std::span<float> right,
+                           const ReverbSettings& settings);
 
     float sample_rate() const { return sample_rate_; }
     const RoomReverb& room() const { return room_; }
@@ -89,7 +93,12 @@ private:
     bool steady(std::uint8_t selected) const;
     // A run in that state after its first sample's begin_sample.
     void run_steady(float* left, float* right, std::size_t length, const ReverbSettings& settings,
-                    std::uint8_t selected, float width, float mix);
+                    std::uint8_t selected, float width, std::optional<float> mix);
+    // The block steps: the wet signal mixed into the input by `mix`, or in
+    // its place without one.
+    void render(std::span<float> left, std::span<float> right, const ReverbSettings& settings,
+                std::optional<float> mix);
+    static void mix_into(float& left, float& right, StereoSample wet, std::optional<float> mix);
     // `steps` samples' glide of size or damp towards its setting.
     void glide(float& value, float setting, std::size_t steps) const;
     // Whether a glide step leaves the value where it is.

@@ -3,6 +3,7 @@
 #include "kelvar_dsp/effects/reverb/reverb.hpp"
 #include "kelvar_dsp/effects/testing_rack_frames.hpp"
 
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -88,6 +89,42 @@ void BM_ReverbEchoProfile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReverbEchoProfile)
+    ->ArgName("algorithm")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
+
+// The same profile through the wet block step, 64 samples at a time.
+void BM_ReverbEchoProfileBlock(benchmark::State& state) {
+    constexpr float kPictureRate_hz = 24000.0f;
+    constexpr std::size_t kSteps = 48000;
+    constexpr std::size_t kBlock = 64;
+    const ReverbSettings settings{.size = 0.6f,
+                                  .damp = 0.5f,
+                                  .width = 0.8f,
+                                  .mix = 1.0f,
+                                  .algorithm = static_cast<std::uint8_t>(state.range(0))};
+    for (auto _ : state) {
+        Reverb reverb(kPictureRate_hz);
+        reverb.set_predelay(0.0f);
+        float peak = 0.0f;
+        std::array<float, kBlock> left{};
+        std::array<float, kBlock> right{};
+        for (std::size_t start = 0; start < kSteps; start += kBlock) {
+            left.fill(0.0f);
+            right.fill(0.0f);
+            if (start == 0) {
+                left[0] = 1.0f;
+                right[0] = 1.0f;
+            }
+            reverb.process_wet_block(left, right, settings);
+            for (const float y : left) {
+                peak = std::max(peak, std::fabs(y));
+            }
+        }
+        benchmark::DoNotOptimize(peak);
+    }
+}
+BENCHMARK(BM_ReverbEchoProfileBlock)
     ->ArgName("algorithm")
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond);

@@ -125,6 +125,44 @@ TEST(Reverb, BlocksRunExactlyAsOneSampleAtATime) {
     }
 }
 
+// The wet block step gives the wet one-sample step's samples, on the
+// segments and on the echo picture's click at 24 kHz.
+TEST(Reverb, WetBlocksRunExactlyAsTheWetStepOneSampleAtATime) {
+    const std::size_t lengths[] = {64, 3, 17, 64, 250, 1};
+    Reverb by_sample(24000.0f);
+    Reverb by_block(24000.0f);
+    auto inputs = segment_inputs();
+    inputs[0].assign(inputs[0].size(), 0.0f);
+    inputs[1].assign(inputs[1].size(), 0.0f);
+    inputs[0][0] = 1.0f;
+    inputs[1][0] = 1.0f;
+    std::size_t block = 0;
+    for (std::size_t s = 0; s < std::size(kSegments); ++s) {
+        const ReverbSettings& settings = kSegments[s].settings;
+        by_sample.set_predelay(kSegments[s].predelay_s);
+        by_block.set_predelay(kSegments[s].predelay_s);
+        std::vector<float> left = inputs[2 * s];
+        std::vector<float> right = inputs[2 * s + 1];
+        for (std::size_t start = 0; start < left.size(); ++block) {
+            const std::size_t length =
+                std::min(lengths[block % std::size(lengths)], left.size() - start);
+            by_block.process_wet_block({left.data() + start, length},
+                                       {right.data() + start, length}, settings);
+            start += length;
+        }
+        for (int n = 0; n < kSegmentSamples; ++n) {
+            const StereoSample expected =
+                by_sample.process_wet({inputs[2 * s][n], inputs[2 * s + 1][n]}, settings);
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(left[n]),
+                      std::bit_cast<std::uint32_t>(expected.left))
+                << "segment " << s << " sample " << n;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(right[n]),
+                      std::bit_cast<std::uint32_t>(expected.right))
+                << "segment " << s << " sample " << n;
+        }
+    }
+}
+
 // With size and damp holding still, runs go on past the looks at them: a
 // long stretch of each algorithm in turn, both fresh and with the others'
 // tails still ringing, block by block against one sample at a time.
