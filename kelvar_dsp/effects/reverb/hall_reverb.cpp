@@ -169,11 +169,8 @@ StereoSample HallReverb::process(float left, float right) {
 }
 
 void HallReverb::process_block(std::span<float> left, std::span<float> right) {
-    for (std::size_t done = 0; done < left.size();) {
-        const std::size_t count = std::min(left.size() - done, longest_run_);
-        process_run(left.data() + done, right.data() + done, count);
-        done += count;
-    }
+    for_each_run(left, right, longest_run_,
+                 [this](float* l, float* r, std::size_t count) { process_run(l, r, count); });
 }
 
 void HallReverb::process_run(float* left, float* right, std::size_t count) {

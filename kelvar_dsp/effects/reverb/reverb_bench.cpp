@@ -14,15 +14,21 @@ namespace {
 using dsp::kBenchRate_hz;
 using dsp::report_realtime;
 
+// The settings of the reverb benchmarks below, per algorithm (0 Room,
+// 1 Hall, 2 Plate).
+ReverbSettings bench_settings(const benchmark::State& state) {
+    return {.size = 0.6f,
+            .damp = 0.5f,
+            .width = 0.8f,
+            .mix = 1.0f,
+            .algorithm = static_cast<std::uint8_t>(state.range(0))};
+}
+
 // The reverb slot on noise at full mix, per algorithm (0 Room,
 // 1 Hall, 2 Plate), at 48 kHz.
 void BM_ReverbSlot(benchmark::State& state) {
     Reverb reverb(static_cast<float>(kBenchRate_hz));
-    const ReverbSettings settings{.size = 0.6f,
-                                  .damp = 0.5f,
-                                  .width = 0.8f,
-                                  .mix = 1.0f,
-                                  .algorithm = static_cast<std::uint8_t>(state.range(0))};
+    const ReverbSettings settings = bench_settings(state);
     reverb.set_predelay(0.02f);
     dsp::Xorshift32 noise{0x2545f491u};
     for (auto _ : state) {
@@ -71,11 +77,7 @@ BENCHMARK(BM_ReverbBlock)->ArgName("algorithm")->DenseRange(0, 2);
 void BM_ReverbEchoProfile(benchmark::State& state) {
     constexpr float kPictureRate_hz = 24000.0f;
     constexpr int kSteps = 48000;
-    const ReverbSettings settings{.size = 0.6f,
-                                  .damp = 0.5f,
-                                  .width = 0.8f,
-                                  .mix = 1.0f,
-                                  .algorithm = static_cast<std::uint8_t>(state.range(0))};
+    const ReverbSettings settings = bench_settings(state);
     for (auto _ : state) {
         Reverb reverb(kPictureRate_hz);
         reverb.set_predelay(0.0f);
@@ -98,11 +100,7 @@ void BM_ReverbEchoProfileBlock(benchmark::State& state) {
     constexpr float kPictureRate_hz = 24000.0f;
     constexpr std::size_t kSteps = 48000;
     constexpr std::size_t kBlock = 64;
-    const ReverbSettings settings{.size = 0.6f,
-                                  .damp = 0.5f,
-                                  .width = 0.8f,
-                                  .mix = 1.0f,
-                                  .algorithm = static_cast<std::uint8_t>(state.range(0))};
+    const ReverbSettings settings = bench_settings(state);
     for (auto _ : state) {
         Reverb reverb(kPictureRate_hz);
         reverb.set_predelay(0.0f);

@@ -4,9 +4,11 @@
 #include "kelvar_dsp/effects/delay_line.hpp"
 #include "kelvar_dsp/effects/delay_line_lanes.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace kelvar_dsp::effects {
 
@@ -14,6 +16,17 @@ namespace kelvar_dsp::effects {
 // writes them: every read reaches further back than the run is long, so
 // what a read `ahead` samples later would find then is in the line now,
 // that many samples nearer the write position.
+
+// run(left, right, count) over the spans in turn, at most `longest`
+// samples at a time: a network's block step in runs it can read ahead for.
+template <typename Run>
+void for_each_run(std::span<float> left, std::span<float> right, std::size_t longest, Run run) {
+    for (std::size_t done = 0; done < left.size();) {
+        const std::size_t count = std::min(left.size() - done, longest);
+        run(left.data() + done, right.data() + done, count);
+        done += count;
+    }
+}
 
 // line.read_at(back) at each of the four samples first .. first + 3 after
 // the line's next write (before that sample's write), lane by lane: four

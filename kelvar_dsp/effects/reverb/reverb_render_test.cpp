@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace kelvar_dsp::effects {
@@ -85,57 +86,13 @@ TEST(Reverb, SlotRenderingMatchesTheStoredOne) {
         std::filesystem::path(__FILE__).parent_path() / "testdata" / "slot_48k.f32", 0.3f);
 }
 
-// The block step over blocks of odd lengths, the settings changing between
-// blocks, gives the one-sample step's samples to the bit, at the common
-// rate, at the lowest (where an all-pass is shorter than a run) and with
-// NaN and infinity on the input.
-TEST(Reverb, BlocksRunExactlyAsOneSampleAtATime) {
-    const std::size_t lengths[] = {1, 7, 33, 64, 5, 100, 31, 2, 255, 13, 32, 97};
-    for (const float fs : {48000.0f, 8000.0f}) {
-        Reverb by_sample(fs);
-        Reverb by_block(fs);
-        auto inputs = segment_inputs();
-        inputs[2][17] = std::numeric_limits<float>::quiet_NaN();
-        inputs[3][400] = std::numeric_limits<float>::infinity();
-        std::size_t block = 0;
-        for (std::size_t s = 0; s < std::size(kSegments); ++s) {
-            const ReverbSettings& settings = kSegments[s].settings;
-            by_sample.set_predelay(kSegments[s].predelay_s);
-            by_block.set_predelay(kSegments[s].predelay_s);
-            std::vector<float> left = inputs[2 * s];
-            std::vector<float> right = inputs[2 * s + 1];
-            for (std::size_t start = 0; start < left.size(); ++block) {
-                const std::size_t length =
-                    std::min(lengths[block % std::size(lengths)], left.size() - start);
-                by_block.process_block({left.data() + start, length},
-                                       {right.data() + start, length}, settings);
-                start += length;
-            }
-            for (int n = 0; n < kSegmentSamples; ++n) {
-                const StereoSample expected =
-                    by_sample.process({inputs[2 * s][n], inputs[2 * s + 1][n]}, settings);
-                ASSERT_EQ(std::bit_cast<std::uint32_t>(left[n]),
-                          std::bit_cast<std::uint32_t>(expected.left))
-                    << fs << " segment " << s << " sample " << n;
-                ASSERT_EQ(std::bit_cast<std::uint32_t>(right[n]),
-                          std::bit_cast<std::uint32_t>(expected.right))
-                    << fs << " segment " << s << " sample " << n;
-            }
-        }
-    }
-}
-
-// The wet block step gives the wet one-sample step's samples, on the
-// segments and on the echo picture's click at 24 kHz.
-TEST(Reverb, WetBlocksRunExactlyAsTheWetStepOneSampleAtATime) {
-    const std::size_t lengths[] = {64, 3, 17, 64, 250, 1};
-    Reverb by_sample(24000.0f);
-    Reverb by_block(24000.0f);
-    auto inputs = segment_inputs();
-    inputs[0].assign(inputs[0].size(), 0.0f);
-    inputs[1].assign(inputs[1].size(), 0.0f);
-    inputs[0][0] = 1.0f;
-    inputs[1][0] = 1.0f;
+// Runs the segments on `inputs` through two reverbs at `fs`, one block by
+// block (lengths taken in turn) and one a sample at a time, the mixed steps
+// or the wet ones; every sample must be the same to the bit.
+void expect_blocks_match_samples(float fs, const std::vector<std::vector<float>>& inputs,
+                                 std::span<const std::size_t> lengths, bool wet) {
+    Reverb by_sample(fs);
+    Reverb by_block(fs);
     std::size_t block = 0;
     for (std::size_t s = 0; s < std::size(kSegments); ++s) {
         const ReverbSettings& settings = kSegments[s].settings;
@@ -145,22 +102,54 @@ TEST(Reverb, WetBlocksRunExactlyAsTheWetStepOneSampleAtATime) {
         std::vector<float> right = inputs[2 * s + 1];
         for (std::size_t start = 0; start < left.size(); ++block) {
             const std::size_t length =
-                std::min(lengths[block % std::size(lengths)], left.size() - start);
-            by_block.process_wet_block({left.data() + start, length},
-                                       {right.data() + start, length}, settings);
+                std::min(lengths[block % lengths.size()], left.size() - start);
+            const std::span<float> left_block{left.data() + start, length};
+            const std::span<float> right_block{right.data() + start, length};
+            if (wet) {
+                by_block.process_wet_block(left_block, right_block, settings);
+            } else {
+                by_block.process_block(left_block, right_block, settings);
+            }
             start += length;
         }
         for (int n = 0; n < kSegmentSamples; ++n) {
+            const StereoSample input{inputs[2 * s][n], inputs[2 * s + 1][n]};
             const StereoSample expected =
-                by_sample.process_wet({inputs[2 * s][n], inputs[2 * s + 1][n]}, settings);
+                wet ? by_sample.process_wet(input, settings) : by_sample.process(input, settings);
             ASSERT_EQ(std::bit_cast<std::uint32_t>(left[n]),
                       std::bit_cast<std::uint32_t>(expected.left))
-                << "segment " << s << " sample " << n;
+                << fs << " segment " << s << " sample " << n;
             ASSERT_EQ(std::bit_cast<std::uint32_t>(right[n]),
                       std::bit_cast<std::uint32_t>(expected.right))
-                << "segment " << s << " sample " << n;
+                << fs << " segment " << s << " sample " << n;
         }
     }
+}
+
+// The block step over blocks of odd lengths, the settings changing between
+// blocks, gives the one-sample step's samples to the bit, at the common
+// rate, at the lowest (where an all-pass is shorter than a run) and with
+// NaN and infinity on the input.
+TEST(Reverb, BlocksRunExactlyAsOneSampleAtATime) {
+    const std::size_t lengths[] = {1, 7, 33, 64, 5, 100, 31, 2, 255, 13, 32, 97};
+    auto inputs = segment_inputs();
+    inputs[2][17] = std::numeric_limits<float>::quiet_NaN();
+    inputs[3][400] = std::numeric_limits<float>::infinity();
+    for (const float fs : {48000.0f, 8000.0f}) {
+        expect_blocks_match_samples(fs, inputs, lengths, false);
+    }
+}
+
+// The wet block step gives the wet one-sample step's samples, on the
+// segments after the echo picture's click at 24 kHz.
+TEST(Reverb, WetBlocksRunExactlyAsTheWetStepOneSampleAtATime) {
+    const std::size_t lengths[] = {64, 3, 17, 64, 250, 1};
+    auto inputs = segment_inputs();
+    inputs[0].assign(inputs[0].size(), 0.0f);
+    inputs[1].assign(inputs[1].size(), 0.0f);
+    inputs[0][0] = 1.0f;
+    inputs[1][0] = 1.0f;
+    expect_blocks_match_samples(24000.0f, inputs, lengths, true);
 }
 
 // With size and damp holding still, runs go on past the looks at them: a

@@ -3,6 +3,7 @@
 #include "kelvar_dsp/dsp/float_lanes.hpp"
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/effects/reverb/reverb_lengths.hpp"
+#include "kelvar_dsp/effects/reverb/reverb_reads_ahead.hpp"
 
 #include <algorithm>
 
@@ -125,11 +126,8 @@ StereoSample RoomReverb::process(float left, float right) {
 }
 
 void RoomReverb::process_block(std::span<float> left, std::span<float> right) {
-    for (std::size_t done = 0; done < left.size();) {
-        const std::size_t count = std::min(left.size() - done, longest_run_);
-        process_run(left.data() + done, right.data() + done, count);
-        done += count;
-    }
+    for_each_run(left, right, longest_run_,
+                 [this](float* l, float* r, std::size_t count) { process_run(l, r, count); });
 }
 
 void RoomReverb::process_run(float* left, float* right, std::size_t count) {
