@@ -4,6 +4,7 @@
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/dsp/one_pole.hpp"
 #include "kelvar_dsp/dsp/safe_clamp.hpp"
+#include "kelvar_dsp/dsp/same_bits.hpp"
 #include "kelvar_dsp/dsp/sample_rate.hpp"
 #include "kelvar_dsp/effects/delay_line_lanes.hpp"
 
@@ -38,6 +39,15 @@ float fade_step(float duration_s, float sample_rate_hz) {
     return 1.0f / std::max(duration_s * sample_rate_hz, 1.0f);
 }
 
+bool same_settings(const ChorusSettings& a, const ChorusSettings& b) {
+    using dsp::same_bits;
+    return same_bits(a.rate_hz, b.rate_hz) && same_bits(a.depth_ms, b.depth_ms) &&
+           same_bits(a.delay_ms, b.delay_ms) && same_bits(a.mix, b.mix) &&
+           same_bits(a.spread, b.spread) && same_bits(a.phase_deg, b.phase_deg) &&
+           same_bits(a.tone_hz, b.tone_hz) && same_bits(a.drift, b.drift) && a.voices == b.voices &&
+           a.shape == b.shape;
+}
+
 } // namespace
 
 ChorusSettings ChorusSettings::from_frame(const EffectFrameValues& frame) {
@@ -67,7 +77,6 @@ void Chorus::clear() {
     line_right_.clear();
     phase_ = 0.0;
     tone_state_ = {};
-    tone_cutoff_cached_hz_ = kToneOff_hz;
     tone_primed_ = false;
     voices_current_ = 0;
     drift_left_ = DriftGenerator(kDriftSeedLeft);
@@ -77,6 +86,41 @@ void Chorus::clear() {
     voice_fade_ = 1.0f;
     shape_morph_ = 0.0f;
     input_gain_ = 0.0f;
+}
+
+void Chorus::derive(const ChorusSettings& settings) {
+    if (derived_valid_ && same_settings(settings, derived_from_)) {
+        return;
+    }
+    derived_from_ = settings;
+    derived_valid_ = true;
+    const float fs = sample_rate_;
+    Derived& d = derived_;
+    d.phase_step = dsp::PhaseStep(settings.rate_hz, fs);
+
+    // Base delay and sweep depth in samples; the sweep never takes a voice
+    // below one sample, and the drift stays within what is left of that
+    // headroom. NaN settings count as 0.
+    const float longest = line_left_.longest_delay();
+    d.base_delay = dsp::clamped_or(settings.delay_ms * fs / 1000.0f, 0.0f, longest, 0.0f);
+    d.headroom = std::max(d.base_delay - 1.0f, 0.0f);
+    d.depth = dsp::clamped_or(settings.depth_ms * fs / 1000.0f, 0.0f, d.headroom, 0.0f);
+    d.drift = dsp::clamped_or(settings.drift, 0.0f, 1.0f, 0.0f);
+    d.drift_limit = d.headroom - d.depth;
+    d.drift_scale = d.drift * kDriftRange_ms * fs / 1000.0f;
+
+    d.morph_target = settings.shape != 0 ? 1.0f : 0.0f;
+    d.voices = static_cast<std::uint8_t>(
+        std::min<int>(std::max<int>(settings.voices, 1), kChorusMaxVoices));
+    d.spread = dsp::clamped_or(settings.spread, 0.0f, 1.0f, 0.0f);
+    d.phase_step_cycles = dsp::finite_or_zero(settings.phase_deg) / 360.0f;
+    for (int i = 0; i < kChorusMaxVoices; ++i) {
+        d.voice_offsets[i] = lfo_angle(i * static_cast<double>(d.phase_step_cycles));
+    }
+    d.mix = dsp::clamped_or(settings.mix, 0.0f, 1.0f, 0.0f);
+    // The top of the tone range (and a NaN) switches the lowpass off.
+    d.tone_on = settings.tone_hz < kToneOff_hz;
+    d.tone_coefficient = d.tone_on ? dsp::one_pole_coef(settings.tone_hz, fs) : 1.0f;
 }
 
 StereoSample Chorus::render_voices(const DelayLine& line_left, const DelayLine& line_right,
@@ -112,35 +156,72 @@ StereoSample Chorus::render_voices(const DelayLine& line_left, const DelayLine& 
 
 // Sine at morph 0, triangle at 1, (1 - m) sine + m triangle between. The
 // sines of all voices come from one sine and cosine of the phase and the
-// cached angles of the voice offsets.
-std::array<float, kChorusMaxVoices> Chorus::sweep_voices(int count, float phase_step) {
+// angles of the voice offsets.
+std::array<float, kChorusMaxVoices> Chorus::sweep_voices(int count) const {
     std::array<float, kChorusMaxVoices> sweep{};
     const float morph = shape_morph_;
     if (morph < 1.0f && count == 1) {
         sweep[0] = lfo_sine(phase_);
     } else if (morph < 1.0f) {
-        if (phase_step != voice_offsets_step_) {
-            voice_offsets_step_ = phase_step;
-            for (int i = 0; i < kChorusMaxVoices; ++i) {
-                voice_offsets_[i] = lfo_angle(i * static_cast<double>(phase_step));
-            }
-        }
         const LfoAngle at = lfo_angle(phase_);
         for (int i = 0; i < count; ++i) {
-            sweep[i] = lfo_sine_shifted(at, voice_offsets_[i]);
+            sweep[i] = lfo_sine_shifted(at, derived_.voice_offsets[i]);
         }
     }
     if (morph > 0.0f) {
+        const double step = derived_.phase_step_cycles;
         for (int i = 0; i < count; ++i) {
-            const float triangle = lfo_triangle(phase_ + i * static_cast<double>(phase_step));
+            const float triangle = lfo_triangle(phase_ + i * step);
             sweep[i] = morph >= 1.0f ? triangle : (1.0f - morph) * sweep[i] + morph * triangle;
         }
     }
     return sweep;
 }
 
+void Chorus::refresh_gains(float spread) {
+    if (gains_count_ != voices_current_ || gains_spread_ != spread) {
+        gains_count_ = voices_current_;
+        gains_spread_ = spread;
+        pan_gains_ = voice_pan_gains(voices_current_, spread);
+    }
+}
+
+bool Chorus::steady() const {
+    return voices_current_ == derived_.voices && voice_fade_ >= 1.0f &&
+           shape_morph_ == derived_.morph_target;
+}
+
 StereoSample Chorus::process(StereoSample input, const ChorusSettings& settings) {
-    const float fs = sample_rate_;
+    derive(settings);
+    if (!steady()) {
+        return process_changing(input);
+    }
+    StereoSample io = input;
+    run_steady(&io.left, &io.right, 1);
+    return io;
+}
+
+void Chorus::process_block(std::span<float> left, std::span<float> right,
+                           const ChorusSettings& settings) {
+    derive(settings);
+    const std::size_t count = std::min(left.size(), right.size());
+    // With the settings held, a voice count, shape or fade that has not
+    // settled does so within the block; from then on the steady loop runs.
+    for (std::size_t n = 0; n < count; ++n) {
+        if (steady()) {
+            run_steady(left.data() + n, right.data() + n, count - n);
+            return;
+        }
+        const StereoSample y = process_changing({left[n], right[n]});
+        left[n] = y.left;
+        right[n] = y.right;
+    }
+}
+
+// The full step, for samples in which the voice count, its cross-fade or
+// the shape blend may still move.
+StereoSample Chorus::process_changing(StereoSample input) {
+    const Derived& d = derived_;
     const StereoSample dry{dsp::finite_or_zero(input.left), dsp::finite_or_zero(input.right)};
 
     // The line input rises from silence over 10 ms after construction or
@@ -149,105 +230,220 @@ StereoSample Chorus::process(StereoSample input, const ChorusSettings& settings)
     line_left_.write(dry.left * input_gain_);
     line_right_.write(dry.right * input_gain_);
 
-    phase_ = advance_lfo_phase(phase_, settings.rate_hz, fs);
-
-    // Base delay and sweep depth in samples; the sweep never takes a voice
-    // below one sample, and the drift stays within what is left of that
-    // headroom. NaN settings count as 0.
-    const float longest = static_cast<float>(line_left_.length() - 3);
-    const float base_delay = dsp::clamped_or(settings.delay_ms * fs / 1000.0f, 0.0f, longest, 0.0f);
-    const float headroom = std::max(base_delay - 1.0f, 0.0f);
-    const float depth = dsp::clamped_or(settings.depth_ms * fs / 1000.0f, 0.0f, headroom, 0.0f);
+    phase_ = d.phase_step.next(phase_);
 
     float drift_left = 0.0f;
     float drift_right = 0.0f;
-    const float drift = dsp::clamped_or(settings.drift, 0.0f, 1.0f, 0.0f);
-    if (drift > 0.0f) {
-        const float limit = headroom - depth;
-        const float scale = drift * kDriftRange_ms * fs / 1000.0f;
-        drift_left = std::min(
-            std::max(drift_left_.next(drift_interval_, drift_coefficient_) * scale, -limit), limit);
+    if (d.drift > 0.0f) {
+        drift_left =
+            std::min(std::max(drift_left_.next(drift_interval_, drift_coefficient_) * d.drift_scale,
+                              -d.drift_limit),
+                     d.drift_limit);
         drift_right = std::min(
-            std::max(drift_right_.next(drift_interval_, drift_coefficient_) * scale, -limit),
-            limit);
+            std::max(drift_right_.next(drift_interval_, drift_coefficient_) * d.drift_scale,
+                     -d.drift_limit),
+            d.drift_limit);
     }
 
     // A shape change blends over 20 ms; the first sample takes the shape at once.
-    const float morph_target = settings.shape != 0 ? 1.0f : 0.0f;
     if (voices_current_ == 0) {
-        shape_morph_ = morph_target;
-    } else if (morph_target > shape_morph_) {
-        shape_morph_ = std::min(shape_morph_ + step_20ms_, morph_target);
+        shape_morph_ = d.morph_target;
+    } else if (d.morph_target > shape_morph_) {
+        shape_morph_ = std::min(shape_morph_ + step_20ms_, d.morph_target);
     } else {
-        shape_morph_ = std::max(shape_morph_ - step_20ms_, morph_target);
+        shape_morph_ = std::max(shape_morph_ - step_20ms_, d.morph_target);
     }
 
     // A new voice count starts a 10 ms cross-fade; one that arrives while a
     // fade runs waits for it to end.
-    const auto voices = static_cast<std::uint8_t>(
-        std::min<int>(std::max<int>(settings.voices, 1), kChorusMaxVoices));
     if (voices_current_ == 0) {
-        voices_current_ = voices;
+        voices_current_ = d.voices;
     }
-    if (voices != voices_current_ && voice_fade_ >= 1.0f) {
+    if (d.voices != voices_current_ && voice_fade_ >= 1.0f) {
         voices_previous_ = voices_current_;
-        voices_current_ = voices;
+        voices_current_ = d.voices;
         voice_fade_ = 0.0f;
     }
-
-    const float spread = dsp::clamped_or(settings.spread, 0.0f, 1.0f, 0.0f);
-    if (gains_count_ != voices_current_ || gains_spread_ != spread) {
-        gains_count_ = voices_current_;
-        gains_spread_ = spread;
-        pan_gains_ = voice_pan_gains(voices_current_, spread);
-    }
+    refresh_gains(d.spread);
 
     const bool fading = voice_fade_ < 1.0f;
     const VoiceContext context{
-        .base_delay = base_delay,
+        .base_delay = d.base_delay,
         .drift_left = drift_left,
         .drift_right = drift_right,
-        .depth = depth,
+        .depth = d.depth,
         .sweep =
-            sweep_voices(std::max(voices_current_, fading ? voices_previous_ : std::uint8_t{0}),
-                         dsp::finite_or_zero(settings.phase_deg) / 360.0f),
+            sweep_voices(std::max(voices_current_, fading ? voices_previous_ : std::uint8_t{0})),
     };
     StereoSample wet = render_voices(line_left_, line_right_, voices_current_, pan_gains_, context);
 
     if (fading) {
         voice_fade_ = std::min(voice_fade_ + step_10ms_, 1.0f);
-        const StereoSample old = render_voices(line_left_, line_right_, voices_previous_,
-                                               voice_pan_gains(voices_previous_, spread), context);
+        const StereoSample old =
+            render_voices(line_left_, line_right_, voices_previous_,
+                          voice_pan_gains(voices_previous_, d.spread), context);
         wet.left = old.left + (wet.left - old.left) * voice_fade_;
         wet.right = old.right + (wet.right - old.right) * voice_fade_;
     }
 
-    apply_tone(settings.tone_hz, wet);
+    apply_tone(wet);
 
-    const float mix = dsp::clamped_or(settings.mix, 0.0f, 1.0f, 0.0f);
-    return {dry.left + (wet.left - dry.left) * mix, dry.right + (wet.right - dry.right) * mix};
+    return {dry.left + (wet.left - dry.left) * d.mix, dry.right + (wet.right - dry.right) * d.mix};
+}
+
+void Chorus::run_steady(float* left, float* right, std::size_t count) {
+    refresh_gains(derived_.spread);
+    if (derived_.drift > 0.0f) {
+        run_steady<true>(left, right, count);
+    } else {
+        run_steady<false>(left, right, count);
+    }
+}
+
+// The steady step: the same arithmetic as process_changing once nothing
+// fades, with the state in locals through the loop (the outputs are floats,
+// which the compiler must otherwise assume could be the members themselves)
+// and the voices' sweeps, reads and pans on the lanes of a register.
+template <bool kDrift>
+void Chorus::run_steady(float* left, float* right, std::size_t count) {
+    using namespace dsp::lanes;
+    const Derived& d = derived_;
+    const int voices = voices_current_;
+    const bool triangle = shape_morph_ >= 1.0f;
+    const dsp::PhaseStep phase_step = d.phase_step;
+    const double step_cycles = d.phase_step_cycles;
+    const float base = d.base_delay;
+    const float drift_scale = d.drift_scale;
+    const float drift_limit = d.drift_limit;
+    const Lanes depth = splat(d.depth);
+    const Lanes mix = splat(d.mix);
+    const bool tone_on = d.tone_on;
+    const Lanes tone_coefficient = splat(d.tone_coefficient);
+    const __m128d offset_cosines_01 =
+        _mm_setr_pd(d.voice_offsets[0].cosine, d.voice_offsets[1].cosine);
+    const __m128d offset_cosines_23 =
+        _mm_setr_pd(d.voice_offsets[2].cosine, d.voice_offsets[3].cosine);
+    const __m128d offset_sines_01 = _mm_setr_pd(d.voice_offsets[0].sine, d.voice_offsets[1].sine);
+    const __m128d offset_sines_23 = _mm_setr_pd(d.voice_offsets[2].sine, d.voice_offsets[3].sine);
+    // Pan gains in (left, right) pairs: voices 0 and 1, voices 2 and 3.
+    const Lanes gains_01 = _mm_setr_ps(pan_gains_[0].left, pan_gains_[0].right, pan_gains_[1].left,
+                                       pan_gains_[1].right);
+    const Lanes gains_23 = _mm_setr_ps(pan_gains_[2].left, pan_gains_[2].right, pan_gains_[3].left,
+                                       pan_gains_[3].right);
+    const std::array<const DelayLine*, 4> lines{&line_left_, &line_right_, &line_left_,
+                                                &line_right_};
+    const Lanes longest = longest_delays(lines);
+    const float step_10ms = step_10ms_;
+    const std::uint32_t drift_interval = drift_interval_;
+    const float drift_coefficient = drift_coefficient_;
+
+    double phase = phase_;
+    float input_gain = input_gain_;
+    DriftGenerator drift_left_generator = drift_left_;
+    DriftGenerator drift_right_generator = drift_right_;
+    Lanes tone_state = pair(tone_state_.left, tone_state_.right);
+    bool tone_primed = tone_primed_;
+
+    for (std::size_t n = 0; n < count; ++n) {
+        const Lanes dry = finite_or_zero(pair(left[n], right[n]));
+        input_gain = std::min(input_gain + step_10ms, 1.0f);
+        const Lanes written = dry * splat(input_gain);
+        line_left_.write(lane0(written));
+        line_right_.write(lane1(written));
+
+        phase = phase_step.next(phase);
+
+        float drift_left = 0.0f;
+        float drift_right = 0.0f;
+        if constexpr (kDrift) {
+            drift_left = std::min(
+                std::max(drift_left_generator.next(drift_interval, drift_coefficient) * drift_scale,
+                         -drift_limit),
+                drift_limit);
+            drift_right =
+                std::min(std::max(drift_right_generator.next(drift_interval, drift_coefficient) *
+                                      drift_scale,
+                                  -drift_limit),
+                         drift_limit);
+        }
+        const float left_base = base + drift_left;
+        const float right_base = base + drift_right;
+
+        Lanes wet;
+        if (voices == 1) {
+            const float sweep = (triangle ? lfo_triangle(phase) : lfo_sine(phase)) * lane0(depth);
+            wet = pair(line_left_.read(left_base + sweep), line_right_.read(right_base + sweep));
+        } else {
+            Lanes sweeps;
+            if (triangle) {
+                sweeps = _mm_setr_ps(lfo_triangle(phase), lfo_triangle(phase + step_cycles),
+                                     lfo_triangle(phase + 2 * step_cycles),
+                                     lfo_triangle(phase + 3 * step_cycles));
+            } else {
+                const LfoAngle at = lfo_angle(phase);
+                const __m128d sine = _mm_set1_pd(at.sine);
+                const __m128d cosine = _mm_set1_pd(at.cosine);
+                const __m128d sweeps_01 = _mm_add_pd(_mm_mul_pd(sine, offset_cosines_01),
+                                                     _mm_mul_pd(cosine, offset_sines_01));
+                const __m128d sweeps_23 = _mm_add_pd(_mm_mul_pd(sine, offset_cosines_23),
+                                                     _mm_mul_pd(cosine, offset_sines_23));
+                sweeps = _mm_movelh_ps(_mm_cvtpd_ps(sweeps_01), _mm_cvtpd_ps(sweeps_23));
+            }
+            const Lanes bases = _mm_setr_ps(left_base, right_base, left_base, right_base);
+            const Lanes read = read_lanes(lines, bases + sweeps * depth, longest);
+            // Voice i's pan gains times its reading, summed voice by voice
+            // from 0 as (left, right) pairs in lanes 0 and 1.
+            const Lanes products_01 = gains_01 * _mm_unpacklo_ps(read, read);
+            const Lanes products_23 = gains_23 * _mm_unpackhi_ps(read, read);
+            wet = _mm_setzero_ps() + products_01;
+            wet = wet + _mm_movehl_ps(products_01, products_01);
+            if (voices >= 3) {
+                wet = wet + products_23;
+            }
+            if (voices == 4) {
+                wet = wet + _mm_movehl_ps(products_23, products_23);
+            }
+        }
+
+        if (tone_on) {
+            if (!tone_primed) {
+                tone_state = flush_to_zero(wet);
+                tone_primed = true;
+            }
+            tone_state = flush_to_zero(tone_state + (wet - tone_state) * tone_coefficient);
+            wet = tone_state;
+        } else {
+            tone_primed = false;
+        }
+
+        const Lanes out = dry + (wet - dry) * mix;
+        left[n] = lane0(out);
+        right[n] = lane1(out);
+    }
+
+    phase_ = phase;
+    input_gain_ = input_gain;
+    drift_left_ = drift_left_generator;
+    drift_right_ = drift_right_generator;
+    tone_state_ = {lane0(tone_state), lane1(tone_state)};
+    tone_primed_ = tone_primed;
 }
 
 // One-pole lowpass y += (x - y) c on the wet pair, c = one_pole_coef(tone).
-// The top of the range (and a NaN) switches it off; switched on again it
-// starts from the current wet value, so it never jumps.
-void Chorus::apply_tone(float tone_hz, StereoSample& wet) {
-    if (!(tone_hz < kToneOff_hz)) {
+// Switched off, it forgets its state; switched on again it starts from the
+// current wet value, so it never jumps.
+void Chorus::apply_tone(StereoSample& wet) {
+    if (!derived_.tone_on) {
         tone_primed_ = false;
         return;
     }
-    if (tone_hz != tone_cutoff_cached_hz_) {
-        tone_cutoff_cached_hz_ = tone_hz;
-        tone_coefficient_ = dsp::one_pole_coef(tone_hz, sample_rate_);
-    }
+    const float c = derived_.tone_coefficient;
     if (!tone_primed_) {
         tone_state_ = {dsp::flush_to_zero(wet.left), dsp::flush_to_zero(wet.right)};
         tone_primed_ = true;
     }
-    tone_state_.left =
-        dsp::flush_to_zero(tone_state_.left + (wet.left - tone_state_.left) * tone_coefficient_);
-    tone_state_.right =
-        dsp::flush_to_zero(tone_state_.right + (wet.right - tone_state_.right) * tone_coefficient_);
+    tone_state_.left = dsp::flush_to_zero(tone_state_.left + (wet.left - tone_state_.left) * c);
+    tone_state_.right = dsp::flush_to_zero(tone_state_.right + (wet.right - tone_state_.right) * c);
     wet = tone_state_;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kelvar_dsp/dsp/phase_step.hpp"
 #include "kelvar_dsp/effects/chorus/drift_generator.hpp"
 #include "kelvar_dsp/effects/chorus/voice_pan.hpp"
 #include "kelvar_dsp/effects/delay_line.hpp"
@@ -7,8 +8,10 @@
 #include "kelvar_dsp/effects/lfo.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <limits>
+#include <emmintrin.h>
+#include <span>
 
 namespace kelvar_dsp::effects {
 
@@ -57,6 +60,11 @@ public:
     // count as silence.
     StereoSample process(StereoSample input, const ChorusSettings& settings);
 
+    // `process` on every sample of the block in place, with the same
+    // settings throughout; the same output as calling it sample by sample.
+    void process_block(std::span<float> left, std::span<float> right,
+                       const ChorusSettings& settings);
+
     // The wet sum of `voice_count` voices: one voice reads both lines at the
     // same sweep and ignores the gains; two to four voices read their line
     // (even voices the left, odd the right) and are panned by `gains`.
@@ -67,23 +75,51 @@ public:
     float sample_rate() const { return sample_rate_; }
 
 private:
-    // The sweep of the first `count` voices at the current phase, morph and
-    // phase step (cycles between neighbouring voices).
-    std::array<float, kChorusMaxVoices> sweep_voices(int count, float phase_step);
-    void apply_tone(float tone_hz, StereoSample& wet);
+    // What the step takes from the settings, worked out once per change of
+    // their bits.
+    struct Derived {
+        dsp::PhaseStep phase_step;
+        float base_delay = 0.0f;
+        float headroom = 0.0f;
+        float depth = 0.0f;
+        float drift = 0.0f;
+        float drift_limit = 0.0f;
+        float drift_scale = 0.0f;
+        float morph_target = 0.0f;
+        float spread = 0.0f;
+        float phase_step_cycles = 0.0f;
+        float mix = 0.0f;
+        float tone_coefficient = 1.0f;
+        bool tone_on = false;
+        std::uint8_t voices = 1;
+        // sin and cos of 2 pi i x phase step for voice i.
+        std::array<LfoAngle, kChorusMaxVoices> voice_offsets{};
+    };
+
+    void derive(const ChorusSettings& settings);
+    // True once the voice count, its fade, the shape blend and the line
+    // input's fade-in have settled for these settings: from then on every
+    // sample takes the same path.
+    bool steady() const;
+    StereoSample process_changing(StereoSample input);
+    template <bool kDrift>
+    void run_steady(float* left, float* right, std::size_t count);
+    void run_steady(float* left, float* right, std::size_t count);
+    void refresh_gains(float spread);
+    // The sweep of the first `count` voices at the current phase and morph.
+    std::array<float, kChorusMaxVoices> sweep_voices(int count) const;
+    void apply_tone(StereoSample& wet);
 
     float sample_rate_;
     DelayLine line_left_;
     DelayLine line_right_;
     double phase_ = 0.0;
     StereoSample tone_state_;
-    float tone_cutoff_cached_hz_ = 20000.0f;
     DriftGenerator drift_left_;
     DriftGenerator drift_right_;
     VoicePanGains pan_gains_{};
     std::uint8_t gains_count_ = 0;
     float gains_spread_ = -1.0f;
-    float tone_coefficient_ = 1.0f;
     std::uint32_t drift_interval_;
     float drift_coefficient_;
     float voice_fade_ = 1.0f;
@@ -94,10 +130,9 @@ private:
     bool tone_primed_ = false;
     std::uint8_t voices_current_ = 0;
     std::uint8_t voices_previous_ = 0;
-    // sin and cos of 2 pi i x phase step for voice i, and the step they
-    // belong to.
-    std::array<LfoAngle, kChorusMaxVoices> voice_offsets_{};
-    float voice_offsets_step_ = std::numeric_limits<float>::quiet_NaN();
+    ChorusSettings derived_from_;
+    bool derived_valid_ = false;
+    Derived derived_;
 };
 
 } // namespace kelvar_dsp::effects

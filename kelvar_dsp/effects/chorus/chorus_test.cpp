@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
 #include <numbers>
@@ -398,7 +398,6 @@ TEST(Chorus, RatesThatAreNotFiniteAndPositiveBuildFor44100Hz) {
     }
 }
 
-
 // Stretches of settings that walk through every path of the step: four
 // voices with drift and tone, count and shape changes (their cross-fades and
 // blends), one voice, short and clamped delays, fast sweeps, hostile values.
@@ -480,6 +479,39 @@ TEST(Chorus, KeepsTheBitsOfThePlainComputation) {
         }
     }
     EXPECT_EQ(fingerprint(out), 0xc7360826f6883147ull);
+}
+
+// Blocks of odd lengths, the settings changing between them (voice counts
+// and shapes mid-fade, hostile values), against the same input one sample at
+// a time.
+TEST(Chorus, BlocksGiveTheBitsOfSampleBySampleSteps) {
+    Chorus by_sample(kRate);
+    Chorus by_block(kRate);
+    const int lengths[] = {1, 7, 64, 33, 129, 3, 250, 2};
+    int n = 0;
+    int block = 0;
+    for (const Stretch& stretch : stretches()) {
+        for (int done = 0; done < stretch.samples; ++block) {
+            const int length = std::min(lengths[block % 8], stretch.samples - done);
+            std::vector<float> left(length);
+            std::vector<float> right(length);
+            for (int i = 0; i < length; ++i) {
+                left[i] = tones(n + i).left;
+                right[i] = tones(n + i).right;
+            }
+            by_block.process_block(left, right, stretch.settings);
+            for (int i = 0; i < length; ++i, ++n) {
+                const StereoSample y = by_sample.process(tones(n), stretch.settings);
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(left[i]),
+                          std::bit_cast<std::uint32_t>(y.left))
+                    << n;
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(right[i]),
+                          std::bit_cast<std::uint32_t>(y.right))
+                    << n;
+            }
+            done += length;
+        }
+    }
 }
 
 } // namespace
