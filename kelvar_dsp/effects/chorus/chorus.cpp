@@ -70,7 +70,10 @@ Chorus::Chorus(float sample_rate_hz)
       line_right_(line_length(sample_rate_)), drift_left_(kDriftSeedLeft),
       drift_right_(kDriftSeedRight), drift_interval_(drift_interval(sample_rate_)),
       drift_coefficient_(1.0f - std::exp(-2.0f / (kDriftSmoothing_s * sample_rate_))),
-      step_10ms_(fade_step(0.01f, sample_rate_)), step_20ms_(fade_step(0.02f, sample_rate_)) {}
+      step_10ms_(fade_step(0.01f, sample_rate_)), step_20ms_(fade_step(0.02f, sample_rate_)) {
+    longest_delays_ = dsp::lanes::splat(line_left_.longest_delay());
+    drift_coefficient_lanes_ = dsp::lanes::splat(drift_coefficient_);
+}
 
 void Chorus::clear() {
     line_left_.clear();
@@ -121,6 +124,19 @@ void Chorus::derive(const ChorusSettings& settings) {
     // The top of the tone range (and a NaN) switches the lowpass off.
     d.tone_on = settings.tone_hz < kToneOff_hz;
     d.tone_coefficient = d.tone_on ? dsp::one_pole_coef(settings.tone_hz, fs) : 1.0f;
+
+    using dsp::lanes::splat;
+    d.base_lanes = splat(d.base_delay);
+    d.depth_lanes = splat(d.depth);
+    d.drift_scale_lanes = splat(d.drift_scale);
+    d.drift_low_lanes = splat(-d.drift_limit);
+    d.drift_high_lanes = splat(d.drift_limit);
+    d.mix_lanes = splat(d.mix);
+    d.tone_coefficient_lanes = splat(d.tone_coefficient);
+    d.offset_cosines_01 = _mm_setr_pd(d.voice_offsets[0].cosine, d.voice_offsets[1].cosine);
+    d.offset_cosines_23 = _mm_setr_pd(d.voice_offsets[2].cosine, d.voice_offsets[3].cosine);
+    d.offset_sines_01 = _mm_setr_pd(d.voice_offsets[0].sine, d.voice_offsets[1].sine);
+    d.offset_sines_23 = _mm_setr_pd(d.voice_offsets[2].sine, d.voice_offsets[3].sine);
 }
 
 StereoSample Chorus::render_voices(const DelayLine& line_left, const DelayLine& line_right,
@@ -183,6 +199,10 @@ void Chorus::refresh_gains(float spread) {
         gains_count_ = voices_current_;
         gains_spread_ = spread;
         pan_gains_ = voice_pan_gains(voices_current_, spread);
+        gains_01_ = _mm_setr_ps(pan_gains_[0].left, pan_gains_[0].right, pan_gains_[1].left,
+                                pan_gains_[1].right);
+        gains_23_ = _mm_setr_ps(pan_gains_[2].left, pan_gains_[2].right, pan_gains_[3].left,
+                                pan_gains_[3].right);
     }
 }
 
@@ -293,54 +313,54 @@ StereoSample Chorus::process_changing(StereoSample input) {
 
 void Chorus::run_steady(float* left, float* right, std::size_t count) {
     refresh_gains(derived_.spread);
-    if (derived_.drift > 0.0f) {
-        run_steady<true>(left, right, count);
-    } else {
-        run_steady<false>(left, right, count);
+    const bool drift = derived_.drift > 0.0f;
+    const bool tone = derived_.tone_on;
+    const bool four_sines = voices_current_ == 4 && shape_morph_ < 1.0f;
+    const int path = (drift ? 4 : 0) + (tone ? 2 : 0) + (four_sines ? 1 : 0);
+    switch (path) {
+    case 0:
+        return run_steady_as<false, false, false>(left, right, count);
+    case 1:
+        return run_steady_as<false, false, true>(left, right, count);
+    case 2:
+        return run_steady_as<false, true, false>(left, right, count);
+    case 3:
+        return run_steady_as<false, true, true>(left, right, count);
+    case 4:
+        return run_steady_as<true, false, false>(left, right, count);
+    case 5:
+        return run_steady_as<true, false, true>(left, right, count);
+    case 6:
+        return run_steady_as<true, true, false>(left, right, count);
+    default:
+        return run_steady_as<true, true, true>(left, right, count);
     }
 }
 
 // The steady step: the same arithmetic as process_changing once nothing
 // fades, with the state in locals through the loop (the outputs are floats,
-// which the compiler must otherwise assume could be the members themselves)
-// and the voices' sweeps, reads and pans on the lanes of a register.
-template <bool kDrift>
-void Chorus::run_steady(float* left, float* right, std::size_t count) {
+// which the compiler must otherwise assume could be the members themselves),
+// both lines' drift smoothers, tone lowpasses and mixes on the lanes 0 and 1
+// of a register, and the voices' sweeps, reads and pans on all four. The
+// common four-voice sine sweep has a path of its own.
+template <bool kDrift, bool kTone, bool kFourSines>
+void Chorus::run_steady_as(float* left, float* right, std::size_t count) {
     using namespace dsp::lanes;
     const Derived& d = derived_;
     const int voices = voices_current_;
     const bool triangle = shape_morph_ >= 1.0f;
-    const dsp::PhaseStep phase_step = d.phase_step;
     const double step_cycles = d.phase_step_cycles;
-    const float base = d.base_delay;
-    const float drift_scale = d.drift_scale;
-    const float drift_limit = d.drift_limit;
-    const Lanes depth = splat(d.depth);
-    const Lanes mix = splat(d.mix);
-    const bool tone_on = d.tone_on;
-    const Lanes tone_coefficient = splat(d.tone_coefficient);
-    const __m128d offset_cosines_01 =
-        _mm_setr_pd(d.voice_offsets[0].cosine, d.voice_offsets[1].cosine);
-    const __m128d offset_cosines_23 =
-        _mm_setr_pd(d.voice_offsets[2].cosine, d.voice_offsets[3].cosine);
-    const __m128d offset_sines_01 = _mm_setr_pd(d.voice_offsets[0].sine, d.voice_offsets[1].sine);
-    const __m128d offset_sines_23 = _mm_setr_pd(d.voice_offsets[2].sine, d.voice_offsets[3].sine);
-    // Pan gains in (left, right) pairs: voices 0 and 1, voices 2 and 3.
-    const Lanes gains_01 = _mm_setr_ps(pan_gains_[0].left, pan_gains_[0].right, pan_gains_[1].left,
-                                       pan_gains_[1].right);
-    const Lanes gains_23 = _mm_setr_ps(pan_gains_[2].left, pan_gains_[2].right, pan_gains_[3].left,
-                                       pan_gains_[3].right);
     const std::array<const DelayLine*, 4> lines{&line_left_, &line_right_, &line_left_,
                                                 &line_right_};
-    const Lanes longest = longest_delays(lines);
     const float step_10ms = step_10ms_;
     const std::uint32_t drift_interval = drift_interval_;
-    const float drift_coefficient = drift_coefficient_;
 
     double phase = phase_;
     float input_gain = input_gain_;
-    DriftGenerator drift_left_generator = drift_left_;
-    DriftGenerator drift_right_generator = drift_right_;
+    DriftGenerator drift_left = drift_left_;
+    DriftGenerator drift_right = drift_right_;
+    Lanes drift_first = pair(drift_left.first, drift_right.first);
+    Lanes drift_second = pair(drift_left.second, drift_right.second);
     Lanes tone_state = pair(tone_state_.left, tone_state_.right);
     bool tone_primed = tone_primed_;
 
@@ -351,31 +371,31 @@ void Chorus::run_steady(float* left, float* right, std::size_t count) {
         line_left_.write(lane0(written));
         line_right_.write(lane1(written));
 
-        phase = phase_step.next(phase);
+        phase = d.phase_step.next(phase);
 
-        float drift_left = 0.0f;
-        float drift_right = 0.0f;
+        // Left line's base in lanes 0 and 2, the right's in 1 and 3.
+        Lanes bases;
         if constexpr (kDrift) {
-            drift_left = std::min(
-                std::max(drift_left_generator.next(drift_interval, drift_coefficient) * drift_scale,
-                         -drift_limit),
-                drift_limit);
-            drift_right =
-                std::min(std::max(drift_right_generator.next(drift_interval, drift_coefficient) *
-                                      drift_scale,
-                                  -drift_limit),
-                         drift_limit);
+            drift_left.advance_target(drift_interval);
+            drift_right.advance_target(drift_interval);
+            const Lanes target = pair(drift_left.target, drift_right.target);
+            drift_first = drift_first + (target - drift_first) * drift_coefficient_lanes_;
+            drift_second = drift_second + (drift_first - drift_second) * drift_coefficient_lanes_;
+            const Lanes drift = std_min(
+                std_max(drift_second * d.drift_scale_lanes, d.drift_low_lanes), d.drift_high_lanes);
+            bases = d.base_lanes + _mm_movelh_ps(drift, drift);
+        } else {
+            bases = d.base_lanes + _mm_setzero_ps();
         }
-        const float left_base = base + drift_left;
-        const float right_base = base + drift_right;
 
         Lanes wet;
-        if (voices == 1) {
-            const float sweep = (triangle ? lfo_triangle(phase) : lfo_sine(phase)) * lane0(depth);
-            wet = pair(line_left_.read(left_base + sweep), line_right_.read(right_base + sweep));
+        if (!kFourSines && voices == 1) {
+            const float sweep = (triangle ? lfo_triangle(phase) : lfo_sine(phase)) * d.depth;
+            wet =
+                pair(line_left_.read(lane0(bases) + sweep), line_right_.read(lane1(bases) + sweep));
         } else {
             Lanes sweeps;
-            if (triangle) {
+            if (!kFourSines && triangle) {
                 sweeps = _mm_setr_ps(lfo_triangle(phase), lfo_triangle(phase + step_cycles),
                                      lfo_triangle(phase + 2 * step_cycles),
                                      lfo_triangle(phase + 3 * step_cycles));
@@ -383,48 +403,51 @@ void Chorus::run_steady(float* left, float* right, std::size_t count) {
                 const LfoAngle at = lfo_angle(phase);
                 const __m128d sine = _mm_set1_pd(at.sine);
                 const __m128d cosine = _mm_set1_pd(at.cosine);
-                const __m128d sweeps_01 = _mm_add_pd(_mm_mul_pd(sine, offset_cosines_01),
-                                                     _mm_mul_pd(cosine, offset_sines_01));
-                const __m128d sweeps_23 = _mm_add_pd(_mm_mul_pd(sine, offset_cosines_23),
-                                                     _mm_mul_pd(cosine, offset_sines_23));
+                const __m128d sweeps_01 = _mm_add_pd(_mm_mul_pd(sine, d.offset_cosines_01),
+                                                     _mm_mul_pd(cosine, d.offset_sines_01));
+                const __m128d sweeps_23 = _mm_add_pd(_mm_mul_pd(sine, d.offset_cosines_23),
+                                                     _mm_mul_pd(cosine, d.offset_sines_23));
                 sweeps = _mm_movelh_ps(_mm_cvtpd_ps(sweeps_01), _mm_cvtpd_ps(sweeps_23));
             }
-            const Lanes bases = _mm_setr_ps(left_base, right_base, left_base, right_base);
-            const Lanes read = read_lanes(lines, bases + sweeps * depth, longest);
+            const Lanes read = read_lanes(lines, bases + sweeps * d.depth_lanes, longest_delays_);
             // Voice i's pan gains times its reading, summed voice by voice
             // from 0 as (left, right) pairs in lanes 0 and 1.
-            const Lanes products_01 = gains_01 * _mm_unpacklo_ps(read, read);
-            const Lanes products_23 = gains_23 * _mm_unpackhi_ps(read, read);
+            const Lanes products_01 = gains_01_ * _mm_unpacklo_ps(read, read);
+            const Lanes products_23 = gains_23_ * _mm_unpackhi_ps(read, read);
             wet = _mm_setzero_ps() + products_01;
             wet = wet + _mm_movehl_ps(products_01, products_01);
-            if (voices >= 3) {
+            if (kFourSines || voices >= 3) {
                 wet = wet + products_23;
             }
-            if (voices == 4) {
+            if (kFourSines || voices == 4) {
                 wet = wet + _mm_movehl_ps(products_23, products_23);
             }
         }
 
-        if (tone_on) {
+        if constexpr (kTone) {
             if (!tone_primed) {
                 tone_state = flush_to_zero(wet);
                 tone_primed = true;
             }
-            tone_state = flush_to_zero(tone_state + (wet - tone_state) * tone_coefficient);
+            tone_state = flush_to_zero(tone_state + (wet - tone_state) * d.tone_coefficient_lanes);
             wet = tone_state;
         } else {
             tone_primed = false;
         }
 
-        const Lanes out = dry + (wet - dry) * mix;
+        const Lanes out = dry + (wet - dry) * d.mix_lanes;
         left[n] = lane0(out);
         right[n] = lane1(out);
     }
 
     phase_ = phase;
     input_gain_ = input_gain;
-    drift_left_ = drift_left_generator;
-    drift_right_ = drift_right_generator;
+    drift_left.first = lane0(drift_first);
+    drift_right.first = lane1(drift_first);
+    drift_left.second = lane0(drift_second);
+    drift_right.second = lane1(drift_second);
+    drift_left_ = drift_left;
+    drift_right_ = drift_right;
     tone_state_ = {lane0(tone_state), lane1(tone_state)};
     tone_primed_ = tone_primed;
 }

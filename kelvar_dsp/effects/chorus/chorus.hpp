@@ -94,6 +94,20 @@ private:
         std::uint8_t voices = 1;
         // sin and cos of 2 pi i x phase step for voice i.
         std::array<LfoAngle, kChorusMaxVoices> voice_offsets{};
+        // For the steady loop: values it adds or multiplies by, in every
+        // lane, and the voice offsets' cosines and sines, voices 0 and 1
+        // then 2 and 3.
+        __m128 base_lanes = _mm_setzero_ps();
+        __m128 depth_lanes = _mm_setzero_ps();
+        __m128 drift_scale_lanes = _mm_setzero_ps();
+        __m128 drift_low_lanes = _mm_setzero_ps();
+        __m128 drift_high_lanes = _mm_setzero_ps();
+        __m128 mix_lanes = _mm_setzero_ps();
+        __m128 tone_coefficient_lanes = _mm_setzero_ps();
+        __m128d offset_cosines_01 = _mm_setzero_pd();
+        __m128d offset_cosines_23 = _mm_setzero_pd();
+        __m128d offset_sines_01 = _mm_setzero_pd();
+        __m128d offset_sines_23 = _mm_setzero_pd();
     };
 
     void derive(const ChorusSettings& settings);
@@ -102,9 +116,9 @@ private:
     // sample takes the same path.
     bool steady() const;
     StereoSample process_changing(StereoSample input);
-    template <bool kDrift>
     void run_steady(float* left, float* right, std::size_t count);
-    void run_steady(float* left, float* right, std::size_t count);
+    template <bool kDrift, bool kTone, bool kFourSines>
+    void run_steady_as(float* left, float* right, std::size_t count);
     void refresh_gains(float spread);
     // The sweep of the first `count` voices at the current phase and morph.
     std::array<float, kChorusMaxVoices> sweep_voices(int count) const;
@@ -118,6 +132,11 @@ private:
     DriftGenerator drift_left_;
     DriftGenerator drift_right_;
     VoicePanGains pan_gains_{};
+    // The pan gains as (left, right) pairs, voices 0 and 1, voices 2 and 3.
+    __m128 gains_01_ = _mm_setzero_ps();
+    __m128 gains_23_ = _mm_setzero_ps();
+    __m128 longest_delays_;
+    __m128 drift_coefficient_lanes_;
     std::uint8_t gains_count_ = 0;
     float gains_spread_ = -1.0f;
     std::uint32_t drift_interval_;
