@@ -6,6 +6,7 @@
 #include "kelvar_dsp/dsp/safe_clamp.hpp"
 #include "kelvar_dsp/dsp/same_bits.hpp"
 #include "kelvar_dsp/dsp/sample_rate.hpp"
+#include "kelvar_dsp/effects/chorus/sweep_angles.hpp"
 #include "kelvar_dsp/effects/delay_line_lanes.hpp"
 
 #include <algorithm>
@@ -39,6 +40,9 @@ float fade_step(float duration_s, float sample_rate_hz) {
     return 1.0f / std::max(duration_s * sample_rate_hz, 1.0f);
 }
 
+// Samples whose sweep angles are worked out together.
+constexpr std::size_t kAngleChunk = 32;
+
 bool same_settings(const ChorusSettings& a, const ChorusSettings& b) {
     using dsp::same_bits;
     return same_bits(a.rate_hz, b.rate_hz) && same_bits(a.depth_ms, b.depth_ms) &&
@@ -65,12 +69,15 @@ ChorusSettings ChorusSettings::from_frame(const EffectFrameValues& frame) {
     };
 }
 
-Chorus::Chorus(float sample_rate_hz)
+Chorus::Chorus(float sample_rate_hz) : Chorus(sample_rate_hz, fastest_angle_kernel()) {}
+
+Chorus::Chorus(float sample_rate_hz, AngleKernel kernel)
     : sample_rate_(dsp::usable_sample_rate(sample_rate_hz)), line_left_(line_length(sample_rate_)),
       line_right_(line_length(sample_rate_)), drift_left_(kDriftSeedLeft),
       drift_right_(kDriftSeedRight), drift_interval_(drift_interval(sample_rate_)),
       drift_coefficient_(1.0f - std::exp(-2.0f / (kDriftSmoothing_s * sample_rate_))),
-      step_10ms_(fade_step(0.01f, sample_rate_)), step_20ms_(fade_step(0.02f, sample_rate_)) {
+      step_10ms_(fade_step(0.01f, sample_rate_)), step_20ms_(fade_step(0.02f, sample_rate_)),
+      angle_kernel_(kernel) {
     longest_delays_ = dsp::lanes::splat(line_left_.longest_delay());
     drift_coefficient_lanes_ = dsp::lanes::splat(drift_coefficient_);
 }
@@ -364,80 +371,113 @@ void Chorus::run_steady_as(float* left, float* right, std::size_t count) {
     Lanes tone_state = pair(tone_state_.left, tone_state_.right);
     bool tone_primed = tone_primed_;
 
-    for (std::size_t n = 0; n < count; ++n) {
-        const Lanes dry = finite_or_zero(pair(left[n], right[n]));
-        input_gain = std::min(input_gain + step_10ms, 1.0f);
-        const Lanes written = dry * splat(input_gain);
-        line_left_.write(lane0(written));
-        line_right_.write(lane1(written));
-
-        phase = d.phase_step.next(phase);
-
-        // Left line's base in lanes 0 and 2, the right's in 1 and 3.
-        Lanes bases;
-        if constexpr (kDrift) {
-            drift_left.advance_target(drift_interval);
-            drift_right.advance_target(drift_interval);
-            const Lanes target = pair(drift_left.target, drift_right.target);
-            drift_first = drift_first + (target - drift_first) * drift_coefficient_lanes_;
-            drift_second = drift_second + (drift_first - drift_second) * drift_coefficient_lanes_;
-            const Lanes drift = std_min(
-                std_max(drift_second * d.drift_scale_lanes, d.drift_low_lanes), d.drift_high_lanes);
-            bases = d.base_lanes + _mm_movelh_ps(drift, drift);
-        } else {
-            bases = d.base_lanes + _mm_setzero_ps();
-        }
-
-        Lanes wet;
-        if (!kFourSines && voices == 1) {
-            const float sweep = (triangle ? lfo_triangle(phase) : lfo_sine(phase)) * d.depth;
-            wet =
-                pair(line_left_.read(lane0(bases) + sweep), line_right_.read(lane1(bases) + sweep));
-        } else {
-            Lanes sweeps;
-            if (!kFourSines && triangle) {
-                sweeps = _mm_setr_ps(lfo_triangle(phase), lfo_triangle(phase + step_cycles),
-                                     lfo_triangle(phase + 2 * step_cycles),
-                                     lfo_triangle(phase + 3 * step_cycles));
+    // The four-voice sweep's phases and angles, a chunk ahead: they do not
+    // depend on the signal, so they are worked out in lanes across time.
+    double phases[kAngleChunk];
+    double sines[kAngleChunk];
+    double cosines[kAngleChunk];
+    for (std::size_t start = 0; start < count; start += kAngleChunk) {
+        const std::size_t length = std::min(kAngleChunk, count - start);
+        if constexpr (kFourSines) {
+            double ahead = phase;
+            for (std::size_t i = 0; i < length; ++i) {
+                ahead = d.phase_step.next(ahead);
+                phases[i] = ahead;
+            }
+            // One sample alone (a per-sample call) is not worth the trip.
+            if (length == 1) {
+                const LfoAngle at = lfo_angle(phases[0]);
+                sines[0] = at.sine;
+                cosines[0] = at.cosine;
             } else {
-                const LfoAngle at = lfo_angle(phase);
-                const __m128d sine = _mm_set1_pd(at.sine);
-                const __m128d cosine = _mm_set1_pd(at.cosine);
-                const __m128d sweeps_01 = _mm_add_pd(_mm_mul_pd(sine, d.offset_cosines_01),
-                                                     _mm_mul_pd(cosine, d.offset_sines_01));
-                const __m128d sweeps_23 = _mm_add_pd(_mm_mul_pd(sine, d.offset_cosines_23),
-                                                     _mm_mul_pd(cosine, d.offset_sines_23));
-                sweeps = _mm_movelh_ps(_mm_cvtpd_ps(sweeps_01), _mm_cvtpd_ps(sweeps_23));
-            }
-            const Lanes read = read_lanes(lines, bases + sweeps * d.depth_lanes, longest_delays_);
-            // Voice i's pan gains times its reading, summed voice by voice
-            // from 0 as (left, right) pairs in lanes 0 and 1.
-            const Lanes products_01 = gains_01_ * _mm_unpacklo_ps(read, read);
-            const Lanes products_23 = gains_23_ * _mm_unpackhi_ps(read, read);
-            wet = _mm_setzero_ps() + products_01;
-            wet = wet + _mm_movehl_ps(products_01, products_01);
-            if (kFourSines || voices >= 3) {
-                wet = wet + products_23;
-            }
-            if (kFourSines || voices == 4) {
-                wet = wet + _mm_movehl_ps(products_23, products_23);
+                sweep_angles(phases, sines, cosines, length, angle_kernel_);
             }
         }
+        for (std::size_t i = 0; i < length; ++i) {
+            const std::size_t n = start + i;
+            const Lanes dry = finite_or_zero(pair(left[n], right[n]));
+            input_gain = std::min(input_gain + step_10ms, 1.0f);
+            const Lanes written = dry * splat(input_gain);
+            line_left_.write(lane0(written));
+            line_right_.write(lane1(written));
 
-        if constexpr (kTone) {
-            if (!tone_primed) {
-                tone_state = flush_to_zero(wet);
-                tone_primed = true;
+            if constexpr (kFourSines) {
+                phase = phases[i];
+            } else {
+                phase = d.phase_step.next(phase);
             }
-            tone_state = flush_to_zero(tone_state + (wet - tone_state) * d.tone_coefficient_lanes);
-            wet = tone_state;
-        } else {
-            tone_primed = false;
-        }
 
-        const Lanes out = dry + (wet - dry) * d.mix_lanes;
-        left[n] = lane0(out);
-        right[n] = lane1(out);
+            // Left line's base in lanes 0 and 2, the right's in 1 and 3.
+            Lanes bases;
+            if constexpr (kDrift) {
+                drift_left.advance_target(drift_interval);
+                drift_right.advance_target(drift_interval);
+                const Lanes target = pair(drift_left.target, drift_right.target);
+                drift_first = drift_first + (target - drift_first) * drift_coefficient_lanes_;
+                drift_second =
+                    drift_second + (drift_first - drift_second) * drift_coefficient_lanes_;
+                const Lanes drift =
+                    std_min(std_max(drift_second * d.drift_scale_lanes, d.drift_low_lanes),
+                            d.drift_high_lanes);
+                bases = d.base_lanes + _mm_movelh_ps(drift, drift);
+            } else {
+                bases = d.base_lanes + _mm_setzero_ps();
+            }
+
+            Lanes wet;
+            if (!kFourSines && voices == 1) {
+                const float sweep = (triangle ? lfo_triangle(phase) : lfo_sine(phase)) * d.depth;
+                wet = pair(line_left_.read(lane0(bases) + sweep),
+                           line_right_.read(lane1(bases) + sweep));
+            } else {
+                Lanes sweeps;
+                if (!kFourSines && triangle) {
+                    sweeps = _mm_setr_ps(lfo_triangle(phase), lfo_triangle(phase + step_cycles),
+                                         lfo_triangle(phase + 2 * step_cycles),
+                                         lfo_triangle(phase + 3 * step_cycles));
+                } else {
+                    const LfoAngle at =
+                        kFourSines ? LfoAngle{sines[i], cosines[i]} : lfo_angle(phase);
+                    const __m128d sine = _mm_set1_pd(at.sine);
+                    const __m128d cosine = _mm_set1_pd(at.cosine);
+                    const __m128d sweeps_01 = _mm_add_pd(_mm_mul_pd(sine, d.offset_cosines_01),
+                                                         _mm_mul_pd(cosine, d.offset_sines_01));
+                    const __m128d sweeps_23 = _mm_add_pd(_mm_mul_pd(sine, d.offset_cosines_23),
+                                                         _mm_mul_pd(cosine, d.offset_sines_23));
+                    sweeps = _mm_movelh_ps(_mm_cvtpd_ps(sweeps_01), _mm_cvtpd_ps(sweeps_23));
+                }
+                const Lanes read =
+                    read_lanes(lines, bases + sweeps * d.depth_lanes, longest_delays_);
+                // Voice i's pan gains times its reading, summed voice by voice
+                // from 0 as (left, right) pairs in lanes 0 and 1.
+                const Lanes products_01 = gains_01_ * _mm_unpacklo_ps(read, read);
+                const Lanes products_23 = gains_23_ * _mm_unpackhi_ps(read, read);
+                wet = _mm_setzero_ps() + products_01;
+                wet = wet + _mm_movehl_ps(products_01, products_01);
+                if (kFourSines || voices >= 3) {
+                    wet = wet + products_23;
+                }
+                if (kFourSines || voices == 4) {
+                    wet = wet + _mm_movehl_ps(products_23, products_23);
+                }
+            }
+
+            if constexpr (kTone) {
+                if (!tone_primed) {
+                    tone_state = flush_to_zero(wet);
+                    tone_primed = true;
+                }
+                tone_state =
+                    flush_to_zero(tone_state + (wet - tone_state) * d.tone_coefficient_lanes);
+                wet = tone_state;
+            } else {
+                tone_primed = false;
+            }
+
+            const Lanes out = dry + (wet - dry) * d.mix_lanes;
+            left[n] = lane0(out);
+            right[n] = lane1(out);
+        }
     }
 
     phase_ = phase;

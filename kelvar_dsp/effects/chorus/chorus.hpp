@@ -2,6 +2,7 @@
 
 #include "kelvar_dsp/dsp/phase_step.hpp"
 #include "kelvar_dsp/effects/chorus/drift_generator.hpp"
+#include "kelvar_dsp/effects/chorus/sweep_angles.hpp"
 #include "kelvar_dsp/effects/chorus/voice_pan.hpp"
 #include "kelvar_dsp/effects/delay_line.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
@@ -51,6 +52,9 @@ public:
     };
 
     explicit Chorus(float sample_rate_hz);
+    // With the given kernel for the sweep angles (tests run each one the
+    // CPU has); the first form takes the fastest.
+    Chorus(float sample_rate_hz, AngleKernel kernel);
 
     // Back to the state after construction, except for values that are
     // recomputed before their next use. The line input fades in again.
@@ -149,6 +153,7 @@ private:
     bool tone_primed_ = false;
     std::uint8_t voices_current_ = 0;
     std::uint8_t voices_previous_ = 0;
+    AngleKernel angle_kernel_;
     ChorusSettings derived_from_;
     bool derived_valid_ = false;
     Derived derived_;

@@ -470,23 +470,26 @@ std::uint64_t fingerprint(const std::vector<StereoSample>& out) {
 // from the plain one-sample-at-a-time computation; any faster form of the
 // step must give the same bits.
 TEST(Chorus, KeepsTheBitsOfThePlainComputation) {
-    Chorus chorus(kRate);
-    std::vector<StereoSample> out;
-    int n = 0;
-    for (const Stretch& stretch : stretches()) {
-        for (int i = 0; i < stretch.samples; ++i, ++n) {
-            out.push_back(chorus.process(tones(n), stretch.settings));
+    for (const AngleKernel kernel : {AngleKernel::Plain, AngleKernel::Avx2}) {
+        if (!cpu_runs(kernel)) {
+            continue;
         }
+        Chorus chorus(kRate, kernel);
+        std::vector<StereoSample> out;
+        int n = 0;
+        for (const Stretch& stretch : stretches()) {
+            for (int i = 0; i < stretch.samples; ++i, ++n) {
+                out.push_back(chorus.process(tones(n), stretch.settings));
+            }
+        }
+        EXPECT_EQ(fingerprint(out), 0xc7360826f6883147ull);
     }
-    EXPECT_EQ(fingerprint(out), 0xc7360826f6883147ull);
 }
 
-// Blocks of odd lengths, the settings changing between them (voice counts
-// and shapes mid-fade, hostile values), against the same input one sample at
-// a time.
-TEST(Chorus, BlocksGiveTheBitsOfSampleBySampleSteps) {
-    Chorus by_sample(kRate);
-    Chorus by_block(kRate);
+// The block step with `kernel` against the per-sample step with the plain one.
+void expect_blocks_match_samples(AngleKernel kernel) {
+    Chorus by_sample(kRate, AngleKernel::Plain);
+    Chorus by_block(kRate, kernel);
     const int lengths[] = {1, 7, 64, 33, 129, 3, 250, 2};
     int n = 0;
     int block = 0;
@@ -510,6 +513,17 @@ TEST(Chorus, BlocksGiveTheBitsOfSampleBySampleSteps) {
                     << n;
             }
             done += length;
+        }
+    }
+}
+
+// Blocks of odd lengths, the settings changing between them (voice counts
+// and shapes mid-fade, hostile values), against the same input one sample at
+// a time.
+TEST(Chorus, BlocksGiveTheBitsOfSampleBySampleSteps) {
+    for (const AngleKernel kernel : {AngleKernel::Plain, AngleKernel::Avx2}) {
+        if (cpu_runs(kernel)) {
+            expect_blocks_match_samples(kernel);
         }
     }
 }

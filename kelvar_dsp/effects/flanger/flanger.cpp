@@ -6,6 +6,7 @@
 #include "kelvar_dsp/dsp/safe_clamp.hpp"
 #include "kelvar_dsp/dsp/same_bits.hpp"
 #include "kelvar_dsp/dsp/sample_rate.hpp"
+#include "kelvar_dsp/effects/chorus/sweep_angles.hpp"
 #include "kelvar_dsp/effects/delay_line_lanes.hpp"
 #include "kelvar_dsp/effects/lfo.hpp"
 
@@ -26,6 +27,9 @@ constexpr float kWriteLimit = 32.0f;
 std::size_t line_length(float sample_rate_hz) {
     return delay_line_length(std::floor(kLongestDelay_s * sample_rate_hz)) + kLineGuardSamples;
 }
+
+// Samples whose sweep angles are worked out together.
+constexpr std::size_t kAngleChunk = 32;
 
 bool same_settings(const FlangerSettings& a, const FlangerSettings& b) {
     using dsp::same_bits;
@@ -76,9 +80,11 @@ FlangerSettings FlangerSettings::from_frame(const EffectFrameValues& frame) {
     };
 }
 
-Flanger::Flanger(float sample_rate_hz)
-    : sample_rate_(dsp::usable_sample_rate(sample_rate_hz)), line_left_(line_length(sample_rate_)),
-      line_right_(line_length(sample_rate_)),
+Flanger::Flanger(float sample_rate_hz) : Flanger(sample_rate_hz, fastest_angle_kernel()) {}
+
+Flanger::Flanger(float sample_rate_hz, AngleKernel kernel)
+    : angle_kernel_(kernel), sample_rate_(dsp::usable_sample_rate(sample_rate_hz)),
+      line_left_(line_length(sample_rate_)), line_right_(line_length(sample_rate_)),
       longest_(dsp::lanes::pair(line_left_.longest_delay(), line_right_.longest_delay())) {}
 
 void Flanger::clear() {
@@ -132,32 +138,55 @@ void Flanger::run_shaped(float* left, float* right, std::size_t count) {
     const Lanes longest = longest_;
     double phase = phase_;
     Lanes damp = pair(damp_state_.left, damp_state_.right);
-    for (std::size_t n = 0; n < count; ++n) {
-        const Lanes dry = finite_or_zero(pair(left[n], right[n]));
-        phase = d.phase_step.next(phase);
-        Lanes sweep;
-        if constexpr (kTriangle) {
-            sweep = pair(lfo_triangle(phase), lfo_triangle(phase + d.offset));
-        } else {
-            const LfoAngle at = lfo_angle(phase);
-            sweep = pair(static_cast<float>(at.sine), lfo_sine_shifted(at, d.offset_angle));
+    // The sine sweep's phases and angles, a chunk ahead: they do not depend
+    // on the signal, so they are worked out in lanes across time.
+    double phases[kAngleChunk];
+    double sines[kAngleChunk];
+    double cosines[kAngleChunk];
+    for (std::size_t start = 0; start < count; start += kAngleChunk) {
+        const std::size_t length = std::min(kAngleChunk, count - start);
+        if constexpr (!kTriangle) {
+            for (std::size_t i = 0; i < length; ++i) {
+                phase = d.phase_step.next(phase);
+                phases[i] = phase;
+            }
+            // One sample alone (a per-sample call) is not worth the trip.
+            if (length == 1) {
+                const LfoAngle at = lfo_angle(phases[0]);
+                sines[0] = at.sine;
+                cosines[0] = at.cosine;
+            } else {
+                sweep_angles(phases, sines, cosines, length, angle_kernel_);
+            }
         }
-        // Read before this sample's write.
-        const Lanes delayed =
-            read_both(line_left_, line_right_, std_max(base + sweep * depth, one), longest);
-        // Damping lowpass inside the loop, state += (y - state) c.
-        Lanes loop = delayed;
-        if constexpr (kDamped) {
-            damp = flush_to_zero(damp + (delayed - damp) * coefficient);
-            loop = damp;
+        for (std::size_t i = 0; i < length; ++i) {
+            const std::size_t n = start + i;
+            const Lanes dry = finite_or_zero(pair(left[n], right[n]));
+            Lanes sweep;
+            if constexpr (kTriangle) {
+                phase = d.phase_step.next(phase);
+                sweep = pair(lfo_triangle(phase), lfo_triangle(phase + d.offset));
+            } else {
+                const LfoAngle at{sines[i], cosines[i]};
+                sweep = pair(static_cast<float>(at.sine), lfo_sine_shifted(at, d.offset_angle));
+            }
+            // Read before this sample's write.
+            const Lanes delayed =
+                read_both(line_left_, line_right_, std_max(base + sweep * depth, one), longest);
+            // Damping lowpass inside the loop, state += (y - state) c.
+            Lanes loop = delayed;
+            if constexpr (kDamped) {
+                damp = flush_to_zero(damp + (delayed - damp) * coefficient);
+                loop = damp;
+            }
+            const Lanes written =
+                std_min(std_max(flush_to_zero(dry + feedback * loop), low_limit), high_limit);
+            line_left_.write(lane0(written));
+            line_right_.write(lane1(written));
+            const Lanes out = dry + (delayed - dry) * mix;
+            left[n] = lane0(out);
+            right[n] = lane1(out);
         }
-        const Lanes written =
-            std_min(std_max(flush_to_zero(dry + feedback * loop), low_limit), high_limit);
-        line_left_.write(lane0(written));
-        line_right_.write(lane1(written));
-        const Lanes out = dry + (delayed - dry) * mix;
-        left[n] = lane0(out);
-        right[n] = lane1(out);
     }
     phase_ = phase;
     damp_state_ = {lane0(damp), lane1(damp)};

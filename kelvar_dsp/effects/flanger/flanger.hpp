@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kelvar_dsp/dsp/phase_step.hpp"
+#include "kelvar_dsp/effects/chorus/sweep_angles.hpp"
 #include "kelvar_dsp/effects/delay_line.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
 #include "kelvar_dsp/effects/lfo.hpp"
@@ -32,6 +33,9 @@ struct FlangerSettings {
 class Flanger {
 public:
     explicit Flanger(float sample_rate_hz);
+    // With the given kernel for the sweep angles (tests run each one the
+    // CPU has); the first form takes the fastest.
+    Flanger(float sample_rate_hz, AngleKernel kernel);
 
     void clear();
 
@@ -69,6 +73,7 @@ private:
     template <bool kTriangle, bool kDamped>
     void run_shaped(float* left, float* right, std::size_t count);
 
+    AngleKernel angle_kernel_;
     float sample_rate_;
     DelayLine line_left_;
     DelayLine line_right_;

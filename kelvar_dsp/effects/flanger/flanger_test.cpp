@@ -307,22 +307,27 @@ std::uint64_t fingerprint(const std::vector<StereoSample>& out) {
 // from the plain one-sample-at-a-time computation; any faster form of the
 // step must give the same bits.
 TEST(Flanger, KeepsTheBitsOfThePlainComputation) {
-    Flanger flanger(kRate);
-    std::vector<StereoSample> out;
-    int n = 0;
-    for (const Stretch& stretch : stretches()) {
-        for (int i = 0; i < stretch.samples; ++i, ++n) {
-            out.push_back(flanger.process(stretch_input(n, stretch.input_gain), stretch.settings));
+    for (const AngleKernel kernel : {AngleKernel::Plain, AngleKernel::Avx2}) {
+        if (!cpu_runs(kernel)) {
+            continue;
         }
+        Flanger flanger(kRate, kernel);
+        std::vector<StereoSample> out;
+        int n = 0;
+        for (const Stretch& stretch : stretches()) {
+            for (int i = 0; i < stretch.samples; ++i, ++n) {
+                out.push_back(
+                    flanger.process(stretch_input(n, stretch.input_gain), stretch.settings));
+            }
+        }
+        EXPECT_EQ(fingerprint(out), 0xe860b973ebd13248ull);
     }
-    EXPECT_EQ(fingerprint(out), 0xe860b973ebd13248ull);
 }
 
-// Blocks of odd lengths, the settings changing between them (shape, damping,
-// hostile values), against the same input one sample at a time.
-TEST(Flanger, BlocksGiveTheBitsOfSampleBySampleSteps) {
-    Flanger by_sample(kRate);
-    Flanger by_block(kRate);
+// The block step with `kernel` against the per-sample step with the plain one.
+void expect_blocks_match_samples(AngleKernel kernel) {
+    Flanger by_sample(kRate, AngleKernel::Plain);
+    Flanger by_block(kRate, kernel);
     const int lengths[] = {1, 7, 64, 33, 129, 3, 250, 2};
     int n = 0;
     int block = 0;
@@ -348,6 +353,16 @@ TEST(Flanger, BlocksGiveTheBitsOfSampleBySampleSteps) {
                     << n;
             }
             done += length;
+        }
+    }
+}
+
+// Blocks of odd lengths, the settings changing between them (shape, damping,
+// hostile values), against the same input one sample at a time.
+TEST(Flanger, BlocksGiveTheBitsOfSampleBySampleSteps) {
+    for (const AngleKernel kernel : {AngleKernel::Plain, AngleKernel::Avx2}) {
+        if (cpu_runs(kernel)) {
+            expect_blocks_match_samples(kernel);
         }
     }
 }
