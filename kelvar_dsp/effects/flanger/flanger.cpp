@@ -28,8 +28,8 @@ std::size_t line_length(float sample_rate_hz) {
     return delay_line_length(std::floor(kLongestDelay_s * sample_rate_hz)) + kLineGuardSamples;
 }
 
-// Samples whose sweep angles are worked out together.
-constexpr std::size_t kAngleChunk = 32;
+// Samples whose reads are prepared together.
+constexpr std::size_t kChunk = 32;
 
 bool same_settings(const FlangerSettings& a, const FlangerSettings& b) {
     using dsp::same_bits;
@@ -37,32 +37,6 @@ bool same_settings(const FlangerSettings& a, const FlangerSettings& b) {
            same_bits(a.delay_ms, b.delay_ms) && same_bits(a.feedback, b.feedback) &&
            same_bits(a.mix, b.mix) && same_bits(a.phase_deg, b.phase_deg) &&
            same_bits(a.damp_hz, b.damp_hz) && a.shape == b.shape;
-}
-
-// DelayLine::read of the left line at lane 0 and of the right at lane 1,
-// in one pass: both lines' taps in one register each, interleaved so that
-// each tap of both sides lies in lanes 0 and 1.
-[[gnu::always_inline]] inline dsp::lanes::Lanes read_both(const DelayLine& left,
-                                                          const DelayLine& right,
-                                                          dsp::lanes::Lanes delays,
-                                                          dsp::lanes::Lanes longest) {
-    using namespace dsp::lanes;
-    // max(1, NaN) is 1, as in DelayLine::clamp_delay.
-    const Lanes d = std_min(std_max(splat(1.0f), delays), longest);
-    // d >= 1 and far below 2^31: truncation is floor.
-    const __m128i whole = _mm_cvttps_epi32(d);
-    const Lanes t = d - _mm_cvtepi32_ps(whole);
-    const auto whole_left = static_cast<std::size_t>(_mm_cvtsi128_si32(whole));
-    const auto whole_right = static_cast<std::size_t>(
-        _mm_cvtsi128_si32(_mm_shuffle_epi32(whole, _MM_SHUFFLE(1, 1, 1, 1))));
-    const Lanes taps_left = left.reversed_taps(whole_left);
-    const Lanes taps_right = right.reversed_taps(whole_right);
-    // Lanes 0, 1: s(i + 2) of both sides, lanes 2, 3: s(i + 1).
-    const Lanes upper = _mm_unpacklo_ps(taps_left, taps_right);
-    // Lanes 0, 1: s(i), lanes 2, 3: s(i - 1).
-    const Lanes lower = _mm_unpackhi_ps(taps_left, taps_right);
-    return interpolate_lanes(t, _mm_movehl_ps(lower, lower), lower, _mm_movehl_ps(upper, upper),
-                             upper);
 }
 
 } // namespace
@@ -85,7 +59,8 @@ Flanger::Flanger(float sample_rate_hz) : Flanger(sample_rate_hz, fastest_angle_k
 Flanger::Flanger(float sample_rate_hz, AngleKernel kernel)
     : angle_kernel_(kernel), sample_rate_(dsp::usable_sample_rate(sample_rate_hz)),
       line_left_(line_length(sample_rate_)), line_right_(line_length(sample_rate_)),
-      longest_(dsp::lanes::pair(line_left_.longest_delay(), line_right_.longest_delay())) {}
+      longest_(_mm_setr_ps(line_left_.longest_delay(), line_right_.longest_delay(),
+                           line_left_.longest_delay(), line_right_.longest_delay())) {}
 
 void Flanger::clear() {
     line_left_.clear();
@@ -126,26 +101,30 @@ void Flanger::derive(const FlangerSettings& settings) {
 template <bool kTriangle, bool kDamped>
 void Flanger::run_shaped(float* left, float* right, std::size_t count) {
     using namespace dsp::lanes;
-    const Derived d = derived_;
-    const Lanes depth = d.depth;
-    const Lanes base = d.base;
-    const Lanes one = splat(1.0f);
-    const Lanes coefficient = d.damp_coefficient;
-    const Lanes feedback = d.feedback;
-    const Lanes mix = d.mix;
-    const Lanes low_limit = splat(-kWriteLimit);
-    const Lanes high_limit = splat(kWriteLimit);
-    const Lanes longest = longest_;
+    const Derived& d = derived_;
     double phase = phase_;
     Lanes damp = pair(damp_state_.left, damp_state_.right);
-    // The sine sweep's phases and angles, a chunk ahead: they do not depend
-    // on the signal, so they are worked out in lanes across time.
-    double phases[kAngleChunk];
-    double sines[kAngleChunk];
-    double cosines[kAngleChunk];
-    for (std::size_t start = 0; start < count; start += kAngleChunk) {
-        const std::size_t length = std::min(kAngleChunk, count - start);
-        if constexpr (!kTriangle) {
+    // Everything up to the taps is known ahead of the audio: the sweep's
+    // phases and angles, the delays, and the read's whole samples and
+    // interpolation weights. A chunk of them is worked out first, in lanes
+    // across time; the loop then only reads, damps and writes.
+    double phases[kChunk];
+    double sines[kChunk];
+    double cosines[kChunk];
+    // Per sample, left then right; room for one more pair, as the weights
+    // are worked out two samples at a time.
+    alignas(16) float sweeps[2 * kChunk + 2];
+    alignas(16) std::int32_t wholes[2 * kChunk + 2];
+    alignas(16) float weights[4][2 * kChunk + 2];
+    for (std::size_t start = 0; start < count; start += kChunk) {
+        const std::size_t length = std::min(kChunk, count - start);
+        if constexpr (kTriangle) {
+            for (std::size_t i = 0; i < length; ++i) {
+                phase = d.phase_step.next(phase);
+                sweeps[2 * i] = lfo_triangle(phase);
+                sweeps[2 * i + 1] = lfo_triangle(phase + d.offset);
+            }
+        } else {
             for (std::size_t i = 0; i < length; ++i) {
                 phase = d.phase_step.next(phase);
                 phases[i] = phase;
@@ -158,32 +137,66 @@ void Flanger::run_shaped(float* left, float* right, std::size_t count) {
             } else {
                 sweep_angles(phases, sines, cosines, length, angle_kernel_);
             }
+            for (std::size_t i = 0; i < length; ++i) {
+                const LfoAngle at{sines[i], cosines[i]};
+                sweeps[2 * i] = static_cast<float>(at.sine);
+                sweeps[2 * i + 1] = lfo_sine_shifted(at, d.offset_angle);
+            }
         }
+        sweeps[2 * length] = 0.0f;
+        sweeps[2 * length + 1] = 0.0f;
+        for (std::size_t j = 0; j < 2 * length; j += 4) {
+            const Lanes sweep = _mm_load_ps(sweeps + j);
+            // Delays in samples, at least one. A NaN delay or depth gives a
+            // NaN here, which the read takes as one sample.
+            const Lanes delay = std_max(d.base + sweep * d.depth, splat(1.0f));
+            // As DelayLine::read: held to [1, longest], NaN as 1, and split
+            // into whole samples and fraction.
+            const Lanes held = std_min(std_max(splat(1.0f), delay), longest_);
+            const __m128i whole = _mm_cvttps_epi32(held);
+            _mm_store_si128(reinterpret_cast<__m128i*>(wholes + j), whole);
+            const Lanes t = held - _mm_cvtepi32_ps(whole);
+            // DelayLine::interpolate's products up to each tap.
+            const Lanes negated_t = _mm_xor_ps(t, splat(-0.0f));
+            const Lanes below = t - splat(1.0f);
+            const Lanes above = t + splat(1.0f);
+            const Lanes far = t - splat(2.0f);
+            _mm_store_ps(weights[0] + j, negated_t * below * far / splat(6.0f));
+            _mm_store_ps(weights[1] + j, above * below * far * splat(0.5f));
+            _mm_store_ps(weights[2] + j, above * t * far * splat(0.5f));
+            _mm_store_ps(weights[3] + j, above * t * below / splat(6.0f));
+        }
+
         for (std::size_t i = 0; i < length; ++i) {
             const std::size_t n = start + i;
             const Lanes dry = finite_or_zero(pair(left[n], right[n]));
-            Lanes sweep;
-            if constexpr (kTriangle) {
-                phase = d.phase_step.next(phase);
-                sweep = pair(lfo_triangle(phase), lfo_triangle(phase + d.offset));
-            } else {
-                const LfoAngle at{sines[i], cosines[i]};
-                sweep = pair(static_cast<float>(at.sine), lfo_sine_shifted(at, d.offset_angle));
-            }
             // Read before this sample's write.
-            const Lanes delayed =
-                read_both(line_left_, line_right_, std_max(base + sweep * depth, one), longest);
+            const Lanes taps_left =
+                line_left_.reversed_taps(static_cast<std::size_t>(wholes[2 * i]));
+            const Lanes taps_right =
+                line_right_.reversed_taps(static_cast<std::size_t>(wholes[2 * i + 1]));
+            // Lanes 0, 1: s(i + 2) of both sides, lanes 2, 3: s(i + 1).
+            const Lanes upper = _mm_unpacklo_ps(taps_left, taps_right);
+            // Lanes 0, 1: s(i), lanes 2, 3: s(i - 1).
+            const Lanes lower = _mm_unpackhi_ps(taps_left, taps_right);
+            const auto weight = [&](int k) {
+                return _mm_castpd_ps(
+                    _mm_load_sd(reinterpret_cast<const double*>(weights[k] + 2 * i)));
+            };
+            const Lanes delayed = weight(0) * _mm_movehl_ps(lower, lower) + weight(1) * lower -
+                                  weight(2) * _mm_movehl_ps(upper, upper) + weight(3) * upper;
             // Damping lowpass inside the loop, state += (y - state) c.
             Lanes loop = delayed;
             if constexpr (kDamped) {
-                damp = flush_to_zero(damp + (delayed - damp) * coefficient);
+                damp = flush_to_zero(damp + (delayed - damp) * d.damp_coefficient);
                 loop = damp;
             }
             const Lanes written =
-                std_min(std_max(flush_to_zero(dry + feedback * loop), low_limit), high_limit);
+                std_min(std_max(flush_to_zero(dry + d.feedback * loop), splat(-kWriteLimit)),
+                        splat(kWriteLimit));
             line_left_.write(lane0(written));
             line_right_.write(lane1(written));
-            const Lanes out = dry + (delayed - dry) * mix;
+            const Lanes out = dry + (delayed - dry) * d.mix;
             left[n] = lane0(out);
             right[n] = lane1(out);
         }

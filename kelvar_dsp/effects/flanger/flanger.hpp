@@ -77,7 +77,7 @@ private:
     float sample_rate_;
     DelayLine line_left_;
     DelayLine line_right_;
-    // The longest delay of each line, lanes 0 and 1.
+    // The longest delay of each line, the left's in lanes 0 and 2.
     __m128 longest_;
     double phase_ = 0.0;
     StereoSample damp_state_;
