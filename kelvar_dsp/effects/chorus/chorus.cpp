@@ -40,8 +40,8 @@ float fade_step(float duration_s, float sample_rate_hz) {
     return 1.0f / std::max(duration_s * sample_rate_hz, 1.0f);
 }
 
-// Samples whose sweep angles are worked out together.
-constexpr std::size_t kAngleChunk = 32;
+// Samples whose reads are prepared together.
+constexpr std::size_t kChunk = 32;
 
 bool same_settings(const ChorusSettings& a, const ChorusSettings& b) {
     using dsp::same_bits;
@@ -356,6 +356,8 @@ void Chorus::run_steady_as(float* left, float* right, std::size_t count) {
     const Derived& d = derived_;
     const int voices = voices_current_;
     const bool triangle = shape_morph_ >= 1.0f;
+    const bool one_voice = !kFourSines && voices == 1;
+    const bool voice_sines = !triangle && !one_voice;
     const double step_cycles = d.phase_step_cycles;
     const std::array<const DelayLine*, 4> lines{&line_left_, &line_right_, &line_left_,
                                                 &line_right_};
@@ -371,19 +373,26 @@ void Chorus::run_steady_as(float* left, float* right, std::size_t count) {
     Lanes tone_state = pair(tone_state_.left, tone_state_.right);
     bool tone_primed = tone_primed_;
 
-    // The four-voice sweep's phases and angles, a chunk ahead: they do not
-    // depend on the signal, so they are worked out in lanes across time.
-    double phases[kAngleChunk];
-    double sines[kAngleChunk];
-    double cosines[kAngleChunk];
-    for (std::size_t start = 0; start < count; start += kAngleChunk) {
-        const std::size_t length = std::min(kAngleChunk, count - start);
-        if constexpr (kFourSines) {
-            double ahead = phase;
-            for (std::size_t i = 0; i < length; ++i) {
-                ahead = d.phase_step.next(ahead);
-                phases[i] = ahead;
-            }
+    // Everything up to the taps is known ahead of the audio: the sweep's
+    // phases and angles, the drift, the delays, and the reads' whole samples
+    // and interpolation weights. A chunk of them is worked out first (the
+    // angles in lanes across time); the loop then writes, reads, pans and
+    // filters. The reads come after the sample's writes, as in the plain step.
+    double phases[kChunk];
+    double sines[kChunk];
+    double cosines[kChunk];
+    // One voice: its line bases per sample, left then right.
+    alignas(16) float one_voice_bases[2 * kChunk];
+    // Several voices: per sample, voices 0 to 3.
+    alignas(16) std::int32_t wholes[4 * kChunk];
+    alignas(16) float weights[4][4 * kChunk];
+    for (std::size_t start = 0; start < count; start += kChunk) {
+        const std::size_t length = std::min(kChunk, count - start);
+        for (std::size_t i = 0; i < length; ++i) {
+            phase = d.phase_step.next(phase);
+            phases[i] = phase;
+        }
+        if (voice_sines) {
             // One sample alone (a per-sample call) is not worth the trip.
             if (length == 1) {
                 const LfoAngle at = lfo_angle(phases[0]);
@@ -394,19 +403,6 @@ void Chorus::run_steady_as(float* left, float* right, std::size_t count) {
             }
         }
         for (std::size_t i = 0; i < length; ++i) {
-            const std::size_t n = start + i;
-            const Lanes dry = finite_or_zero(pair(left[n], right[n]));
-            input_gain = std::min(input_gain + step_10ms, 1.0f);
-            const Lanes written = dry * splat(input_gain);
-            line_left_.write(lane0(written));
-            line_right_.write(lane1(written));
-
-            if constexpr (kFourSines) {
-                phase = phases[i];
-            } else {
-                phase = d.phase_step.next(phase);
-            }
-
             // Left line's base in lanes 0 and 2, the right's in 1 and 3.
             Lanes bases;
             if constexpr (kDrift) {
@@ -423,31 +419,70 @@ void Chorus::run_steady_as(float* left, float* right, std::size_t count) {
             } else {
                 bases = d.base_lanes + _mm_setzero_ps();
             }
+            if (one_voice) {
+                one_voice_bases[2 * i] = lane0(bases);
+                one_voice_bases[2 * i + 1] = lane1(bases);
+                continue;
+            }
+            Lanes sweeps;
+            if (voice_sines) {
+                const __m128d sine = _mm_set1_pd(sines[i]);
+                const __m128d cosine = _mm_set1_pd(cosines[i]);
+                const __m128d sweeps_01 = _mm_add_pd(_mm_mul_pd(sine, d.offset_cosines_01),
+                                                     _mm_mul_pd(cosine, d.offset_sines_01));
+                const __m128d sweeps_23 = _mm_add_pd(_mm_mul_pd(sine, d.offset_cosines_23),
+                                                     _mm_mul_pd(cosine, d.offset_sines_23));
+                sweeps = _mm_movelh_ps(_mm_cvtpd_ps(sweeps_01), _mm_cvtpd_ps(sweeps_23));
+            } else {
+                const double at = phases[i];
+                sweeps = _mm_setr_ps(lfo_triangle(at), lfo_triangle(at + step_cycles),
+                                     lfo_triangle(at + 2 * step_cycles),
+                                     lfo_triangle(at + 3 * step_cycles));
+            }
+            // As DelayLine::read: held to [1, longest], NaN as 1, and split
+            // into whole samples and fraction.
+            const Lanes held =
+                std_min(std_max(splat(1.0f), bases + sweeps * d.depth_lanes), longest_delays_);
+            const __m128i whole = _mm_cvttps_epi32(held);
+            _mm_store_si128(reinterpret_cast<__m128i*>(wholes + 4 * i), whole);
+            const Lanes t = held - _mm_cvtepi32_ps(whole);
+            // DelayLine::interpolate's products up to each tap.
+            const Lanes negated_t = _mm_xor_ps(t, splat(-0.0f));
+            const Lanes below = t - splat(1.0f);
+            const Lanes above = t + splat(1.0f);
+            const Lanes far = t - splat(2.0f);
+            _mm_store_ps(weights[0] + 4 * i, negated_t * below * far / splat(6.0f));
+            _mm_store_ps(weights[1] + 4 * i, above * below * far * splat(0.5f));
+            _mm_store_ps(weights[2] + 4 * i, above * t * far * splat(0.5f));
+            _mm_store_ps(weights[3] + 4 * i, above * t * below / splat(6.0f));
+        }
+
+        for (std::size_t i = 0; i < length; ++i) {
+            const std::size_t n = start + i;
+            const Lanes dry = finite_or_zero(pair(left[n], right[n]));
+            input_gain = std::min(input_gain + step_10ms, 1.0f);
+            const Lanes written = dry * splat(input_gain);
+            line_left_.write(lane0(written));
+            line_right_.write(lane1(written));
 
             Lanes wet;
-            if (!kFourSines && voices == 1) {
-                const float sweep = (triangle ? lfo_triangle(phase) : lfo_sine(phase)) * d.depth;
-                wet = pair(line_left_.read(lane0(bases) + sweep),
-                           line_right_.read(lane1(bases) + sweep));
+            if (one_voice) {
+                const float sweep =
+                    (triangle ? lfo_triangle(phases[i]) : lfo_sine(phases[i])) * d.depth;
+                wet = pair(line_left_.read(one_voice_bases[2 * i] + sweep),
+                           line_right_.read(one_voice_bases[2 * i + 1] + sweep));
             } else {
-                Lanes sweeps;
-                if (!kFourSines && triangle) {
-                    sweeps = _mm_setr_ps(lfo_triangle(phase), lfo_triangle(phase + step_cycles),
-                                         lfo_triangle(phase + 2 * step_cycles),
-                                         lfo_triangle(phase + 3 * step_cycles));
-                } else {
-                    const LfoAngle at =
-                        kFourSines ? LfoAngle{sines[i], cosines[i]} : lfo_angle(phase);
-                    const __m128d sine = _mm_set1_pd(at.sine);
-                    const __m128d cosine = _mm_set1_pd(at.cosine);
-                    const __m128d sweeps_01 = _mm_add_pd(_mm_mul_pd(sine, d.offset_cosines_01),
-                                                         _mm_mul_pd(cosine, d.offset_sines_01));
-                    const __m128d sweeps_23 = _mm_add_pd(_mm_mul_pd(sine, d.offset_cosines_23),
-                                                         _mm_mul_pd(cosine, d.offset_sines_23));
-                    sweeps = _mm_movelh_ps(_mm_cvtpd_ps(sweeps_01), _mm_cvtpd_ps(sweeps_23));
-                }
+                const std::int32_t* whole = wholes + 4 * i;
+                Lanes r0 = lines[0]->reversed_taps(static_cast<std::size_t>(whole[0]));
+                Lanes r1 = lines[1]->reversed_taps(static_cast<std::size_t>(whole[1]));
+                Lanes r2 = lines[2]->reversed_taps(static_cast<std::size_t>(whole[2]));
+                Lanes r3 = lines[3]->reversed_taps(static_cast<std::size_t>(whole[3]));
+                // Rows become taps: r0 then holds s(i + 2) of every voice,
+                // r3 s(i - 1).
+                _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
                 const Lanes read =
-                    read_lanes(lines, bases + sweeps * d.depth_lanes, longest_delays_);
+                    _mm_load_ps(weights[0] + 4 * i) * r3 + _mm_load_ps(weights[1] + 4 * i) * r2 -
+                    _mm_load_ps(weights[2] + 4 * i) * r1 + _mm_load_ps(weights[3] + 4 * i) * r0;
                 // Voice i's pan gains times its reading, summed voice by voice
                 // from 0 as (left, right) pairs in lanes 0 and 1.
                 const Lanes products_01 = gains_01_ * _mm_unpacklo_ps(read, read);
