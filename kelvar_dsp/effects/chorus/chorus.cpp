@@ -324,23 +324,34 @@ void Chorus::run_steady(float* left, float* right, std::size_t count) {
     const bool tone = derived_.tone_on;
     const bool four_sines = voices_current_ == 4 && shape_morph_ < 1.0f;
     const int path = (drift ? 4 : 0) + (tone ? 2 : 0) + (four_sines ? 1 : 0);
+    // A single sample (a per-sample call) has a form of its own, in which
+    // the chunk's loops and arrays fold away.
+    if (count == 1) {
+        run_steady_path<true>(left, right, count, path);
+    } else {
+        run_steady_path<false>(left, right, count, path);
+    }
+}
+
+template <bool kSingle>
+void Chorus::run_steady_path(float* left, float* right, std::size_t count, int path) {
     switch (path) {
     case 0:
-        return run_steady_as<false, false, false>(left, right, count);
+        return run_steady_as<false, false, false, kSingle>(left, right, count);
     case 1:
-        return run_steady_as<false, false, true>(left, right, count);
+        return run_steady_as<false, false, true, kSingle>(left, right, count);
     case 2:
-        return run_steady_as<false, true, false>(left, right, count);
+        return run_steady_as<false, true, false, kSingle>(left, right, count);
     case 3:
-        return run_steady_as<false, true, true>(left, right, count);
+        return run_steady_as<false, true, true, kSingle>(left, right, count);
     case 4:
-        return run_steady_as<true, false, false>(left, right, count);
+        return run_steady_as<true, false, false, kSingle>(left, right, count);
     case 5:
-        return run_steady_as<true, false, true>(left, right, count);
+        return run_steady_as<true, false, true, kSingle>(left, right, count);
     case 6:
-        return run_steady_as<true, true, false>(left, right, count);
+        return run_steady_as<true, true, false, kSingle>(left, right, count);
     default:
-        return run_steady_as<true, true, true>(left, right, count);
+        return run_steady_as<true, true, true, kSingle>(left, right, count);
     }
 }
 
@@ -350,9 +361,12 @@ void Chorus::run_steady(float* left, float* right, std::size_t count) {
 // both lines' drift smoothers, tone lowpasses and mixes on the lanes 0 and 1
 // of a register, and the voices' sweeps, reads and pans on all four. The
 // common four-voice sine sweep has a path of its own.
-template <bool kDrift, bool kTone, bool kFourSines>
+template <bool kDrift, bool kTone, bool kFourSines, bool kSingle>
 void Chorus::run_steady_as(float* left, float* right, std::size_t count) {
     using namespace dsp::lanes;
+    if constexpr (kSingle) {
+        count = 1;
+    }
     const Derived& d = derived_;
     const int voices = voices_current_;
     const bool triangle = shape_morph_ >= 1.0f;

@@ -121,7 +121,9 @@ private:
     bool steady() const;
     StereoSample process_changing(StereoSample input);
     void run_steady(float* left, float* right, std::size_t count);
-    template <bool kDrift, bool kTone, bool kFourSines>
+    template <bool kSingle>
+    void run_steady_path(float* left, float* right, std::size_t count, int path);
+    template <bool kDrift, bool kTone, bool kFourSines, bool kSingle>
     void run_steady_as(float* left, float* right, std::size_t count);
     void refresh_gains(float spread);
     // The sweep of the first `count` voices at the current phase and morph.

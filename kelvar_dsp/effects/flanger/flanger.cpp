@@ -98,9 +98,12 @@ void Flanger::derive(const FlangerSettings& settings) {
 
 // The state lives in locals through the loop: the outputs are floats, which
 // the compiler must otherwise assume could be the members themselves.
-template <bool kTriangle, bool kDamped>
+template <bool kTriangle, bool kDamped, bool kSingle>
 void Flanger::run_shaped(float* left, float* right, std::size_t count) {
     using namespace dsp::lanes;
+    if constexpr (kSingle) {
+        count = 1;
+    }
     const Derived& d = derived_;
     double phase = phase_;
     Lanes damp = pair(damp_state_.left, damp_state_.right);
@@ -206,16 +209,27 @@ void Flanger::run_shaped(float* left, float* right, std::size_t count) {
 }
 
 void Flanger::run(float* left, float* right, std::size_t count) {
+    // A single sample (a per-sample call) has a form of its own, in which
+    // the chunk's loops and arrays fold away.
+    if (count == 1) {
+        run_path<true>(left, right, count);
+    } else {
+        run_path<false>(left, right, count);
+    }
+}
+
+template <bool kSingle>
+void Flanger::run_path(float* left, float* right, std::size_t count) {
     if (derived_.triangle) {
         if (derived_.damped) {
-            run_shaped<true, true>(left, right, count);
+            run_shaped<true, true, kSingle>(left, right, count);
         } else {
-            run_shaped<true, false>(left, right, count);
+            run_shaped<true, false, kSingle>(left, right, count);
         }
     } else if (derived_.damped) {
-        run_shaped<false, true>(left, right, count);
+        run_shaped<false, true, kSingle>(left, right, count);
     } else {
-        run_shaped<false, false>(left, right, count);
+        run_shaped<false, false, kSingle>(left, right, count);
     }
 }
 

@@ -70,7 +70,9 @@ private:
 
     void derive(const FlangerSettings& settings);
     void run(float* left, float* right, std::size_t count);
-    template <bool kTriangle, bool kDamped>
+    template <bool kSingle>
+    void run_path(float* left, float* right, std::size_t count);
+    template <bool kTriangle, bool kDamped, bool kSingle>
     void run_shaped(float* left, float* right, std::size_t count);
 
     AngleKernel angle_kernel_;
