@@ -2,6 +2,7 @@
 
 #include "kelvar_dsp/dsp/float_lanes.hpp"
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
+#include "kelvar_dsp/dsp/lagrange_lanes.hpp"
 #include "kelvar_dsp/dsp/one_pole.hpp"
 #include "kelvar_dsp/dsp/safe_clamp.hpp"
 #include "kelvar_dsp/dsp/same_bits.hpp"
@@ -453,22 +454,14 @@ void Chorus::run_steady_as(float* left, float* right, std::size_t count) {
                                      lfo_triangle(at + 2 * step_cycles),
                                      lfo_triangle(at + 3 * step_cycles));
             }
-            // As DelayLine::read: held to [1, longest], NaN as 1, and split
-            // into whole samples and fraction.
-            const Lanes held =
-                std_min(std_max(splat(1.0f), bases + sweeps * d.depth_lanes), longest_delays_);
-            const __m128i whole = _mm_cvttps_epi32(held);
-            _mm_store_si128(reinterpret_cast<__m128i*>(wholes + 4 * i), whole);
-            const Lanes t = held - _mm_cvtepi32_ps(whole);
-            // DelayLine::interpolate's products up to each tap.
-            const Lanes negated_t = _mm_xor_ps(t, splat(-0.0f));
-            const Lanes below = t - splat(1.0f);
-            const Lanes above = t + splat(1.0f);
-            const Lanes far = t - splat(2.0f);
-            _mm_store_ps(weights[0] + 4 * i, negated_t * below * far / splat(6.0f));
-            _mm_store_ps(weights[1] + 4 * i, above * below * far * splat(0.5f));
-            _mm_store_ps(weights[2] + 4 * i, above * t * far * splat(0.5f));
-            _mm_store_ps(weights[3] + 4 * i, above * t * below / splat(6.0f));
+            Lanes t;
+            _mm_store_si128(reinterpret_cast<__m128i*>(wholes + 4 * i),
+                            split_delays(bases + sweeps * d.depth_lanes, longest_delays_, t));
+            const LagrangeWeights w = lagrange_weights(t);
+            _mm_store_ps(weights[0] + 4 * i, w.w0);
+            _mm_store_ps(weights[1] + 4 * i, w.w1);
+            _mm_store_ps(weights[2] + 4 * i, w.w2);
+            _mm_store_ps(weights[3] + 4 * i, w.w3);
         }
 
         for (std::size_t i = 0; i < length; ++i) {
@@ -495,8 +488,9 @@ void Chorus::run_steady_as(float* left, float* right, std::size_t count) {
                 // r3 s(i - 1).
                 _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
                 const Lanes read =
-                    _mm_load_ps(weights[0] + 4 * i) * r3 + _mm_load_ps(weights[1] + 4 * i) * r2 -
-                    _mm_load_ps(weights[2] + 4 * i) * r1 + _mm_load_ps(weights[3] + 4 * i) * r0;
+                    lagrange_sum({_mm_load_ps(weights[0] + 4 * i), _mm_load_ps(weights[1] + 4 * i),
+                                  _mm_load_ps(weights[2] + 4 * i), _mm_load_ps(weights[3] + 4 * i)},
+                                 r3, r2, r1, r0);
                 // Voice i's pan gains times its reading, summed voice by voice
                 // from 0 as (left, right) pairs in lanes 0 and 1.
                 const Lanes products_01 = gains_01_ * _mm_unpacklo_ps(read, read);

@@ -2,6 +2,7 @@
 
 #include "kelvar_dsp/dsp/float_lanes.hpp"
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
+#include "kelvar_dsp/dsp/lagrange_lanes.hpp"
 #include "kelvar_dsp/dsp/one_pole.hpp"
 #include "kelvar_dsp/dsp/safe_clamp.hpp"
 #include "kelvar_dsp/dsp/same_bits.hpp"
@@ -153,21 +154,14 @@ void Flanger::run_shaped(float* left, float* right, std::size_t count) {
             // Delays in samples, at least one. A NaN delay or depth gives a
             // NaN here, which the read takes as one sample.
             const Lanes delay = std_max(d.base + sweep * d.depth, splat(1.0f));
-            // As DelayLine::read: held to [1, longest], NaN as 1, and split
-            // into whole samples and fraction.
-            const Lanes held = std_min(std_max(splat(1.0f), delay), longest_);
-            const __m128i whole = _mm_cvttps_epi32(held);
-            _mm_store_si128(reinterpret_cast<__m128i*>(wholes + j), whole);
-            const Lanes t = held - _mm_cvtepi32_ps(whole);
-            // DelayLine::interpolate's products up to each tap.
-            const Lanes negated_t = _mm_xor_ps(t, splat(-0.0f));
-            const Lanes below = t - splat(1.0f);
-            const Lanes above = t + splat(1.0f);
-            const Lanes far = t - splat(2.0f);
-            _mm_store_ps(weights[0] + j, negated_t * below * far / splat(6.0f));
-            _mm_store_ps(weights[1] + j, above * below * far * splat(0.5f));
-            _mm_store_ps(weights[2] + j, above * t * far * splat(0.5f));
-            _mm_store_ps(weights[3] + j, above * t * below / splat(6.0f));
+            Lanes t;
+            _mm_store_si128(reinterpret_cast<__m128i*>(wholes + j),
+                            split_delays(delay, longest_, t));
+            const LagrangeWeights w = lagrange_weights(t);
+            _mm_store_ps(weights[0] + j, w.w0);
+            _mm_store_ps(weights[1] + j, w.w1);
+            _mm_store_ps(weights[2] + j, w.w2);
+            _mm_store_ps(weights[3] + j, w.w3);
         }
 
         for (std::size_t i = 0; i < length; ++i) {
@@ -186,8 +180,9 @@ void Flanger::run_shaped(float* left, float* right, std::size_t count) {
                 return _mm_castpd_ps(
                     _mm_load_sd(reinterpret_cast<const double*>(weights[k] + 2 * i)));
             };
-            const Lanes delayed = weight(0) * _mm_movehl_ps(lower, lower) + weight(1) * lower -
-                                  weight(2) * _mm_movehl_ps(upper, upper) + weight(3) * upper;
+            const Lanes delayed = lagrange_sum({weight(0), weight(1), weight(2), weight(3)},
+                                               _mm_movehl_ps(lower, lower), lower,
+                                               _mm_movehl_ps(upper, upper), upper);
             // Damping lowpass inside the loop, state += (y - state) c.
             Lanes loop = delayed;
             if constexpr (kDamped) {
