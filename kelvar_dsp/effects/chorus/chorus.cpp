@@ -408,14 +408,7 @@ void Chorus::run_steady_as(float* left, float* right, std::size_t count) {
             phases[i] = phase;
         }
         if (voice_sines) {
-            // One sample alone (a per-sample call) is not worth the trip.
-            if (length == 1) {
-                const LfoAngle at = lfo_angle(phases[0]);
-                sines[0] = at.sine;
-                cosines[0] = at.cosine;
-            } else {
-                sweep_angles(phases, sines, cosines, length, angle_kernel_);
-            }
+            sweep_angles(phases, sines, cosines, length, angle_kernel_);
         }
         for (std::size_t i = 0; i < length; ++i) {
             // Left line's base in lanes 0 and 2, the right's in 1 and 3.

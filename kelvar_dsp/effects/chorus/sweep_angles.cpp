@@ -10,8 +10,8 @@ AngleKernel fastest_angle_kernel() {
     return cpu_runs(AngleKernel::Avx2) ? AngleKernel::Avx2 : AngleKernel::Plain;
 }
 
-void sweep_angles(const double* phases, double* sines, double* cosines, std::size_t count,
-                  AngleKernel kernel) {
+void sweep_angles_of_run(const double* phases, double* sines, double* cosines, std::size_t count,
+                         AngleKernel kernel) {
     if (kernel == AngleKernel::Avx2) {
         sweep_angles_avx2(phases, sines, cosines, count);
         return;

@@ -133,14 +133,7 @@ void Flanger::run_shaped(float* left, float* right, std::size_t count) {
                 phase = d.phase_step.next(phase);
                 phases[i] = phase;
             }
-            // One sample alone (a per-sample call) is not worth the trip.
-            if (length == 1) {
-                const LfoAngle at = lfo_angle(phases[0]);
-                sines[0] = at.sine;
-                cosines[0] = at.cosine;
-            } else {
-                sweep_angles(phases, sines, cosines, length, angle_kernel_);
-            }
+            sweep_angles(phases, sines, cosines, length, angle_kernel_);
             for (std::size_t i = 0; i < length; ++i) {
                 const LfoAngle at{sines[i], cosines[i]};
                 sweeps[2 * i] = static_cast<float>(at.sine);

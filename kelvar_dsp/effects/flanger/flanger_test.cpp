@@ -1,3 +1,4 @@
+#include "kelvar_dsp/dsp/testing_block_steps.hpp"
 #include "kelvar_dsp/effects/flanger/flanger.hpp"
 #include "kelvar_dsp/effects/lfo.hpp"
 
@@ -291,18 +292,6 @@ StereoSample stretch_input(int n, float gain) {
     return {tone(n) * gain, tone(3 * n + 17) * gain};
 }
 
-// FNV-1a over the bits of every output sample.
-std::uint64_t fingerprint(const std::vector<StereoSample>& out) {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const StereoSample& y : out) {
-        for (const float v : {y.left, y.right}) {
-            hash ^= std::bit_cast<std::uint32_t>(v);
-            hash *= 0x100000001b3ull;
-        }
-    }
-    return hash;
-}
-
 // The output's bits over every stretch, fingerprinted. The value was taken
 // from the plain one-sample-at-a-time computation; any faster form of the
 // step must give the same bits.
@@ -320,40 +309,7 @@ TEST(Flanger, KeepsTheBitsOfThePlainComputation) {
                     flanger.process(stretch_input(n, stretch.input_gain), stretch.settings));
             }
         }
-        EXPECT_EQ(fingerprint(out), 0xe860b973ebd13248ull);
-    }
-}
-
-// The block step with `kernel` against the per-sample step with the plain one.
-void expect_blocks_match_samples(AngleKernel kernel) {
-    Flanger by_sample(kRate, AngleKernel::Plain);
-    Flanger by_block(kRate, kernel);
-    const int lengths[] = {1, 7, 64, 33, 129, 3, 250, 2};
-    int n = 0;
-    int block = 0;
-    for (const Stretch& stretch : stretches()) {
-        for (int done = 0; done < stretch.samples; ++block) {
-            const int length = std::min(lengths[block % 8], stretch.samples - done);
-            std::vector<float> left(length);
-            std::vector<float> right(length);
-            for (int i = 0; i < length; ++i) {
-                const StereoSample in = stretch_input(n + i, stretch.input_gain);
-                left[i] = in.left;
-                right[i] = in.right;
-            }
-            by_block.process_block(left, right, stretch.settings);
-            for (int i = 0; i < length; ++i, ++n) {
-                const StereoSample y =
-                    by_sample.process(stretch_input(n, stretch.input_gain), stretch.settings);
-                ASSERT_EQ(std::bit_cast<std::uint32_t>(left[i]),
-                          std::bit_cast<std::uint32_t>(y.left))
-                    << n;
-                ASSERT_EQ(std::bit_cast<std::uint32_t>(right[i]),
-                          std::bit_cast<std::uint32_t>(y.right))
-                    << n;
-            }
-            done += length;
-        }
+        EXPECT_EQ(dsp::testing::fingerprint(out), 0xe860b973ebd13248ull);
     }
 }
 
@@ -362,7 +318,12 @@ void expect_blocks_match_samples(AngleKernel kernel) {
 TEST(Flanger, BlocksGiveTheBitsOfSampleBySampleSteps) {
     for (const AngleKernel kernel : {AngleKernel::Plain, AngleKernel::Avx2}) {
         if (cpu_runs(kernel)) {
-            expect_blocks_match_samples(kernel);
+            // The block step with each kernel against the plain one-sample step.
+            Flanger by_sample(kRate, AngleKernel::Plain);
+            Flanger by_block(kRate, kernel);
+            dsp::testing::expect_blocks_match_samples(
+                by_sample, by_block, stretches(),
+                [](int n, const Stretch& stretch) { return stretch_input(n, stretch.input_gain); });
         }
     }
 }
