@@ -1,8 +1,8 @@
+#include "kelvar_dsp/dsp/block_bench.hpp"
 #include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "kelvar_dsp/effects/chorus/chorus.hpp"
 #include "kelvar_dsp/effects/testing_rack_frames.hpp"
 
-#include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
 
@@ -37,23 +37,8 @@ BENCHMARK(BM_Chorus)->ArgName("voices")->Arg(4)->Arg(2)->Arg(1);
 
 // Blocks of 64 samples with the rack's settings (four voices, drift, tone).
 void BM_ChorusBlock(benchmark::State& state) {
-    constexpr std::size_t kBlock = 64;
     Chorus chorus(static_cast<float>(kBenchRate_hz));
-    const ChorusSettings settings = ChorusSettings::from_frame(testing::full_rack_frame());
-    std::array<float, kBlock> left{};
-    std::array<float, kBlock> right{};
-    float input = 0.25f;
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < kBlock; ++i) {
-            input = -input;
-            left[i] = input;
-            right[i] = 0.5f * input;
-        }
-        chorus.process_block(left, right, settings);
-        benchmark::DoNotOptimize(left.data());
-        benchmark::DoNotOptimize(right.data());
-    }
-    report_realtime(state, kBlock);
+    dsp::run_block_bench(state, chorus, ChorusSettings::from_frame(testing::full_rack_frame()));
 }
 BENCHMARK(BM_ChorusBlock);
 
