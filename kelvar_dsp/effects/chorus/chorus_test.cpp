@@ -452,6 +452,17 @@ std::vector<Stretch> stretches() {
     hostile.voices = 0;
     s.push_back({2000, hostile});
     s.push_back({4000, busy});
+    ChorusSettings four_triangles = busy;
+    four_triangles.shape = 1;
+    s.push_back({3000, four_triangles});
+    ChorusSettings one_triangle = four_triangles;
+    one_triangle.voices = 1;
+    one_triangle.drift = 0.5f;
+    s.push_back({3000, one_triangle});
+    ChorusSettings plain = busy;
+    plain.drift = 0.0f;
+    plain.tone_hz = 20000.0f;
+    s.push_back({3000, plain});
     return s;
 }
 
@@ -471,7 +482,7 @@ TEST(Chorus, KeepsTheBitsOfThePlainComputation) {
                 out.push_back(chorus.process(tones(n), stretch.settings));
             }
         }
-        EXPECT_EQ(dsp::testing::fingerprint(out), 0xc7360826f6883147ull);
+        EXPECT_EQ(dsp::testing::fingerprint(out), 0x91c028c94fa194b4ull);
     }
 }
 

@@ -285,6 +285,11 @@ std::vector<Stretch> stretches() {
     long_delay.shape = 3;
     s.push_back({3000, long_delay, 1.0f});
     s.push_back({4000, busy, 1.0f});
+    FlangerSettings damped_triangle = busy;
+    damped_triangle.shape = 1;
+    damped_triangle.feedback = 0.7f;
+    damped_triangle.damp_hz = 3000.0f;
+    s.push_back({3000, damped_triangle, 1.0f});
     return s;
 }
 
@@ -309,7 +314,7 @@ TEST(Flanger, KeepsTheBitsOfThePlainComputation) {
                     flanger.process(stretch_input(n, stretch.input_gain), stretch.settings));
             }
         }
-        EXPECT_EQ(dsp::testing::fingerprint(out), 0xe860b973ebd13248ull);
+        EXPECT_EQ(dsp::testing::fingerprint(out), 0x85af092147d154b9ull);
     }
 }
 
