@@ -115,11 +115,14 @@ void Flanger::run_shaped(float* left, float* right, std::size_t count) {
     double phases[kChunk];
     double sines[kChunk];
     double cosines[kChunk];
-    // Per sample, left then right; room for one more pair, as the weights
-    // are worked out two samples at a time.
-    alignas(16) float sweeps[2 * kChunk + 2];
-    alignas(16) std::int32_t wholes[2 * kChunk + 2];
-    alignas(16) float weights[4][2 * kChunk + 2];
+    // Per sample, left then right. The weights are worked out two samples
+    // to a register, so there is room for one more pair, and each row of
+    // weights is a whole number of registers long, so every row stays
+    // aligned.
+    constexpr std::size_t kRow = 2 * kChunk + 4;
+    alignas(16) float sweeps[kRow];
+    alignas(16) std::int32_t wholes[kRow];
+    alignas(16) float weights[4][kRow];
     for (std::size_t start = 0; start < count; start += kChunk) {
         const std::size_t length = std::min(kChunk, count - start);
         if constexpr (kTriangle) {
@@ -169,9 +172,11 @@ void Flanger::run_shaped(float* left, float* right, std::size_t count) {
             const Lanes upper = _mm_unpacklo_ps(taps_left, taps_right);
             // Lanes 0, 1: s(i), lanes 2, 3: s(i - 1).
             const Lanes lower = _mm_unpackhi_ps(taps_left, taps_right);
+            // Both sides' weights of a tap in lanes 0 and 1, in one load (__m64
+            // may alias the floats).
             const auto weight = [&](int k) {
-                return _mm_castpd_ps(
-                    _mm_load_sd(reinterpret_cast<const double*>(weights[k] + 2 * i)));
+                return _mm_loadl_pi(_mm_setzero_ps(),
+                                    reinterpret_cast<const __m64*>(weights[k] + 2 * i));
             };
             const Lanes delayed = lagrange_sum({weight(0), weight(1), weight(2), weight(3)},
                                                _mm_movehl_ps(lower, lower), lower,
