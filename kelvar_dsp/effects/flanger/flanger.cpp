@@ -112,41 +112,53 @@ void Flanger::run_shaped(float* left, float* right, std::size_t count) {
     // phases and angles, the delays, and the read's whole samples and
     // interpolation weights. A chunk of them is worked out first, in lanes
     // across time; the loop then only reads, damps and writes.
-    double phases[kChunk];
-    double sines[kChunk];
-    double cosines[kChunk];
-    // Per sample, left then right. The weights are worked out two samples
-    // to a register, so there is room for one more pair, and each row of
-    // weights is a whole number of registers long, so every row stays
-    // aligned.
+    // Room for one more sample, as the sweeps are worked out two samples
+    // at a time.
+    alignas(16) double phases[kChunk + 1];
+    alignas(16) double sines[kChunk + 1];
+    alignas(16) double cosines[kChunk + 1];
+    // Per sample, left then right; each row of weights a whole number of
+    // registers long, so that every row stays aligned.
     constexpr std::size_t kRow = 2 * kChunk + 4;
-    alignas(16) float sweeps[kRow];
+    alignas(16) float triangles[kRow];
     alignas(16) std::int32_t wholes[kRow];
     alignas(16) float weights[4][kRow];
+    const __m128d offset_cosine = _mm_set1_pd(d.offset_angle.cosine);
+    const __m128d offset_sine = _mm_set1_pd(d.offset_angle.sine);
     for (std::size_t start = 0; start < count; start += kChunk) {
         const std::size_t length = std::min(kChunk, count - start);
         if constexpr (kTriangle) {
             for (std::size_t i = 0; i < length; ++i) {
                 phase = d.phase_step.next(phase);
-                sweeps[2 * i] = lfo_triangle(phase);
-                sweeps[2 * i + 1] = lfo_triangle(phase + d.offset);
+                triangles[2 * i] = lfo_triangle(phase);
+                triangles[2 * i + 1] = lfo_triangle(phase + d.offset);
             }
+            triangles[2 * length] = 0.0f;
+            triangles[2 * length + 1] = 0.0f;
         } else {
             for (std::size_t i = 0; i < length; ++i) {
                 phase = d.phase_step.next(phase);
                 phases[i] = phase;
             }
             sweep_angles(phases, sines, cosines, length, angle_kernel_);
-            for (std::size_t i = 0; i < length; ++i) {
-                const LfoAngle at{sines[i], cosines[i]};
-                sweeps[2 * i] = static_cast<float>(at.sine);
-                sweeps[2 * i + 1] = lfo_sine_shifted(at, d.offset_angle);
-            }
+            sines[length] = 0.0;
+            cosines[length] = 0.0;
         }
-        sweeps[2 * length] = 0.0f;
-        sweeps[2 * length + 1] = 0.0f;
         for (std::size_t j = 0; j < 2 * length; j += 4) {
-            const Lanes sweep = _mm_load_ps(sweeps + j);
+            // Samples j / 2 and j / 2 + 1: left, right, left, right.
+            Lanes sweep;
+            if constexpr (kTriangle) {
+                sweep = _mm_load_ps(triangles + j);
+            } else {
+                // The left side's sine as it is; the right side's from the
+                // angle sum, as lfo_sine_shifted forms it.
+                const __m128d sine = _mm_load_pd(sines + j / 2);
+                const __m128d cosine = _mm_load_pd(cosines + j / 2);
+                const Lanes left_sweeps = _mm_cvtpd_ps(sine);
+                const Lanes right_sweeps = _mm_cvtpd_ps(
+                    _mm_add_pd(_mm_mul_pd(sine, offset_cosine), _mm_mul_pd(cosine, offset_sine)));
+                sweep = _mm_unpacklo_ps(left_sweeps, right_sweeps);
+            }
             // Delays in samples, at least one. A NaN delay or depth gives a
             // NaN here, which the read takes as one sample.
             const Lanes delay = std_max(d.base + sweep * d.depth, splat(1.0f));
