@@ -152,8 +152,11 @@ void Flanger::run_shaped(float* left, float* right, std::size_t count) {
             } else {
                 // The left side's sine as it is; the right side's from the
                 // angle sum, as lfo_sine_shifted forms it.
-                const __m128d sine = _mm_load_pd(sines + j / 2);
-                const __m128d cosine = _mm_load_pd(cosines + j / 2);
+                // A single sample's values were stored one double at a time,
+                // too recently for a wide load to pick them up at once.
+                const __m128d sine = kSingle ? _mm_set_sd(sines[0]) : _mm_load_pd(sines + j / 2);
+                const __m128d cosine =
+                    kSingle ? _mm_set_sd(cosines[0]) : _mm_load_pd(cosines + j / 2);
                 const Lanes left_sweeps = _mm_cvtpd_ps(sine);
                 const Lanes right_sweeps = _mm_cvtpd_ps(
                     _mm_add_pd(_mm_mul_pd(sine, offset_cosine), _mm_mul_pd(cosine, offset_sine)));
