@@ -35,12 +35,17 @@ void BM_Chorus(benchmark::State& state) {
 }
 BENCHMARK(BM_Chorus)->ArgName("voices")->Arg(4)->Arg(2)->Arg(1);
 
-// Blocks of 64 samples with the rack's settings (four voices, drift, tone).
+// The rack's settings (four voices, drift and tone) past the fade-ins, one sample at a
+// time (block = 0) or in blocks of 64 (block = 1).
 void BM_ChorusBlock(benchmark::State& state) {
     Chorus chorus(static_cast<float>(kBenchRate_hz));
-    dsp::run_block_bench(state, chorus, ChorusSettings::from_frame(testing::full_rack_frame()));
+    const ChorusSettings settings = ChorusSettings::from_frame(testing::full_rack_frame());
+    for (int i = 0; i < 4800; ++i) {
+        chorus.process({0.0f, 0.0f}, settings);
+    }
+    dsp::run_block_bench(state, chorus, settings, state.range(0) != 0);
 }
-BENCHMARK(BM_ChorusBlock);
+BENCHMARK(BM_ChorusBlock)->ArgName("block")->Arg(1)->Arg(0);
 
 } // namespace
 } // namespace kelvar_dsp::effects

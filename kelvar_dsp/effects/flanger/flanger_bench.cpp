@@ -31,12 +31,17 @@ void BM_Flanger(benchmark::State& state) {
 }
 BENCHMARK(BM_Flanger);
 
-// Blocks of 64 samples with the rack's settings (damped feedback).
+// The rack's settings (damped feedback) past the fade-ins, one sample at a
+// time (block = 0) or in blocks of 64 (block = 1).
 void BM_FlangerBlock(benchmark::State& state) {
     Flanger flanger(static_cast<float>(kBenchRate_hz));
-    dsp::run_block_bench(state, flanger, FlangerSettings::from_frame(testing::full_rack_frame()));
+    const FlangerSettings settings = FlangerSettings::from_frame(testing::full_rack_frame());
+    for (int i = 0; i < 4800; ++i) {
+        flanger.process({0.0f, 0.0f}, settings);
+    }
+    dsp::run_block_bench(state, flanger, settings, state.range(0) != 0);
 }
-BENCHMARK(BM_FlangerBlock);
+BENCHMARK(BM_FlangerBlock)->ArgName("block")->Arg(1)->Arg(0);
 
 } // namespace
 } // namespace kelvar_dsp::effects
