@@ -256,10 +256,10 @@ void EffectChain::process_slot_block(EffectKind kind, const EffectFrameValues& f
         rotary.process_block(left, right, rotary::RotarySettings::from_frame(frame));
         return;
     case EffectKind::Chorus:
-        run_each_sample(chorus, left, right, ChorusSettings::from_frame(frame));
+        chorus.process_block(left, right, ChorusSettings::from_frame(frame));
         return;
     case EffectKind::Flanger:
-        run_each_sample(flanger, left, right, FlangerSettings::from_frame(frame));
+        flanger.process_block(left, right, FlangerSettings::from_frame(frame));
         return;
     case EffectKind::Delay:
         run_each_sample(delay, left, right, DelaySettings::from_frame(frame));
