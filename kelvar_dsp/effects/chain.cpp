@@ -247,7 +247,7 @@ void EffectChain::process_slot_block(EffectKind kind, const EffectFrameValues& f
         equalizer.process_block(left, right, eq::EqSettings::from_frame(frame));
         return;
     case EffectKind::Reverb:
-        run_each_sample(reverb, left, right, ReverbSettings::from_frame(frame));
+        reverb.process_block(left, right, ReverbSettings::from_frame(frame));
         return;
     case EffectKind::Distortion:
         run_each_sample(distortion, left, right, distortion::DistortionSettings::from_frame(frame));
