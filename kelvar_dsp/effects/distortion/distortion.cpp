@@ -117,25 +117,24 @@ dsp::lanes::Lanes automatic_gain_of(dsp::lanes::Lanes log_gain) {
     return pair_math::narrow(pair_math::exp(pair_math::widen(log_gain)));
 }
 
-StereoSample Distortion::process(const DistortionSettings& settings, StereoSample input,
-                                 float sample_rate_hz) {
-    using namespace dsp::lanes;
+// Picks up a new rate and new settings; the conditioned settings stay in
+// conditioned_ for the steps that follow.
+float Distortion::prepare(const DistortionSettings& settings, float sample_rate_hz) {
     const float rate = dsp::usable_sample_rate(sample_rate_hz);
     if (rate != coefficient_rate_hz_) {
         update_coefficients(rate);
     }
-    const Lanes raw = pair(input.left, input.right);
-    // Held within +-100; a value that is not finite counts as 0.
-    const Lanes x =
-        _mm_and_ps(finite(raw), std_min(std_max(raw, splat(-kInputLimit)), splat(kInputLimit)));
     if (!(settings == conditioned_from_) || rate != conditioned_rate_hz_) {
         conditioned_from_ = settings;
         conditioned_rate_hz_ = rate;
         conditioned_ = Conditioned(settings, rate);
     }
-    const Conditioned& s = conditioned_;
+    return rate;
+}
 
-    // A new shape fades in over 10 ms while the old one runs on beside it.
+// A new shape fades in over 10 ms while the old one runs on beside it.
+void Distortion::advance_shape_fade() {
+    const Conditioned& s = conditioned_;
     if (s.shape != shape_) {
         previous_shape_ = shape_;
         shape_ = s.shape;
@@ -144,26 +143,53 @@ StereoSample Distortion::process(const DistortionSettings& settings, StereoSampl
     } else if (shape_fade_ < 1.0f) {
         shape_fade_ = std::min(shape_fade_ + coefficients_.shape_fade_step, 1.0f);
     }
+}
 
-    // Low cut, then the 4th-order Linkwitz-Riley split. Its two bands sum to
-    // the all-pass h - 2 sqrt 2 band1, which is also the dry signal.
+// Held within +-100; a value that is not finite counts as 0. Then the low
+// cut and the 4th-order Linkwitz-Riley split. Its two bands sum to the
+// all-pass h - 2 sqrt 2 band1, which is also the dry signal.
+Distortion::Bands Distortion::split_bands(StereoSample input, float rate) {
+    using namespace dsp::lanes;
+    const Conditioned& s = conditioned_;
+    const Lanes raw = pair(input.left, input.right);
+    const Lanes x =
+        _mm_and_ps(finite(raw), std_min(std_max(raw, splat(-kInputLimit)), splat(kInputLimit)));
     const filter::SectionLaneOutputs cut = low_cut_.process(x, s.low_cut_hz, rate);
     const Lanes h = x - splat(kSqrt2) * cut.band - cut.low;
     const filter::SectionLaneOutputs first = crossover_first_.process(h, s.crossover_hz, rate);
     const Lanes low = crossover_second_.process(first.low, s.crossover_hz, rate).low;
     const Lanes all_pass = h - splat(2.0f * kSqrt2) * first.band;
     const Lanes high = all_pass - low;
-    const Lanes shaper_input = high + splat(1.0f - s.keep) * low;
+    return {low, all_pass, high + splat(1.0f - s.keep) * low};
+}
 
-    const TwiceRatePair up_left = upsamplers_[0].process(lane0(shaper_input));
-    const TwiceRatePair up_right = upsamplers_[1].process(lane1(shaper_input));
-    const TwiceRateLanes shaped_pair =
-        shape_pair(s, {pair(up_left.interpolated, up_right.interpolated),
-                       pair(up_left.aligned, up_right.aligned)});
-    const Lanes shaped =
-        pair(decimators_[0].process(lane0(shaped_pair.interpolated), lane0(shaped_pair.aligned)),
-             decimators_[1].process(lane1(shaped_pair.interpolated), lane1(shaped_pair.aligned)));
+// The clean paths wait as long as the shaped one: written now, read 31 samples on.
+Distortion::Bands Distortion::delay_clean(const Bands& bands) {
+    const std::uint64_t write = clean_index_++ & (kHalfBandTaps - 1);
+    const std::uint64_t read = (write - kDistortionLatency_samples) & (kHalfBandTaps - 1);
+    clean_low_[write] = bands.low;
+    clean_dry_[write] = bands.all_pass;
+    clean_shaper_input_[write] = bands.shaper_input;
+    return {clean_low_[read], clean_dry_[read], clean_shaper_input_[read]};
+}
 
+Distortion::TwiceRateLanes Distortion::upsample(Lanes shaper_input) {
+    using dsp::lanes::pair;
+    const TwiceRatePair left = upsamplers_[0].process(dsp::lanes::lane0(shaper_input));
+    const TwiceRatePair right = upsamplers_[1].process(dsp::lanes::lane1(shaper_input));
+    return {pair(left.interpolated, right.interpolated), pair(left.aligned, right.aligned)};
+}
+
+dsp::lanes::Lanes Distortion::decimate(TwiceRateLanes shaped) {
+    using namespace dsp::lanes;
+    return pair(decimators_[0].process(lane0(shaped.interpolated), lane0(shaped.aligned)),
+                decimators_[1].process(lane1(shaped.interpolated), lane1(shaped.aligned)));
+}
+
+// Tone, presence and the DC blocker after the shaper.
+dsp::lanes::Lanes Distortion::finish_wet(Lanes shaped, float rate) {
+    using namespace dsp::lanes;
+    const Conditioned& s = conditioned_;
     // Tone: a cross-fade between a 1 kHz one-pole lowpass and the unfiltered signal.
     const Lanes pole = splat(coefficients_.tone_pole);
     tone_state_ =
@@ -178,20 +204,101 @@ StereoSample Distortion::process(const DistortionSettings& settings, StereoSampl
     const Lanes y = present - dc_input + splat(coefficients_.dc_pole) * dc_output;
     dc_previous_input_ = present;
     dc_previous_output_ = y;
+    return y;
+}
 
-    // The clean paths wait as long as the shaped one: written now, read 31 samples on.
-    const std::uint64_t write = clean_index_++ & (kHalfBandTaps - 1);
-    const std::uint64_t read = (write - kDistortionLatency_samples) & (kHalfBandTaps - 1);
-    clean_low_[write] = low;
-    clean_dry_[write] = all_pass;
-    clean_shaper_input_[write] = shaper_input;
-    const Lanes delayed_low = clean_low_[read];
-    const Lanes dry = clean_dry_[read];
-    const Lanes delayed_shaper_input = clean_shaper_input_[read];
+dsp::lanes::Lanes Distortion::mix(const Bands& clean, Lanes gain, Lanes y) const {
+    using namespace dsp::lanes;
+    const Conditioned& s = conditioned_;
+    const Lanes dry = clean.all_pass;
+    return dry + (gain * y + splat(s.keep) * clean.low - dry) * splat(s.mix);
+}
 
-    const Lanes gain = automatic_gain(delayed_shaper_input, y);
-    const Lanes out = dry + (gain * y + splat(s.keep) * delayed_low - dry) * splat(s.mix);
+StereoSample Distortion::process(const DistortionSettings& settings, StereoSample input,
+                                 float sample_rate_hz) {
+    using namespace dsp::lanes;
+    const float rate = prepare(settings, sample_rate_hz);
+    advance_shape_fade();
+    const Bands bands = split_bands(input, rate);
+    const TwiceRateLanes shaped_pair = shape_pair(conditioned_, upsample(bands.shaper_input));
+    const Lanes y = finish_wet(decimate(shaped_pair), rate);
+    const Bands clean = delay_clean(bands);
+    const Lanes out = mix(clean, automatic_gain(clean.shaper_input, y), y);
     return {lane0(out), lane1(out)};
+}
+
+// The steady state runs stage by stage over chunks of the block, each stage
+// a loop of its own: the recursive parts (the filters, the envelopes, the
+// gain's glide) stay short chains, and the costly parts that do not feed back
+// (the shaper, the logarithms and exponentials of the gain) overlap from one
+// sample to the next. Every stage is the one the single step runs, in the
+// same order per sample, so the output is the same to the bit.
+void Distortion::process_block(std::span<float> left, std::span<float> right,
+                               const DistortionSettings& settings, float sample_rate_hz) {
+    using namespace dsp::lanes;
+    const std::size_t length = std::min(left.size(), right.size());
+    std::size_t start = 0;
+    // A shape change, its fade and the very first sample go one step at a time.
+    for (; start < length; ++start) {
+        prepare(settings, sample_rate_hz);
+        if (!first_sample_ && shape_fade_ >= 1.0f && conditioned_.shape == shape_) {
+            break;
+        }
+        const StereoSample out = process(settings, {left[start], right[start]}, sample_rate_hz);
+        left[start] = out.left;
+        right[start] = out.right;
+    }
+    if (start == length) {
+        return;
+    }
+    const float rate = prepare(settings, sample_rate_hz);
+    const Conditioned& s = conditioned_;
+
+    std::array<Bands, kBlockChunk> clean;
+    std::array<TwiceRateLanes, kBlockChunk> twice;
+    Lanes wet[kBlockChunk];
+    std::array<GainTarget, kBlockChunk> targets;
+    for (std::size_t chunk = start; chunk < length; chunk += kBlockChunk) {
+        const std::size_t count = std::min(length - chunk, kBlockChunk);
+        float* const l = left.data() + chunk;
+        float* const r = right.data() + chunk;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Bands bands = split_bands({l[i], r[i]}, rate);
+            twice[i].aligned = bands.shaper_input;
+            clean[i] = delay_clean(bands);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            twice[i] = upsample(twice[i].aligned);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            twice[i] = run_shaper(shape_, s.shape_gain, s.offset, s.bias, twice[i], memory_);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            wet[i] = finish_wet(decimate(twice[i]), rate);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            targets[i] = follow_levels(clean[i].shaper_input, wet[i]);
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            if (targets[i].audible_any) {
+                targets[i].ratio = logarithm(targets[i].ratio);
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            if (targets[i].audible_any) {
+                glide_log_gain(targets[i].audible, targets[i].ratio);
+                targets[i].ratio = log_gain_;
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            if (targets[i].audible_any) {
+                gain_ = automatic_gain_of(targets[i].ratio);
+            }
+            const Lanes out = mix(clean[i], gain_, wet[i]);
+            l[i] = lane0(out);
+            r[i] = lane1(out);
+        }
+    }
 }
 
 Distortion::TwiceRateLanes Distortion::shape_pair(const Conditioned& s, TwiceRateLanes driven) {
@@ -305,7 +412,9 @@ dsp::lanes::Lanes Distortion::presence(Lanes input, float presence_db, float rat
     return y;
 }
 
-dsp::lanes::Lanes Distortion::automatic_gain(Lanes shaper_input, Lanes shaped) {
+// Follows the mean squares of the shaper's input and output; the target of
+// the gain's logarithm is that of their ratio's root.
+Distortion::GainTarget Distortion::follow_levels(Lanes shaper_input, Lanes shaped) {
     using namespace dsp::lanes;
     const Coefficients& c = coefficients_;
     const auto follow = [](Lanes& envelope, float coefficient, Lanes value) {
@@ -324,19 +433,41 @@ dsp::lanes::Lanes Distortion::automatic_gain(Lanes shaper_input, Lanes shaped) {
     slow_output_ = select(dropped, fast_output_, slow_output_);
     const Lanes audible = both(_mm_cmpgt_ps(slow_input_, splat(kSilentMeanSquare)),
                                _mm_cmpgt_ps(slow_output_, splat(kSilentMeanSquare)));
-    if ((_mm_movemask_ps(audible) & 3) == 0) {
-        return gain_;
+    const bool audible_any = (_mm_movemask_ps(audible) & 3) != 0;
+    if (!audible_any) {
+        return {audible, _mm_setzero_ps(), false};
     }
     const Lanes ratio =
         std_min(std_max(_mm_sqrt_ps(slow_input_ / slow_output_), splat(kLowestGainRatio)),
                 splat(kHighestGainRatio));
-    const Lanes target = pair(std::log(lane0(ratio)), std::log(lane1(ratio)));
+    return {audible, ratio, true};
+}
+
+dsp::lanes::Lanes Distortion::logarithm(Lanes ratio) {
+    using dsp::lanes::lane0;
+    using dsp::lanes::lane1;
+    return dsp::lanes::pair(std::log(lane0(ratio)), std::log(lane1(ratio)));
+}
+
+// The audible lanes' logarithm moves towards the target, rising faster than
+// it falls and by at most the slew per sample.
+void Distortion::glide_log_gain(Lanes audible, Lanes target) {
+    using namespace dsp::lanes;
+    const Coefficients& c = coefficients_;
     const Lanes coefficient =
         select(greater_equal(target, log_gain_), splat(c.gain_rise), splat(c.gain_fall));
     const Lanes step =
         std_min(std_max((target - log_gain_) * coefficient, splat(-kGainSlew_nepers)),
                 splat(kGainSlew_nepers));
     log_gain_ = select(audible, log_gain_ + step, log_gain_);
+}
+
+dsp::lanes::Lanes Distortion::automatic_gain(Lanes shaper_input, Lanes shaped) {
+    const GainTarget target = follow_levels(shaper_input, shaped);
+    if (!target.audible_any) {
+        return gain_;
+    }
+    glide_log_gain(target.audible, logarithm(target.ratio));
     gain_ = automatic_gain_of(log_gain_);
     return gain_;
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 namespace kelvar_dsp::effects::distortion {
 
@@ -61,6 +62,10 @@ public:
     float process(const DistortionSettings& settings, float input, float sample_rate_hz) {
         return process(settings, StereoSample{input, 0.0f}, sample_rate_hz).left;
     }
+    // process on each sample of both channels in place, with the same
+    // settings throughout; the same output to the bit.
+    void process_block(std::span<float> left, std::span<float> right,
+                       const DistortionSettings& settings, float sample_rate_hz);
 
 private:
     using Lanes = dsp::lanes::Lanes;
@@ -107,13 +112,41 @@ private:
         __m128d antiderivative = _mm_setzero_pd();
     };
 
+    // The samples the block step holds in each stage at a time.
+    static constexpr std::size_t kBlockChunk = 32;
+
+    // The low band, the all-pass (dry) signal and the shaper's input.
+    struct Bands {
+        Lanes low;
+        Lanes all_pass;
+        Lanes shaper_input;
+    };
+    // The lanes whose levels are audible, and there the ratio the gain aims
+    // for (or its logarithm, once taken).
+    struct GainTarget {
+        Lanes audible;
+        Lanes ratio;
+        bool audible_any;
+    };
+
     void update_coefficients(float sample_rate_hz);
+    float prepare(const DistortionSettings& settings, float sample_rate_hz);
+    void advance_shape_fade();
+    Bands split_bands(StereoSample input, float rate);
+    Bands delay_clean(const Bands& bands);
+    TwiceRateLanes upsample(Lanes shaper_input);
+    Lanes decimate(TwiceRateLanes shaped);
+    Lanes finish_wet(Lanes shaped, float rate);
+    Lanes mix(const Bands& clean, Lanes gain, Lanes y) const;
     TwiceRateLanes shape_pair(const Conditioned& settings, TwiceRateLanes driven);
     TwiceRateLanes run_shaper(DistShape shape, float shape_gain, float offset, float bias,
                               TwiceRateLanes driven, ShaperMemory& memory) const;
     static TwiceRateLanes run_soft_shaper(Lanes u1, Lanes u2, float offset, ShaperMemory& memory);
     Lanes presence(Lanes input, float presence_db, float sample_rate_hz);
     Lanes automatic_gain(Lanes shaper_input, Lanes shaped);
+    GainTarget follow_levels(Lanes shaper_input, Lanes shaped);
+    static Lanes logarithm(Lanes ratio);
+    void glide_log_gain(Lanes audible, Lanes target);
 
     // Delays of the clean paths, one ring each: low band, all-pass dry,
     // shaper input.
@@ -183,6 +216,11 @@ public:
 
     StereoSample process(StereoSample input, const DistortionSettings& settings) {
         return distortion_.process(settings, input, sample_rate_hz_);
+    }
+    // process on each sample in place, to the bit; both spans of one length.
+    void process_block(std::span<float> left, std::span<float> right,
+                       const DistortionSettings& settings) {
+        distortion_.process_block(left, right, settings, sample_rate_hz_);
     }
 
 private:

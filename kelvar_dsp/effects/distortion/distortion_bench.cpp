@@ -1,5 +1,6 @@
 #include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "kelvar_dsp/effects/distortion/distortion.hpp"
+#include "kelvar_dsp/effects/testing_rack_frames.hpp"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -48,6 +49,43 @@ void BM_DistortionSlot(benchmark::State& state) {
     report_realtime(state);
 }
 BENCHMARK(BM_DistortionSlot)->ArgName("shape")->Arg(0)->Arg(1)->Arg(2);
+
+// The slot's block step over blocks of 64 samples with the full rack's
+// settings (the shape given), past the first samples, as the rack runs it in
+// the steady state.
+void BM_DistortionSlotBlock(benchmark::State& state) {
+    constexpr std::size_t kBlock = 64;
+    EffectFrameValues frame = testing::full_rack_frame();
+    frame.dist_shape = static_cast<std::uint8_t>(state.range(0));
+    const DistortionSettings settings = DistortionSettings::from_frame(frame);
+    const std::array<float, kSignalLength> signal = organ_signal();
+    DistortionSlot slot(kRate_hz);
+    std::array<float, kBlock> left{};
+    std::array<float, kBlock> right{};
+    std::size_t n = 0;
+    const auto fill = [&] {
+        for (std::size_t i = 0; i < kBlock; ++i) {
+            left[i] = signal[n];
+            right[i] = -signal[n];
+            n = (n + 1) & (kSignalLength - 1);
+        }
+    };
+    for (int i = 0; i < 100; ++i) {
+        fill();
+        slot.process_block(left, right, settings);
+    }
+    for (auto _ : state) {
+        fill();
+        slot.process_block(left, right, settings);
+        benchmark::DoNotOptimize(left.data());
+        benchmark::DoNotOptimize(right.data());
+    }
+    report_realtime(state, kBlock);
+    state.counters["ns_per_sample"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DistortionSlotBlock)->ArgName("shape")->Arg(0)->Arg(1)->Arg(2);
 
 } // namespace
 } // namespace kelvar_dsp::effects::distortion
