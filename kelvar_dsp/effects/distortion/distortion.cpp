@@ -88,7 +88,7 @@ Distortion::Conditioned::Conditioned(const DistortionSettings& s, float sample_r
       keep(within(finite_or(s.keep, 0.5f), 0.0f, 1.0f)), shape(dist_shape(s.shape)),
       shape_gain(shape_drive(shape, drive)), offset(shape_curve(shape, bias)) {}
 
-Distortion::Distortion() : low_cut_(kSqrt2), crossover_first_(kSqrt2), crossover_second_(kSqrt2) {}
+Distortion::Distortion() = default;
 
 void Distortion::reset() {
     *this = Distortion();
@@ -148,29 +148,27 @@ void Distortion::advance_shape_fade() {
 // Held within +-100; a value that is not finite counts as 0. Then the low
 // cut and the 4th-order Linkwitz-Riley split. Its two bands sum to the
 // all-pass h - 2 sqrt 2 band1, which is also the dry signal.
-Distortion::Bands Distortion::split_bands(StereoSample input, float rate) {
+[[gnu::always_inline]] inline Distortion::Bands
+Distortion::SplitFilters::step(StereoSample input, const Conditioned& s, float rate) {
     using namespace dsp::lanes;
-    const Conditioned& s = conditioned_;
     const Lanes raw = pair(input.left, input.right);
     const Lanes x =
         _mm_and_ps(finite(raw), std_min(std_max(raw, splat(-kInputLimit)), splat(kInputLimit)));
-    const filter::SectionLaneOutputs cut = low_cut_.process(x, s.low_cut_hz, rate);
+    const filter::SectionLaneOutputs cut = low_cut.process(x, s.low_cut_hz, rate);
     const Lanes h = x - splat(kSqrt2) * cut.band - cut.low;
-    const filter::SectionLaneOutputs first = crossover_first_.process(h, s.crossover_hz, rate);
-    const Lanes low = crossover_second_.process(first.low, s.crossover_hz, rate).low;
+    const filter::SectionLaneOutputs first = crossover_first.process(h, s.crossover_hz, rate);
+    const Lanes low = crossover_second.process(first.low, s.crossover_hz, rate).low;
     const Lanes all_pass = h - splat(2.0f * kSqrt2) * first.band;
     const Lanes high = all_pass - low;
     return {low, all_pass, high + splat(1.0f - s.keep) * low};
 }
 
 // The clean paths wait as long as the shaped one: written now, read 31 samples on.
-Distortion::Bands Distortion::delay_clean(const Bands& bands) {
-    const std::uint64_t write = clean_index_++ & (kHalfBandTaps - 1);
+[[gnu::always_inline]] inline Distortion::Bands Distortion::CleanDelay::step(const Bands& bands) {
+    const std::uint64_t write = index++ & (kHalfBandTaps - 1);
     const std::uint64_t read = (write - kDistortionLatency_samples) & (kHalfBandTaps - 1);
-    clean_low_[write] = bands.low;
-    clean_dry_[write] = bands.all_pass;
-    clean_shaper_input_[write] = bands.shaper_input;
-    return {clean_low_[read], clean_dry_[read], clean_shaper_input_[read]};
+    ring[write] = bands;
+    return ring[read];
 }
 
 Distortion::TwiceRateLanes Distortion::upsample(Lanes shaper_input) {
@@ -186,28 +184,60 @@ dsp::lanes::Lanes Distortion::decimate(TwiceRateLanes shaped) {
                 decimators_[1].process(lane1(shaped.interpolated), lane1(shaped.aligned)));
 }
 
-// Tone, presence and the DC blocker after the shaper.
-dsp::lanes::Lanes Distortion::finish_wet(Lanes shaped, float rate) {
-    using namespace dsp::lanes;
+// The presence design follows the quantised gain and the rate.
+Distortion::WetCoefficients Distortion::wet_coefficients(float rate) {
     const Conditioned& s = conditioned_;
-    // Tone: a cross-fade between a 1 kHz one-pole lowpass and the unfiltered signal.
-    const Lanes pole = splat(coefficients_.tone_pole);
-    tone_state_ =
-        flush_to_zero(splat(1.0f - coefficients_.tone_pole) * shaped + pole * tone_state_);
-    const Lanes toned = tone_state_ + splat(s.tone) * (shaped - tone_state_);
+    const bool presence_on = s.presence_db != 0.0f;
+    if (presence_on && (s.presence_db != presence_design_db_ || rate != presence_design_rate_hz_)) {
+        presence_design_db_ = s.presence_db;
+        presence_design_rate_hz_ = rate;
+        presence_coefficients_ = presence_shelf_design(s.presence_db, rate);
+    }
+    return {coefficients_.tone_pole, s.tone, coefficients_.dc_pole, presence_on,
+            presence_coefficients_};
+}
 
-    const Lanes present = presence(toned, s.presence_db, rate);
+// Tone, presence and the DC blocker after the shaper.
+[[gnu::always_inline]] inline dsp::lanes::Lanes
+Distortion::WetFilters::step(Lanes shaped, const WetCoefficients& c) {
+    using namespace dsp::lanes;
+    // Tone: a cross-fade between a 1 kHz one-pole lowpass and the unfiltered signal.
+    const Lanes pole = splat(c.tone_pole);
+    tone_state = flush_to_zero(splat(1.0f - c.tone_pole) * shaped + pole * tone_state);
+    const Lanes toned = tone_state + splat(c.tone) * (shaped - tone_state);
+
+    Lanes present = toned;
+    if (!c.presence_on) {
+        presence_state1 = _mm_setzero_ps();
+        presence_state2 = _mm_setzero_ps();
+    } else {
+        // eq::BiquadF32::process on each lane: y = b0 x + s1; s1 = b1 x - a1 y
+        // + s2; s2 = b2 x - a2 y; states that both fall below 1e-24, or that
+        // stop being finite, are set to 0.
+        const eq::BiquadCoefficients<float>& p = c.presence;
+        present = splat(p.b0) * toned + presence_state1;
+        const Lanes s1 = splat(p.b1) * toned - splat(p.a1) * present + presence_state2;
+        const Lanes s2 = splat(p.b2) * toned - splat(p.a2) * present;
+        const Lanes tiny = both(less(magnitude(s1), splat(kTinyPresenceState)),
+                                less(magnitude(s2), splat(kTinyPresenceState)));
+        const Lanes broken =
+            _mm_or_ps(_mm_cmpunord_ps(s1 - s1, s1 - s1), _mm_cmpunord_ps(s2 - s2, s2 - s2));
+        const Lanes cleared = either(tiny, broken);
+        presence_state1 = zero_where(cleared, s1);
+        presence_state2 = zero_where(cleared, s2);
+    }
 
     // DC blocker, y = x - x1 + p y1: the bias leaves an offset behind.
-    const Lanes dc_input = finite_or_zero(dc_previous_input_);
-    const Lanes dc_output = finite_or_zero(dc_previous_output_);
-    const Lanes y = present - dc_input + splat(coefficients_.dc_pole) * dc_output;
-    dc_previous_input_ = present;
-    dc_previous_output_ = y;
+    const Lanes dc_input = finite_or_zero(dc_previous_input);
+    const Lanes dc_output = finite_or_zero(dc_previous_output);
+    const Lanes y = present - dc_input + splat(c.dc_pole) * dc_output;
+    dc_previous_input = present;
+    dc_previous_output = y;
     return y;
 }
 
-dsp::lanes::Lanes Distortion::mix(const Bands& clean, Lanes gain, Lanes y) const {
+[[gnu::always_inline]] inline dsp::lanes::Lanes Distortion::mix(const Bands& clean, Lanes gain,
+                                                                Lanes y) const {
     using namespace dsp::lanes;
     const Conditioned& s = conditioned_;
     const Lanes dry = clean.all_pass;
@@ -219,20 +249,21 @@ StereoSample Distortion::process(const DistortionSettings& settings, StereoSampl
     using namespace dsp::lanes;
     const float rate = prepare(settings, sample_rate_hz);
     advance_shape_fade();
-    const Bands bands = split_bands(input, rate);
+    const Bands bands = split_.step(input, conditioned_, rate);
     const TwiceRateLanes shaped_pair = shape_pair(conditioned_, upsample(bands.shaper_input));
-    const Lanes y = finish_wet(decimate(shaped_pair), rate);
-    const Bands clean = delay_clean(bands);
+    const Lanes y = wet_.step(decimate(shaped_pair), wet_coefficients(rate));
+    const Bands clean = clean_.step(bands);
     const Lanes out = mix(clean, automatic_gain(clean.shaper_input, y), y);
     return {lane0(out), lane1(out)};
 }
 
 // The steady state runs stage by stage over chunks of the block, each stage
-// a loop of its own: the recursive parts (the filters, the envelopes, the
-// gain's glide) stay short chains, and the costly parts that do not feed back
-// (the shaper, the logarithms and exponentials of the gain) overlap from one
-// sample to the next. Every stage is the one the single step runs, in the
-// same order per sample, so the output is the same to the bit.
+// a loop of its own over a local copy of its state: the recursive parts (the
+// filters, the envelopes, the gain's glide) stay short chains in registers,
+// and the costly parts that do not feed back (the shaper, the logarithms and
+// exponentials of the gain) overlap from one sample to the next. Every stage
+// is the one the single step runs, in the same order per sample, so the
+// output is the same to the bit.
 void Distortion::process_block(std::span<float> left, std::span<float> right,
                                const DistortionSettings& settings, float sample_rate_hz) {
     using namespace dsp::lanes;
@@ -253,51 +284,92 @@ void Distortion::process_block(std::span<float> left, std::span<float> right,
     }
     const float rate = prepare(settings, sample_rate_hz);
     const Conditioned& s = conditioned_;
+    const WetCoefficients wet_coefficients = this->wet_coefficients(rate);
+    const Coefficients coefficients = coefficients_;
 
-    std::array<Bands, kBlockChunk> clean;
-    std::array<TwiceRateLanes, kBlockChunk> twice;
+    Bands clean[kBlockChunk];
     Lanes wet[kBlockChunk];
-    std::array<GainTarget, kBlockChunk> targets;
+    GainTarget targets[kBlockChunk];
+    // Per channel: the shaper's input, then the interpolated and aligned
+    // samples at twice the rate before and after the shaper, then the
+    // decimated output.
+    float input[2][kBlockChunk];
+    float interpolated[2][kBlockChunk];
+    float aligned[2][kBlockChunk];
     for (std::size_t chunk = start; chunk < length; chunk += kBlockChunk) {
         const std::size_t count = std::min(length - chunk, kBlockChunk);
         float* const l = left.data() + chunk;
         float* const r = right.data() + chunk;
-        for (std::size_t i = 0; i < count; ++i) {
-            const Bands bands = split_bands({l[i], r[i]}, rate);
-            twice[i].aligned = bands.shaper_input;
-            clean[i] = delay_clean(bands);
+        {
+            SplitFilters split = split_;
+            for (std::size_t i = 0; i < count; ++i) {
+                const Bands bands = split.step({l[i], r[i]}, s, rate);
+                input[0][i] = lane0(bands.shaper_input);
+                input[1][i] = lane1(bands.shaper_input);
+                clean[i] = clean_.step(bands);
+            }
+            split_ = split;
         }
-        for (std::size_t i = 0; i < count; ++i) {
-            twice[i] = upsample(twice[i].aligned);
+        for (std::size_t c = 0; c < 2; ++c) {
+            upsamplers_[c].process_block(input[c], interpolated[c], aligned[c], count);
         }
-        for (std::size_t i = 0; i < count; ++i) {
-            twice[i] = run_shaper(shape_, s.shape_gain, s.offset, s.bias, twice[i], memory_);
+        {
+            ShaperMemory memory = memory_;
+            for (std::size_t i = 0; i < count; ++i) {
+                const TwiceRateLanes shaped =
+                    run_shaper(shape_, s.shape_gain, s.offset, s.bias,
+                               {pair(interpolated[0][i], interpolated[1][i]),
+                                pair(aligned[0][i], aligned[1][i])},
+                               memory);
+                interpolated[0][i] = lane0(shaped.interpolated);
+                interpolated[1][i] = lane1(shaped.interpolated);
+                aligned[0][i] = lane0(shaped.aligned);
+                aligned[1][i] = lane1(shaped.aligned);
+            }
+            memory_ = memory;
         }
-        for (std::size_t i = 0; i < count; ++i) {
-            wet[i] = finish_wet(decimate(twice[i]), rate);
+        for (std::size_t c = 0; c < 2; ++c) {
+            decimators_[c].process_block(interpolated[c], aligned[c], input[c], count);
         }
-        for (std::size_t i = 0; i < count; ++i) {
-            targets[i] = follow_levels(clean[i].shaper_input, wet[i]);
+        {
+            WetFilters filters = wet_;
+            for (std::size_t i = 0; i < count; ++i) {
+                wet[i] = filters.step(pair(input[0][i], input[1][i]), wet_coefficients);
+            }
+            wet_ = filters;
+        }
+        {
+            Levels levels = levels_;
+            for (std::size_t i = 0; i < count; ++i) {
+                targets[i] = levels.follow(coefficients, clean[i].shaper_input, wet[i]);
+            }
+            levels_ = levels;
         }
         for (std::size_t i = 0; i < count; ++i) {
             if (targets[i].audible_any) {
                 targets[i].ratio = logarithm(targets[i].ratio);
             }
         }
-        for (std::size_t i = 0; i < count; ++i) {
-            if (targets[i].audible_any) {
-                glide_log_gain(targets[i].audible, targets[i].ratio);
-                targets[i].ratio = log_gain_;
+        {
+            Lanes log_gain = log_gain_;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (targets[i].audible_any) {
+                    glide_log_gain(log_gain, coefficients, targets[i].audible, targets[i].ratio);
+                    targets[i].ratio = log_gain;
+                }
             }
+            log_gain_ = log_gain;
         }
+        Lanes gain = gain_;
         for (std::size_t i = 0; i < count; ++i) {
             if (targets[i].audible_any) {
-                gain_ = automatic_gain_of(targets[i].ratio);
+                gain = automatic_gain_of(targets[i].ratio);
             }
-            const Lanes out = mix(clean[i], gain_, wet[i]);
+            const Lanes out = mix(clean[i], gain, wet[i]);
             l[i] = lane0(out);
             r[i] = lane1(out);
         }
+        gain_ = gain;
     }
 }
 
@@ -383,62 +455,33 @@ Distortion::TwiceRateLanes Distortion::run_soft_shaper(Lanes u1, Lanes u2, float
     return {y1 - splat(offset), y2 - splat(offset)};
 }
 
-dsp::lanes::Lanes Distortion::presence(Lanes input, float presence_db, float rate) {
-    using namespace dsp::lanes;
-    if (presence_db == 0.0f) {
-        presence_state1_ = _mm_setzero_ps();
-        presence_state2_ = _mm_setzero_ps();
-        return input;
-    }
-    if (presence_db != presence_design_db_ || rate != presence_design_rate_hz_) {
-        presence_design_db_ = presence_db;
-        presence_design_rate_hz_ = rate;
-        presence_coefficients_ = presence_shelf_design(presence_db, rate);
-    }
-    // eq::BiquadF32::process on each lane: y = b0 x + s1; s1 = b1 x - a1 y
-    // + s2; s2 = b2 x - a2 y; states that both fall below 1e-24, or that
-    // stop being finite, are set to 0.
-    const eq::BiquadCoefficients<float>& c = presence_coefficients_;
-    const Lanes y = splat(c.b0) * input + presence_state1_;
-    const Lanes s1 = splat(c.b1) * input - splat(c.a1) * y + presence_state2_;
-    const Lanes s2 = splat(c.b2) * input - splat(c.a2) * y;
-    const Lanes tiny = both(less(magnitude(s1), splat(kTinyPresenceState)),
-                            less(magnitude(s2), splat(kTinyPresenceState)));
-    const Lanes broken =
-        _mm_or_ps(_mm_cmpunord_ps(s1 - s1, s1 - s1), _mm_cmpunord_ps(s2 - s2, s2 - s2));
-    const Lanes cleared = either(tiny, broken);
-    presence_state1_ = zero_where(cleared, s1);
-    presence_state2_ = zero_where(cleared, s2);
-    return y;
-}
-
 // Follows the mean squares of the shaper's input and output; the target of
 // the gain's logarithm is that of their ratio's root.
-Distortion::GainTarget Distortion::follow_levels(Lanes shaper_input, Lanes shaped) {
+[[gnu::always_inline]] inline Distortion::GainTarget
+Distortion::Levels::follow(const Coefficients& c, Lanes shaper_input, Lanes shaped) {
     using namespace dsp::lanes;
-    const Coefficients& c = coefficients_;
     const auto follow = [](Lanes& envelope, float coefficient, Lanes value) {
         envelope = flush_to_zero(envelope + splat(coefficient) * (value - envelope));
     };
     const Lanes input_square = shaper_input * shaper_input;
     const Lanes output_square = shaped * shaped;
-    follow(slow_input_, c.slow_envelope, input_square);
-    follow(slow_output_, c.slow_envelope, output_square);
-    follow(fast_input_, c.fast_envelope, input_square);
-    follow(fast_output_, c.fast_envelope, output_square);
+    follow(slow_input, c.slow_envelope, input_square);
+    follow(slow_output, c.slow_envelope, output_square);
+    follow(fast_input, c.fast_envelope, input_square);
+    follow(fast_output, c.fast_envelope, output_square);
     // A drop of more than 6 dB snaps the slow pair to the fast one, so the
     // gain does not pump up on the tail of a loud passage.
-    const Lanes dropped = _mm_cmpgt_ps(splat(0.25f) * slow_input_, fast_input_);
-    slow_input_ = select(dropped, fast_input_, slow_input_);
-    slow_output_ = select(dropped, fast_output_, slow_output_);
-    const Lanes audible = both(_mm_cmpgt_ps(slow_input_, splat(kSilentMeanSquare)),
-                               _mm_cmpgt_ps(slow_output_, splat(kSilentMeanSquare)));
+    const Lanes dropped = _mm_cmpgt_ps(splat(0.25f) * slow_input, fast_input);
+    slow_input = select(dropped, fast_input, slow_input);
+    slow_output = select(dropped, fast_output, slow_output);
+    const Lanes audible = both(_mm_cmpgt_ps(slow_input, splat(kSilentMeanSquare)),
+                               _mm_cmpgt_ps(slow_output, splat(kSilentMeanSquare)));
     const bool audible_any = (_mm_movemask_ps(audible) & 3) != 0;
     if (!audible_any) {
         return {audible, _mm_setzero_ps(), false};
     }
     const Lanes ratio =
-        std_min(std_max(_mm_sqrt_ps(slow_input_ / slow_output_), splat(kLowestGainRatio)),
+        std_min(std_max(_mm_sqrt_ps(slow_input / slow_output), splat(kLowestGainRatio)),
                 splat(kHighestGainRatio));
     return {audible, ratio, true};
 }
@@ -451,23 +494,22 @@ dsp::lanes::Lanes Distortion::logarithm(Lanes ratio) {
 
 // The audible lanes' logarithm moves towards the target, rising faster than
 // it falls and by at most the slew per sample.
-void Distortion::glide_log_gain(Lanes audible, Lanes target) {
+[[gnu::always_inline]] inline void
+Distortion::glide_log_gain(Lanes& log_gain, const Coefficients& c, Lanes audible, Lanes target) {
     using namespace dsp::lanes;
-    const Coefficients& c = coefficients_;
     const Lanes coefficient =
-        select(greater_equal(target, log_gain_), splat(c.gain_rise), splat(c.gain_fall));
-    const Lanes step =
-        std_min(std_max((target - log_gain_) * coefficient, splat(-kGainSlew_nepers)),
-                splat(kGainSlew_nepers));
-    log_gain_ = select(audible, log_gain_ + step, log_gain_);
+        select(greater_equal(target, log_gain), splat(c.gain_rise), splat(c.gain_fall));
+    const Lanes step = std_min(std_max((target - log_gain) * coefficient, splat(-kGainSlew_nepers)),
+                               splat(kGainSlew_nepers));
+    log_gain = select(audible, log_gain + step, log_gain);
 }
 
 dsp::lanes::Lanes Distortion::automatic_gain(Lanes shaper_input, Lanes shaped) {
-    const GainTarget target = follow_levels(shaper_input, shaped);
+    const GainTarget target = levels_.follow(coefficients_, shaper_input, shaped);
     if (!target.audible_any) {
         return gain_;
     }
-    glide_log_gain(target.audible, logarithm(target.ratio));
+    glide_log_gain(log_gain_, coefficients_, target.audible, logarithm(target.ratio));
     gain_ = automatic_gain_of(log_gain_);
     return gain_;
 }

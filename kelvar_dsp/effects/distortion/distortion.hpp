@@ -69,6 +69,8 @@ public:
 
 private:
     using Lanes = dsp::lanes::Lanes;
+    // Q 1/sqrt 2 of the Butterworth low cut and the Linkwitz-Riley halves.
+    static constexpr float kSplitDamping = 1.4142135f;
 
     // The settings as one sample uses them, with the shaper's gain and the
     // offset its curve gives the bias.
@@ -121,6 +123,33 @@ private:
         Lanes all_pass;
         Lanes shaper_input;
     };
+    // Low cut and crossover of both channels.
+    struct SplitFilters {
+        filter::DampedSectionLanes low_cut{kSplitDamping};
+        filter::DampedSectionLanes crossover_first{kSplitDamping};
+        filter::DampedSectionLanes crossover_second{kSplitDamping};
+
+        Bands step(StereoSample input, const Conditioned& s, float rate);
+    };
+    // What the stages after the shaper take from the settings for a run of samples.
+    struct WetCoefficients {
+        float tone_pole;
+        float tone;
+        float dc_pole;
+        bool presence_on;
+        eq::BiquadCoefficients<float> presence;
+    };
+    // Tone, presence shelf (the same coefficients for both channels, a
+    // state pair per channel) and DC blocker.
+    struct WetFilters {
+        Lanes tone_state = _mm_setzero_ps();
+        Lanes presence_state1 = _mm_setzero_ps();
+        Lanes presence_state2 = _mm_setzero_ps();
+        Lanes dc_previous_input = _mm_setzero_ps();
+        Lanes dc_previous_output = _mm_setzero_ps();
+
+        Lanes step(Lanes shaped, const WetCoefficients& c);
+    };
     // The lanes whose levels are audible, and there the ratio the gain aims
     // for (or its logarithm, once taken).
     struct GainTarget {
@@ -128,39 +157,44 @@ private:
         Lanes ratio;
         bool audible_any;
     };
+    // Mean squares of the shaper's input and output, slow and fast.
+    struct Levels {
+        Lanes slow_input = _mm_setzero_ps();
+        Lanes slow_output = _mm_setzero_ps();
+        Lanes fast_input = _mm_setzero_ps();
+        Lanes fast_output = _mm_setzero_ps();
+
+        GainTarget follow(const Coefficients& c, Lanes shaper_input, Lanes shaped);
+    };
+    // The ring of the clean paths (low band, all-pass dry, shaper input).
+    struct CleanDelay {
+        Bands ring[kHalfBandTaps] = {};
+        std::uint64_t index = 0;
+
+        Bands step(const Bands& bands);
+    };
 
     void update_coefficients(float sample_rate_hz);
     float prepare(const DistortionSettings& settings, float sample_rate_hz);
     void advance_shape_fade();
-    Bands split_bands(StereoSample input, float rate);
-    Bands delay_clean(const Bands& bands);
+    WetCoefficients wet_coefficients(float rate);
     TwiceRateLanes upsample(Lanes shaper_input);
     Lanes decimate(TwiceRateLanes shaped);
-    Lanes finish_wet(Lanes shaped, float rate);
     Lanes mix(const Bands& clean, Lanes gain, Lanes y) const;
     TwiceRateLanes shape_pair(const Conditioned& settings, TwiceRateLanes driven);
     TwiceRateLanes run_shaper(DistShape shape, float shape_gain, float offset, float bias,
                               TwiceRateLanes driven, ShaperMemory& memory) const;
     static TwiceRateLanes run_soft_shaper(Lanes u1, Lanes u2, float offset, ShaperMemory& memory);
-    Lanes presence(Lanes input, float presence_db, float sample_rate_hz);
     Lanes automatic_gain(Lanes shaper_input, Lanes shaped);
-    GainTarget follow_levels(Lanes shaper_input, Lanes shaped);
     static Lanes logarithm(Lanes ratio);
-    void glide_log_gain(Lanes audible, Lanes target);
+    static void glide_log_gain(Lanes& log_gain, const Coefficients& c, Lanes audible, Lanes target);
 
-    // Delays of the clean paths, one ring each: low band, all-pass dry,
-    // shaper input.
-    Lanes clean_low_[kHalfBandTaps] = {};
-    Lanes clean_dry_[kHalfBandTaps] = {};
-    Lanes clean_shaper_input_[kHalfBandTaps] = {};
-    std::uint64_t clean_index_ = 0;
+    CleanDelay clean_;
     // The half-band filters sum over their taps, one channel at a time.
     std::array<HalfBandUpsampler, 2> upsamplers_;
     std::array<HalfBandDecimator, 2> decimators_;
 
-    filter::DampedSectionLanes low_cut_;
-    filter::DampedSectionLanes crossover_first_;
-    filter::DampedSectionLanes crossover_second_;
+    SplitFilters split_;
 
     // Shaper memories of the current and the previous shape.
     ShaperMemory memory_;
@@ -170,25 +204,15 @@ private:
     float shape_fade_ = 1.0f;
     bool first_sample_ = true;
 
-    Lanes tone_state_ = _mm_setzero_ps();
-
-    // Presence shelf with the gain and rate of its design (NaN: none yet);
-    // the same coefficients for both channels, a state pair per channel.
+    WetFilters wet_;
+    // The presence design with the gain and rate it was made for (NaN: none yet).
     eq::BiquadCoefficients<float> presence_coefficients_{};
-    Lanes presence_state1_ = _mm_setzero_ps();
-    Lanes presence_state2_ = _mm_setzero_ps();
     float presence_design_db_ = std::numeric_limits<float>::quiet_NaN();
     float presence_design_rate_hz_ = 0.0f;
 
-    Lanes dc_previous_input_ = _mm_setzero_ps();
-    Lanes dc_previous_output_ = _mm_setzero_ps();
-
-    // Mean squares of the shaper's input and output, slow and fast, and the
-    // natural logarithm of the automatic gain, with the gain it gives.
-    Lanes slow_input_ = _mm_setzero_ps();
-    Lanes slow_output_ = _mm_setzero_ps();
-    Lanes fast_input_ = _mm_setzero_ps();
-    Lanes fast_output_ = _mm_setzero_ps();
+    // The levels, and the natural logarithm of the automatic gain with the
+    // gain it gives.
+    Levels levels_;
     Lanes log_gain_ = _mm_setzero_ps();
     Lanes gain_ = _mm_set1_ps(1.0f);
 

@@ -59,6 +59,12 @@ public:
         samples_[newest_ + kHalfBandTaps] = x;
         return sum;
     }
+    // push of each input in turn (at most kHalfBandTaps), with after each
+    // push half_band_sum(window()) into sums and window()[tap] into taps,
+    // either left out when null. All inputs are stored before any sum is
+    // taken, so the sums read no value still on its way to the cache.
+    void push_block(const float* inputs, std::size_t count, float* sums, float* taps,
+                    std::size_t tap);
     const float* window() const { return &samples_[newest_]; }
     void clear() {
         samples_.fill(0.0f);
@@ -79,6 +85,8 @@ public:
         const float sum = history_.push_and_sum(input);
         return {2.0f * sum, history_.window()[15]};
     }
+    // process of each input in turn; at most kHalfBandTaps inputs.
+    void process_block(const float* inputs, float* interpolated, float* aligned, std::size_t count);
     void clear() { history_.clear(); }
 
 private:
@@ -94,6 +102,8 @@ public:
         second_.push(second);
         return 0.5f * second_.window()[16] + sum;
     }
+    // process of each pair in turn; at most kHalfBandTaps pairs.
+    void process_block(const float* first, const float* second, float* outputs, std::size_t count);
     void clear() {
         first_.clear();
         second_.clear();
