@@ -88,10 +88,10 @@ Distortion::Conditioned::Conditioned(const DistortionSettings& s, float sample_r
       keep(within(finite_or(s.keep, 0.5f), 0.0f, 1.0f)), shape(dist_shape(s.shape)),
       shape_gain(shape_drive(shape, drive)), offset(shape_curve(shape, bias)) {}
 
-Distortion::Distortion() = default;
+Distortion::Distortion(DistortionKernel kernel) : kernel_(kernel) {}
 
 void Distortion::reset() {
-    *this = Distortion();
+    *this = Distortion(kernel_);
 }
 
 void Distortion::update_coefficients(float rate) {
@@ -244,6 +244,22 @@ Distortion::WetFilters::step(Lanes shaped, const WetCoefficients& c) {
     return dry + (gain * y + splat(s.keep) * clean.low - dry) * splat(s.mix);
 }
 
+void automatic_gains(DistortionKernel kernel, const float* log_gains, float* gains,
+                     std::size_t count) {
+    if (kernel == DistortionKernel::Avx2) {
+        automatic_gains_avx2(log_gains, gains, count);
+        return;
+    }
+    for (std::size_t n = 0; n < count; n += 2) {
+        const dsp::lanes::Lanes gain = automatic_gain_of(
+            dsp::lanes::pair(log_gains[n], n + 1 < count ? log_gains[n + 1] : 0.0f));
+        gains[n] = dsp::lanes::lane0(gain);
+        if (n + 1 < count) {
+            gains[n + 1] = dsp::lanes::lane1(gain);
+        }
+    }
+}
+
 StereoSample Distortion::process(const DistortionSettings& settings, StereoSample input,
                                  float sample_rate_hz) {
     using namespace dsp::lanes;
@@ -311,9 +327,11 @@ void Distortion::process_block(std::span<float> left, std::span<float> right,
             split_ = split;
         }
         for (std::size_t c = 0; c < 2; ++c) {
-            upsamplers_[c].process_block(input[c], interpolated[c], aligned[c], count);
+            upsamplers_[c].process_block(input[c], interpolated[c], aligned[c], count, kernel_);
         }
-        {
+        if (shape_ == DistShape::Soft) {
+            run_soft_shaper_block(interpolated, aligned, count);
+        } else {
             ShaperMemory memory = memory_;
             for (std::size_t i = 0; i < count; ++i) {
                 const TwiceRateLanes shaped =
@@ -329,7 +347,7 @@ void Distortion::process_block(std::span<float> left, std::span<float> right,
             memory_ = memory;
         }
         for (std::size_t c = 0; c < 2; ++c) {
-            decimators_[c].process_block(interpolated[c], aligned[c], input[c], count);
+            decimators_[c].process_block(interpolated[c], aligned[c], input[c], count, kernel_);
         }
         {
             WetFilters filters = wet_;
@@ -350,20 +368,25 @@ void Distortion::process_block(std::span<float> left, std::span<float> right,
                 targets[i].ratio = logarithm(targets[i].ratio);
             }
         }
+        // The gains' logarithms, left and right of each sample, then their
+        // exponentials all at once.
+        alignas(16) float log_gains[2 * kBlockChunk];
+        alignas(16) float gains[2 * kBlockChunk];
         {
             Lanes log_gain = log_gain_;
             for (std::size_t i = 0; i < count; ++i) {
                 if (targets[i].audible_any) {
                     glide_log_gain(log_gain, coefficients, targets[i].audible, targets[i].ratio);
-                    targets[i].ratio = log_gain;
                 }
+                _mm_storel_pi(reinterpret_cast<__m64*>(log_gains + 2 * i), log_gain);
             }
             log_gain_ = log_gain;
         }
+        automatic_gains(kernel_, log_gains, gains, 2 * count);
         Lanes gain = gain_;
         for (std::size_t i = 0; i < count; ++i) {
             if (targets[i].audible_any) {
-                gain = automatic_gain_of(targets[i].ratio);
+                gain = pair(gains[2 * i], gains[2 * i + 1]);
             }
             const Lanes out = mix(clean[i], gain, wet[i]);
             l[i] = lane0(out);
@@ -433,26 +456,80 @@ Distortion::TwiceRateLanes Distortion::run_soft_shaper(Lanes u1, Lanes u2, float
     const __m128d f1 = soft_antiderivative_pair(widen(u1));
     const __m128d f2 = soft_antiderivative_pair(widen(u2));
 
-    // soft_mean lane by lane: the quotient where the segment is long enough,
-    // tanh at the midpoint where it is not.
-    const auto mean = [](Lanes x, Lanes previous_x, __m128d f, __m128d previous_f) {
-        const Lanes dx = x - previous_x;
-        const Lanes long_enough = _mm_cmpgt_ps(magnitude(dx), splat(kSoftShortestSegment));
-        const Lanes quotient =
-            _mm_cvtpd_ps(_mm_div_pd(_mm_sub_pd(f, previous_f), _mm_cvtps_pd(dx)));
-        if ((_mm_movemask_ps(long_enough) & 3) == 3) {
-            return quotient;
-        }
-        const Lanes midpoint = (x + previous_x) / splat(2.0f);
-        const Lanes curve = pair(std::tanh(lane0(midpoint)), std::tanh(lane1(midpoint)));
-        return select(long_enough, quotient, curve);
-    };
-    const Lanes y1 = mean(u1, memory.input, f1, f_memory);
-    const Lanes y2 = mean(u2, u1, f2, f1);
+    const Lanes y1 = soft_mean_lanes(u1, memory.input, f1, f_memory);
+    const Lanes y2 = soft_mean_lanes(u2, u1, f2, f1);
     memory.input = u2;
     memory.antiderivative_input = u2;
     memory.antiderivative = f2;
     return {y1 - splat(offset), y2 - splat(offset)};
+}
+
+// soft_mean lane by lane: the quotient where the segment is long enough,
+// tanh at the midpoint where it is not.
+[[gnu::always_inline]] inline dsp::lanes::Lanes
+Distortion::soft_mean_lanes(Lanes x, Lanes previous_x, __m128d f, __m128d previous_f) {
+    using namespace dsp::lanes;
+    const Lanes dx = x - previous_x;
+    const Lanes long_enough = _mm_cmpgt_ps(magnitude(dx), splat(kSoftShortestSegment));
+    const Lanes quotient = _mm_cvtpd_ps(_mm_div_pd(_mm_sub_pd(f, previous_f), _mm_cvtps_pd(dx)));
+    if ((_mm_movemask_ps(long_enough) & 3) == 3) {
+        return quotient;
+    }
+    const Lanes midpoint = (x + previous_x) / splat(2.0f);
+    const Lanes curve = pair(std::tanh(lane0(midpoint)), std::tanh(lane1(midpoint)));
+    return select(long_enough, quotient, curve);
+}
+
+// The soft shaper over a chunk of the steady state: the first pair as
+// run_soft_shaper takes it (its memory may hold no antiderivative yet), then
+// the antiderivatives of all the other points at once, each pair's mean from
+// them as run_soft_shaper forms it.
+void Distortion::run_soft_shaper_block(float (&interpolated)[2][kBlockChunk],
+                                       float (&aligned)[2][kBlockChunk], std::size_t count) {
+    using namespace dsp::lanes;
+    const Conditioned& s = conditioned_;
+    const Lanes shape_gain = splat(s.shape_gain);
+    const Lanes bias = splat(s.bias);
+    const Lanes offset = splat(s.offset);
+    // u1 left, u1 right, u2 left, u2 right of each pair after the first.
+    alignas(16) float points[4 * kBlockChunk];
+    alignas(16) double antiderivatives[4 * kBlockChunk];
+    const auto driven = [&](const float(&samples)[2][kBlockChunk], std::size_t i) {
+        return shape_gain * pair(samples[0][i], samples[1][i]) + bias;
+    };
+    for (std::size_t i = 1; i < count; ++i) {
+        _mm_store_ps(points + 4 * i, _mm_movelh_ps(driven(interpolated, i), driven(aligned, i)));
+    }
+    const TwiceRateLanes first =
+        run_soft_shaper(driven(interpolated, 0), driven(aligned, 0), s.offset, memory_);
+    interpolated[0][0] = lane0(first.interpolated);
+    interpolated[1][0] = lane1(first.interpolated);
+    aligned[0][0] = lane0(first.aligned);
+    aligned[1][0] = lane1(first.aligned);
+    if (count == 1) {
+        return;
+    }
+    soft_antiderivatives(kernel_, points + 4, antiderivatives + 4, 4 * (count - 1));
+    Lanes previous_u = memory_.input;
+    __m128d previous_f = memory_.antiderivative;
+    for (std::size_t i = 1; i < count; ++i) {
+        const Lanes both_points = _mm_load_ps(points + 4 * i);
+        const Lanes u1 = both_points;
+        const Lanes u2 = _mm_movehl_ps(both_points, both_points);
+        const __m128d f1 = _mm_load_pd(antiderivatives + 4 * i);
+        const __m128d f2 = _mm_load_pd(antiderivatives + 4 * i + 2);
+        const Lanes y1 = soft_mean_lanes(u1, previous_u, f1, previous_f) - offset;
+        const Lanes y2 = soft_mean_lanes(u2, u1, f2, f1) - offset;
+        interpolated[0][i] = lane0(y1);
+        interpolated[1][i] = lane1(y1);
+        aligned[0][i] = lane0(y2);
+        aligned[1][i] = lane1(y2);
+        previous_u = u2;
+        previous_f = f2;
+    }
+    memory_.input = previous_u;
+    memory_.antiderivative_input = previous_u;
+    memory_.antiderivative = previous_f;
 }
 
 // Follows the mean squares of the shaper's input and output; the target of

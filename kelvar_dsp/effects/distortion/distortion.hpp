@@ -50,7 +50,8 @@ struct DistortionSettings {
 // what a distortion of that channel alone gives, to the bit.
 class Distortion {
 public:
-    Distortion();
+    // The block step's heaviest loops on the given kernel (they give the same bits).
+    explicit Distortion(DistortionKernel kernel = best_distortion_kernel());
 
     // Back to the state after construction; the designs follow on the next sample.
     void reset();
@@ -185,10 +186,14 @@ private:
     TwiceRateLanes run_shaper(DistShape shape, float shape_gain, float offset, float bias,
                               TwiceRateLanes driven, ShaperMemory& memory) const;
     static TwiceRateLanes run_soft_shaper(Lanes u1, Lanes u2, float offset, ShaperMemory& memory);
+    static Lanes soft_mean_lanes(Lanes x, Lanes previous_x, __m128d f, __m128d previous_f);
+    void run_soft_shaper_block(float (&interpolated)[2][kBlockChunk],
+                               float (&aligned)[2][kBlockChunk], std::size_t count);
     Lanes automatic_gain(Lanes shaper_input, Lanes shaped);
     static Lanes logarithm(Lanes ratio);
     static void glide_log_gain(Lanes& log_gain, const Coefficients& c, Lanes audible, Lanes target);
 
+    DistortionKernel kernel_;
     CleanDelay clean_;
     // The half-band filters sum over their taps, one channel at a time.
     std::array<HalfBandUpsampler, 2> upsamplers_;
@@ -229,6 +234,9 @@ private:
 // e^x of lanes 0 and 1 (lanes 2 and 3 are 0): the automatic gain of its
 // natural logarithm.
 dsp::lanes::Lanes automatic_gain_of(dsp::lanes::Lanes log_gain);
+// automatic_gain_of each of `count` logarithms, on the given kernel.
+void automatic_gains(DistortionKernel kernel, const float* log_gains, float* gains,
+                     std::size_t count);
 
 // The distortion slot: both channels at the rack's rate.
 class DistortionSlot {

@@ -33,10 +33,41 @@ StereoInput bursts(int samples) {
     return in;
 }
 
+// Runs `block` over blocks of the given lengths in turn, the settings
+// moving on every third block, beside a distortion run one sample at a time.
+void expect_block_is_single_step(Distortion block, const StereoInput& input,
+                                 const std::vector<DistortionSettings>& settings,
+                                 std::span<const std::size_t> lengths) {
+    Distortion single;
+    std::vector<float> left = input.left;
+    std::vector<float> right = input.right;
+    std::size_t at = 0;
+    for (std::size_t b = 0; at < left.size(); ++b) {
+        const std::size_t length = std::min(lengths[b % lengths.size()], left.size() - at);
+        const DistortionSettings& s = settings[(b / 3) % settings.size()];
+        for (std::size_t n = at; n < at + length; ++n) {
+            const StereoSample expected =
+                single.process(s, {input.left[n], input.right[n]}, kRate_hz);
+            left[n] = expected.left;
+            right[n] = expected.right;
+        }
+        std::vector<float> block_left(input.left.begin() + at, input.left.begin() + at + length);
+        std::vector<float> block_right(input.right.begin() + at, input.right.begin() + at + length);
+        block.process_block(block_left, block_right, s, kRate_hz);
+        for (std::size_t n = 0; n < length; ++n) {
+            ASSERT_TRUE(dsp::same_bits(block_left[n], left[at + n]) &&
+                        dsp::same_bits(block_right[n], right[at + n]))
+                << "sample " << at + n << " block " << b << ": " << block_left[n] << " "
+                << left[at + n] << ", " << block_right[n] << " " << right[at + n];
+        }
+        at += length;
+    }
+}
+
 // The block step against the single step over blocks of odd lengths, with
 // the settings changing between blocks: through every shape and back (each
 // switch fades across block boundaries), a bias, the presence and tone
-// moving, a NaN drive.
+// moving, a NaN drive; on every kernel the processor runs.
 TEST(DistortionBlock, IsTheSingleStepToTheBit) {
     const DistortionSettings base{.drive = 8.0f,
                                   .tone = 0.6f,
@@ -63,29 +94,12 @@ TEST(DistortionBlock, IsTheSingleStepToTheBit) {
 
     const StereoInput input = bursts(24000);
     const std::size_t lengths[] = {1, 3, 31, 32, 33, 64, 65, 200, 511, 7, 1000};
-    DistortionSlot single(kRate_hz);
-    DistortionSlot block(kRate_hz);
-    std::vector<float> left = input.left;
-    std::vector<float> right = input.right;
-    std::size_t at = 0;
-    for (std::size_t b = 0; at < left.size(); ++b) {
-        const std::size_t length = std::min(lengths[b % std::size(lengths)], left.size() - at);
-        const DistortionSettings& s = settings[(b / 3) % settings.size()];
-        for (std::size_t n = at; n < at + length; ++n) {
-            const StereoSample expected = single.process({input.left[n], input.right[n]}, s);
-            left[n] = expected.left;
-            right[n] = expected.right;
+    for (const DistortionKernel kernel : {DistortionKernel::Sse2, DistortionKernel::Avx2}) {
+        if (!cpu_runs(kernel)) {
+            continue;
         }
-        std::vector<float> block_left(input.left.begin() + at, input.left.begin() + at + length);
-        std::vector<float> block_right(input.right.begin() + at, input.right.begin() + at + length);
-        block.process_block(block_left, block_right, s);
-        for (std::size_t n = 0; n < length; ++n) {
-            ASSERT_TRUE(dsp::same_bits(block_left[n], left[at + n]) &&
-                        dsp::same_bits(block_right[n], right[at + n]))
-                << "sample " << at + n << " block " << b << ": " << block_left[n] << " "
-                << left[at + n] << ", " << block_right[n] << " " << right[at + n];
-        }
-        at += length;
+        SCOPED_TRACE(static_cast<int>(kernel));
+        expect_block_is_single_step(Distortion(kernel), input, settings, lengths);
     }
 }
 

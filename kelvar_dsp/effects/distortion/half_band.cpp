@@ -41,7 +41,7 @@ float half_band_sum_with_newest(float newest, const float* window) {
 // after input i starts at count - 1 - i; the run's first 32 samples are the
 // window after the last input.
 void HalfBandHistory::push_block(const float* inputs, std::size_t count, float* sums, float* taps,
-                                 std::size_t tap) {
+                                 std::size_t tap, DistortionKernel kernel) {
     if (count == 0) {
         return;
     }
@@ -58,7 +58,11 @@ void HalfBandHistory::push_block(const float* inputs, std::size_t count, float* 
     }
     newest_ = 0;
     const float* const last = run.data() + (count - 1);
-    if (sums != nullptr) {
+    if (sums != nullptr && kernel == DistortionKernel::Avx2) {
+        for (std::size_t i = 0; i < count; ++i) {
+            sums[i] = half_band_sum_avx2(last - i);
+        }
+    } else if (sums != nullptr) {
         for (std::size_t i = 0; i < count; ++i) {
             sums[i] = half_band_sum(last - i);
         }
@@ -71,18 +75,18 @@ void HalfBandHistory::push_block(const float* inputs, std::size_t count, float* 
 }
 
 void HalfBandUpsampler::process_block(const float* inputs, float* interpolated, float* aligned,
-                                      std::size_t count) {
-    history_.push_block(inputs, count, interpolated, aligned, 15);
+                                      std::size_t count, DistortionKernel kernel) {
+    history_.push_block(inputs, count, interpolated, aligned, 15, kernel);
     for (std::size_t i = 0; i < count; ++i) {
         interpolated[i] = 2.0f * interpolated[i];
     }
 }
 
 void HalfBandDecimator::process_block(const float* first, const float* second, float* outputs,
-                                      std::size_t count) {
+                                      std::size_t count, DistortionKernel kernel) {
     std::array<float, kHalfBandTaps> centre;
-    first_.push_block(first, count, outputs, nullptr, 0);
-    second_.push_block(second, count, nullptr, centre.data(), 16);
+    first_.push_block(first, count, outputs, nullptr, 0, kernel);
+    second_.push_block(second, count, nullptr, centre.data(), 16, kernel);
     for (std::size_t i = 0; i < count; ++i) {
         outputs[i] = 0.5f * centre[i] + outputs[i];
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kelvar_dsp/effects/distortion/kernels.hpp"
+
 #include <array>
 #include <cstddef>
 
@@ -61,10 +63,11 @@ public:
     }
     // push of each input in turn (at most kHalfBandTaps), with after each
     // push half_band_sum(window()) into sums and window()[tap] into taps,
-    // either left out when null. All inputs are stored before any sum is
-    // taken, so the sums read no value still on its way to the cache.
+    // either left out when null; the sums on the given kernel. All inputs
+    // are stored before any sum is taken, so the sums read no value still on
+    // its way to the cache.
     void push_block(const float* inputs, std::size_t count, float* sums, float* taps,
-                    std::size_t tap);
+                    std::size_t tap, DistortionKernel kernel);
     const float* window() const { return &samples_[newest_]; }
     void clear() {
         samples_.fill(0.0f);
@@ -86,7 +89,8 @@ public:
         return {2.0f * sum, history_.window()[15]};
     }
     // process of each input in turn; at most kHalfBandTaps inputs.
-    void process_block(const float* inputs, float* interpolated, float* aligned, std::size_t count);
+    void process_block(const float* inputs, float* interpolated, float* aligned, std::size_t count,
+                       DistortionKernel kernel);
     void clear() { history_.clear(); }
 
 private:
@@ -103,7 +107,8 @@ public:
         return 0.5f * second_.window()[16] + sum;
     }
     // process of each pair in turn; at most kHalfBandTaps pairs.
-    void process_block(const float* first, const float* second, float* outputs, std::size_t count);
+    void process_block(const float* first, const float* second, float* outputs, std::size_t count,
+                       DistortionKernel kernel);
     void clear() {
         first_.clear();
         second_.clear();

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kelvar_dsp::effects::distortion {
+
+// The code the distortion's block step runs its heaviest loops on: SSE2, or
+// AVX2 where the processor has it, chosen once when a distortion is made.
+// Both give the same bits: the same operations lane by lane, no fused
+// multiply-add.
+enum class DistortionKernel : std::uint8_t { Sse2, Avx2 };
+bool cpu_runs(DistortionKernel kernel);
+DistortionKernel best_distortion_kernel();
+
+// The AVX2 bodies (kernels_avx2.cpp); callers check cpu_runs first.
+// soft_antiderivative of each of `count` points.
+void soft_antiderivatives_avx2(const float* points, double* antiderivatives, std::size_t count);
+// half_band_sum.
+float half_band_sum_avx2(const float* window);
+// automatic_gain_of each of `count` logarithms.
+void automatic_gains_avx2(const float* log_gains, float* gains, std::size_t count);
+
+} // namespace kelvar_dsp::effects::distortion
