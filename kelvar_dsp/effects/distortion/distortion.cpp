@@ -244,6 +244,30 @@ Distortion::WetFilters::step(Lanes shaped, const WetCoefficients& c) {
     return dry + (gain * y + splat(s.keep) * clean.low - dry) * splat(s.mix);
 }
 
+// Both lanes in one double-precision log, narrowed: the correctly rounded
+// logarithm but in the rarest ties, within one unit in the last place of the
+// math library's logf (see distortion_test.cpp).
+dsp::lanes::Lanes gain_logarithm(dsp::lanes::Lanes ratio) {
+    namespace pair_math = dsp::pair_math;
+    return pair_math::narrow(pair_math::log(pair_math::widen(ratio)));
+}
+
+void gain_logarithms(DistortionKernel kernel, const float* ratios, float* logarithms,
+                     std::size_t count) {
+    if (kernel == DistortionKernel::Avx2) {
+        gain_logarithms_avx2(ratios, logarithms, count);
+        return;
+    }
+    for (std::size_t n = 0; n < count; n += 2) {
+        const dsp::lanes::Lanes logarithm =
+            gain_logarithm(dsp::lanes::pair(ratios[n], n + 1 < count ? ratios[n + 1] : 1.0f));
+        logarithms[n] = dsp::lanes::lane0(logarithm);
+        if (n + 1 < count) {
+            logarithms[n + 1] = dsp::lanes::lane1(logarithm);
+        }
+    }
+}
+
 void automatic_gains(DistortionKernel kernel, const float* log_gains, float* gains,
                      std::size_t count) {
     if (kernel == DistortionKernel::Avx2) {
@@ -363,11 +387,13 @@ void Distortion::process_block(std::span<float> left, std::span<float> right,
             }
             levels_ = levels;
         }
+        // The targets' logarithms all at once.
+        alignas(16) float ratios[2 * kBlockChunk];
+        alignas(16) float target_logarithms[2 * kBlockChunk];
         for (std::size_t i = 0; i < count; ++i) {
-            if (targets[i].audible_any) {
-                targets[i].ratio = logarithm(targets[i].ratio);
-            }
+            _mm_storel_pi(reinterpret_cast<__m64*>(ratios + 2 * i), targets[i].ratio);
         }
+        gain_logarithms(kernel_, ratios, target_logarithms, 2 * count);
         // The gains' logarithms, left and right of each sample, then their
         // exponentials all at once.
         alignas(16) float log_gains[2 * kBlockChunk];
@@ -376,7 +402,8 @@ void Distortion::process_block(std::span<float> left, std::span<float> right,
             Lanes log_gain = log_gain_;
             for (std::size_t i = 0; i < count; ++i) {
                 if (targets[i].audible_any) {
-                    glide_log_gain(log_gain, coefficients, targets[i].audible, targets[i].ratio);
+                    glide_log_gain(log_gain, coefficients, targets[i].audible,
+                                   pair(target_logarithms[2 * i], target_logarithms[2 * i + 1]));
                 }
                 _mm_storel_pi(reinterpret_cast<__m64*>(log_gains + 2 * i), log_gain);
             }
@@ -563,12 +590,6 @@ Distortion::Levels::follow(const Coefficients& c, Lanes shaper_input, Lanes shap
     return {audible, ratio, true};
 }
 
-dsp::lanes::Lanes Distortion::logarithm(Lanes ratio) {
-    using dsp::lanes::lane0;
-    using dsp::lanes::lane1;
-    return dsp::lanes::pair(std::log(lane0(ratio)), std::log(lane1(ratio)));
-}
-
 // The audible lanes' logarithm moves towards the target, rising faster than
 // it falls and by at most the slew per sample.
 [[gnu::always_inline]] inline void
@@ -586,7 +607,7 @@ dsp::lanes::Lanes Distortion::automatic_gain(Lanes shaper_input, Lanes shaped) {
     if (!target.audible_any) {
         return gain_;
     }
-    glide_log_gain(log_gain_, coefficients_, target.audible, logarithm(target.ratio));
+    glide_log_gain(log_gain_, coefficients_, target.audible, gain_logarithm(target.ratio));
     gain_ = automatic_gain_of(log_gain_);
     return gain_;
 }

@@ -190,7 +190,6 @@ private:
     void run_soft_shaper_block(float (&interpolated)[2][kBlockChunk],
                                float (&aligned)[2][kBlockChunk], std::size_t count);
     Lanes automatic_gain(Lanes shaper_input, Lanes shaped);
-    static Lanes logarithm(Lanes ratio);
     static void glide_log_gain(Lanes& log_gain, const Coefficients& c, Lanes audible, Lanes target);
 
     DistortionKernel kernel_;
@@ -234,6 +233,12 @@ private:
 // e^x of lanes 0 and 1 (lanes 2 and 3 are 0): the automatic gain of its
 // natural logarithm.
 dsp::lanes::Lanes automatic_gain_of(dsp::lanes::Lanes log_gain);
+// The natural logarithm of lanes 0 and 1 (positive), as the automatic gain
+// takes that of its target ratio.
+dsp::lanes::Lanes gain_logarithm(dsp::lanes::Lanes ratio);
+// gain_logarithm of each of `count` ratios, on the given kernel.
+void gain_logarithms(DistortionKernel kernel, const float* ratios, float* logarithms,
+                     std::size_t count);
 // automatic_gain_of each of `count` logarithms, on the given kernel.
 void automatic_gains(DistortionKernel kernel, const float* log_gains, float* gains,
                      std::size_t count);

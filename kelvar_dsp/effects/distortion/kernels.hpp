@@ -20,5 +20,7 @@ void soft_antiderivatives_avx2(const float* points, double* antiderivatives, std
 float half_band_sum_avx2(const float* window);
 // automatic_gain_of each of `count` logarithms.
 void automatic_gains_avx2(const float* log_gains, float* gains, std::size_t count);
+// gain_logarithm of each of `count` ratios.
+void gain_logarithms_avx2(const float* ratios, float* logarithms, std::size_t count);
 
 } // namespace kelvar_dsp::effects::distortion

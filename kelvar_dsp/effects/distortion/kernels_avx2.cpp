@@ -1,5 +1,5 @@
 // The AVX2 kernels of the distortion. The soft shape's antiderivative and
-// the automatic gain's exp on four lanes of one register: the same steps as
+// the automatic gain's exp and log on four lanes of one register: the same steps as
 // dsp::pair_math's exp and log and soft_antiderivative_pair, in the same
 // order with the same constants, and no fused multiply-add, so each lane is
 // the two-lane result to the bit. The half-band sum with its eight lanes in
@@ -149,6 +149,18 @@ void automatic_gains_avx2(const float* log_gains, float* gains, std::size_t coun
     for (; n < count; ++n) {
         gains[n] = static_cast<float>(
             _mm256_cvtsd_f64(exp(_mm256_set1_pd(static_cast<double>(log_gains[n])))));
+    }
+}
+
+void gain_logarithms_avx2(const float* ratios, float* logarithms, std::size_t count) {
+    std::size_t n = 0;
+    for (; n + 4 <= count; n += 4) {
+        _mm_storeu_ps(logarithms + n,
+                      _mm256_cvtpd_ps(log(_mm256_cvtps_pd(_mm_loadu_ps(ratios + n)))));
+    }
+    for (; n < count; ++n) {
+        logarithms[n] = static_cast<float>(
+            _mm256_cvtsd_f64(log(_mm256_set1_pd(static_cast<double>(ratios[n])))));
     }
 }
 

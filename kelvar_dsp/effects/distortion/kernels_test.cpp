@@ -51,6 +51,19 @@ TEST(DistortionKernels, AvxTwoGivesTheBitsOfSseTwo) {
         ASSERT_TRUE(dsp::same_bits(sse_gains[n], avx_gains[n])) << logs[n];
     }
 
+    // The logarithms of the gain's target ratios (0.02..16).
+    std::vector<float> ratios;
+    for (float x = 0.02f; x <= 16.0f; x *= 1.0037f) {
+        ratios.push_back(x);
+    }
+    std::vector<float> sse_logs(ratios.size());
+    std::vector<float> avx_logs(ratios.size());
+    gain_logarithms(DistortionKernel::Sse2, ratios.data(), sse_logs.data(), ratios.size());
+    gain_logarithms(DistortionKernel::Avx2, ratios.data(), avx_logs.data(), ratios.size());
+    for (std::size_t n = 0; n < ratios.size(); ++n) {
+        ASSERT_TRUE(dsp::same_bits(sse_logs[n], avx_logs[n])) << ratios[n];
+    }
+
     // Half-band sums over windows of loud and quiet samples.
     const std::vector<float> samples = spread(4.0f, {}, 4096);
     for (std::size_t n = 0; n + kHalfBandTaps <= samples.size(); n += 7) {
