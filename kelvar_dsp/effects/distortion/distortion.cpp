@@ -380,18 +380,25 @@ void Distortion::process_block(std::span<float> left, std::span<float> right,
             }
             wet_ = filters;
         }
+        // The slow mean squares of each sample, input then output, and from
+        // them the targets' ratios two samples at a time.
+        alignas(16) float means[4 * kBlockChunk + 4];
         {
             Levels levels = levels_;
             for (std::size_t i = 0; i < count; ++i) {
                 targets[i] = levels.follow(coefficients, clean[i].shaper_input, wet[i]);
+                _mm_store_ps(means + 4 * i, _mm_movelh_ps(levels.slow_input, levels.slow_output));
             }
             levels_ = levels;
         }
-        // The targets' logarithms all at once.
-        alignas(16) float ratios[2 * kBlockChunk];
-        alignas(16) float target_logarithms[2 * kBlockChunk];
-        for (std::size_t i = 0; i < count; ++i) {
-            _mm_storel_pi(reinterpret_cast<__m64*>(ratios + 2 * i), targets[i].ratio);
+        _mm_store_ps(means + 4 * count, _mm_load_ps(means + 4 * (count - 1)));
+        alignas(16) float ratios[2 * kBlockChunk + 2];
+        alignas(16) float target_logarithms[2 * kBlockChunk + 2];
+        for (std::size_t i = 0; i < count; i += 2) {
+            const Lanes first = _mm_load_ps(means + 4 * i);
+            const Lanes second = _mm_load_ps(means + 4 * i + 4);
+            _mm_store_ps(ratios + 2 * i,
+                         gain_ratio(_mm_movelh_ps(first, second), _mm_movehl_ps(second, first)));
         }
         gain_logarithms(kernel_, ratios, target_logarithms, 2 * count);
         // The gains' logarithms, left and right of each sample, then their
@@ -580,14 +587,16 @@ Distortion::Levels::follow(const Coefficients& c, Lanes shaper_input, Lanes shap
     slow_output = select(dropped, fast_output, slow_output);
     const Lanes audible = both(_mm_cmpgt_ps(slow_input, splat(kSilentMeanSquare)),
                                _mm_cmpgt_ps(slow_output, splat(kSilentMeanSquare)));
-    const bool audible_any = (_mm_movemask_ps(audible) & 3) != 0;
-    if (!audible_any) {
-        return {audible, _mm_setzero_ps(), false};
-    }
-    const Lanes ratio =
-        std_min(std_max(_mm_sqrt_ps(slow_input / slow_output), splat(kLowestGainRatio)),
-                splat(kHighestGainRatio));
-    return {audible, ratio, true};
+    return {audible, (_mm_movemask_ps(audible) & 3) != 0};
+}
+
+// The ratio the gain aims for, lane by lane: the root of the slow mean
+// squares' ratio, held within 0.02..16.
+[[gnu::always_inline]] inline dsp::lanes::Lanes Distortion::gain_ratio(Lanes slow_input,
+                                                                       Lanes slow_output) {
+    using namespace dsp::lanes;
+    return std_min(std_max(_mm_sqrt_ps(slow_input / slow_output), splat(kLowestGainRatio)),
+                   splat(kHighestGainRatio));
 }
 
 // The audible lanes' logarithm moves towards the target, rising faster than
@@ -607,7 +616,8 @@ dsp::lanes::Lanes Distortion::automatic_gain(Lanes shaper_input, Lanes shaped) {
     if (!target.audible_any) {
         return gain_;
     }
-    glide_log_gain(log_gain_, coefficients_, target.audible, gain_logarithm(target.ratio));
+    const Lanes ratio = gain_ratio(levels_.slow_input, levels_.slow_output);
+    glide_log_gain(log_gain_, coefficients_, target.audible, gain_logarithm(ratio));
     gain_ = automatic_gain_of(log_gain_);
     return gain_;
 }

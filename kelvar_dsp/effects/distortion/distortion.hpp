@@ -151,11 +151,9 @@ private:
 
         Lanes step(Lanes shaped, const WetCoefficients& c);
     };
-    // The lanes whose levels are audible, and there the ratio the gain aims
-    // for (or its logarithm, once taken).
+    // The lanes whose levels are audible, and whether there is one.
     struct GainTarget {
         Lanes audible;
-        Lanes ratio;
         bool audible_any;
     };
     // Mean squares of the shaper's input and output, slow and fast.
@@ -190,6 +188,7 @@ private:
     void run_soft_shaper_block(float (&interpolated)[2][kBlockChunk],
                                float (&aligned)[2][kBlockChunk], std::size_t count);
     Lanes automatic_gain(Lanes shaper_input, Lanes shaped);
+    static Lanes gain_ratio(Lanes slow_input, Lanes slow_output);
     static void glide_log_gain(Lanes& log_gain, const Coefficients& c, Lanes audible, Lanes target);
 
     DistortionKernel kernel_;

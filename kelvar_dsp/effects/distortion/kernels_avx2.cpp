@@ -101,7 +101,7 @@ template <std::size_t Count>
 }
 
 // soft_antiderivative_pair on four lanes.
-Quad soft_antiderivative_quad(Quad u) {
+[[gnu::always_inline]] inline Quad soft_antiderivative_quad(Quad u) {
     const Quad magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), u);
     const Quad linear =
         _mm256_cmp_pd(magnitude, _mm256_set1_pd(kSoftAntiderivativeLinear), _CMP_GE_OQ);
