@@ -373,24 +373,22 @@ void Distortion::process_block(std::span<float> left, std::span<float> right,
         for (std::size_t c = 0; c < 2; ++c) {
             decimators_[c].process_block(interpolated[c], aligned[c], input[c], count, kernel_);
         }
-        {
-            WetFilters filters = wet_;
-            for (std::size_t i = 0; i < count; ++i) {
-                wet[i] = filters.step(pair(input[0][i], input[1][i]), wet_coefficients);
-            }
-            wet_ = filters;
-        }
-        // The slow mean squares of each sample, input then output, and from
-        // them the targets' ratios two samples at a time.
+        // After the shaper: the filters, then the levels the gain follows
+        // (the slow mean squares of each sample, input then output), in one
+        // loop so that their two chains overlap.
         alignas(16) float means[4 * kBlockChunk + 4];
         {
+            WetFilters filters = wet_;
             Levels levels = levels_;
             for (std::size_t i = 0; i < count; ++i) {
+                wet[i] = filters.step(pair(input[0][i], input[1][i]), wet_coefficients);
                 targets[i] = levels.follow(coefficients, clean[i].shaper_input, wet[i]);
                 _mm_store_ps(means + 4 * i, _mm_movelh_ps(levels.slow_input, levels.slow_output));
             }
+            wet_ = filters;
             levels_ = levels;
         }
+        // The targets' ratios two samples at a time.
         _mm_store_ps(means + 4 * count, _mm_load_ps(means + 4 * (count - 1)));
         alignas(16) float ratios[2 * kBlockChunk + 2];
         alignas(16) float target_logarithms[2 * kBlockChunk + 2];
