@@ -16,8 +16,10 @@ DistortionKernel best_distortion_kernel();
 // The AVX2 bodies (kernels_avx2.cpp); callers check cpu_runs first.
 // soft_antiderivative of each of `count` points.
 void soft_antiderivatives_avx2(const float* points, double* antiderivatives, std::size_t count);
-// half_band_sum.
+// half_band_sum, and that of the windows starting at last, last - 1, ..
+// last - (count - 1) in turn.
 float half_band_sum_avx2(const float* window);
+void half_band_sums_avx2(const float* last, float* sums, std::size_t count);
 // automatic_gain_of each of `count` logarithms.
 void automatic_gains_avx2(const float* log_gains, float* gains, std::size_t count);
 // gain_logarithm of each of `count` ratios.

@@ -125,7 +125,7 @@ void soft_antiderivatives_avx2(const float* points, double* antiderivatives, std
     }
 }
 
-float half_band_sum_avx2(const float* window) {
+[[gnu::always_inline]] inline float half_band_sum_lanes(const float* window) {
     const float* h = kHalfBandCoefficients.data();
     __m256 lanes = _mm256_add_ps(_mm256_setzero_ps(),
                                  _mm256_mul_ps(_mm256_loadu_ps(h), _mm256_loadu_ps(window)));
@@ -138,6 +138,16 @@ float half_band_sum_avx2(const float* window) {
     const __m128 odd = _mm_shuffle_ps(pairs, pairs, _MM_SHUFFLE(3, 3, 1, 1));
     const __m128 sums = _mm_add_ps(pairs, odd);
     return _mm_cvtss_f32(_mm_add_ss(sums, _mm_movehl_ps(sums, sums)));
+}
+
+float half_band_sum_avx2(const float* window) {
+    return half_band_sum_lanes(window);
+}
+
+void half_band_sums_avx2(const float* last, float* sums, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        sums[i] = half_band_sum_lanes(last - i);
+    }
 }
 
 void automatic_gains_avx2(const float* log_gains, float* gains, std::size_t count) {
