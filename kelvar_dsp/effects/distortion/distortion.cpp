@@ -474,7 +474,7 @@ Distortion::TwiceRateLanes Distortion::run_shaper(DistShape shape, float shape_g
 // halves its antiderivatives, and evaluates both channels' together; the
 // result is that of antialiased_shape to the bit.
 Distortion::TwiceRateLanes Distortion::run_soft_shaper(Lanes u1, Lanes u2, float offset,
-                                                       ShaperMemory& memory) {
+                                                       ShaperMemory& memory) const {
     using namespace dsp::lanes;
     const auto widen = [](Lanes v) { return _mm_cvtps_pd(v); };
     __m128d f_memory = memory.antiderivative;
@@ -485,8 +485,12 @@ Distortion::TwiceRateLanes Distortion::run_soft_shaper(Lanes u1, Lanes u2, float
             _mm_castsi128_pd(_mm_set_epi64x((known & 2) != 0 ? -1 : 0, (known & 1) != 0 ? -1 : 0));
         f_memory = _mm_or_pd(_mm_and_pd(keep, f_memory), _mm_andnot_pd(keep, fresh));
     }
-    const __m128d f1 = soft_antiderivative_pair(widen(u1));
-    const __m128d f2 = soft_antiderivative_pair(widen(u2));
+    alignas(16) float points[4];
+    alignas(16) double antiderivatives[4];
+    _mm_store_ps(points, _mm_movelh_ps(u1, u2));
+    soft_antiderivatives(kernel_, points, antiderivatives, 4);
+    const __m128d f1 = _mm_load_pd(antiderivatives);
+    const __m128d f2 = _mm_load_pd(antiderivatives + 2);
 
     const Lanes y1 = soft_mean_lanes(u1, memory.input, f1, f_memory);
     const Lanes y2 = soft_mean_lanes(u2, u1, f2, f1);

@@ -183,7 +183,7 @@ private:
     TwiceRateLanes shape_pair(const Conditioned& settings, TwiceRateLanes driven);
     TwiceRateLanes run_shaper(DistShape shape, float shape_gain, float offset, float bias,
                               TwiceRateLanes driven, ShaperMemory& memory) const;
-    static TwiceRateLanes run_soft_shaper(Lanes u1, Lanes u2, float offset, ShaperMemory& memory);
+    TwiceRateLanes run_soft_shaper(Lanes u1, Lanes u2, float offset, ShaperMemory& memory) const;
     static Lanes soft_mean_lanes(Lanes x, Lanes previous_x, __m128d f, __m128d previous_f);
     void run_soft_shaper_block(float (&interpolated)[2][kBlockChunk],
                                float (&aligned)[2][kBlockChunk], std::size_t count);
