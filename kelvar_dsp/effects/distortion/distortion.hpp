@@ -116,7 +116,7 @@ private:
     };
 
     // The samples the block step holds in each stage at a time.
-    static constexpr std::size_t kBlockChunk = 32;
+    static constexpr std::size_t kBlockChunk = kHalfBandLongestRun;
 
     // The low band, the all-pass (dry) signal and the shaper's input.
     struct Bands {

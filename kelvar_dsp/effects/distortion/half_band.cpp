@@ -45,7 +45,7 @@ void HalfBandHistory::push_block(const float* inputs, std::size_t count, float* 
     if (count == 0) {
         return;
     }
-    std::array<float, 2 * kHalfBandTaps> run;
+    std::array<float, kHalfBandLongestRun + kHalfBandTaps> run;
     for (std::size_t i = 0; i < count; ++i) {
         run[count - 1 - i] = inputs[i];
     }
@@ -82,7 +82,7 @@ void HalfBandUpsampler::process_block(const float* inputs, float* interpolated, 
 
 void HalfBandDecimator::process_block(const float* first, const float* second, float* outputs,
                                       std::size_t count, DistortionKernel kernel) {
-    std::array<float, kHalfBandTaps> centre;
+    std::array<float, kHalfBandLongestRun> centre;
     first_.push_block(first, count, outputs, nullptr, 0, kernel);
     second_.push_block(second, count, nullptr, centre.data(), 16, kernel);
     for (std::size_t i = 0; i < count; ++i) {

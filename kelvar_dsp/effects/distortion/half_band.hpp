@@ -23,6 +23,9 @@ inline constexpr std::array<float, kHalfBandTaps> kHalfBandCoefficients{
     7.864987e-5f,   -1.5030151e-5f,
 };
 
+// The most inputs the block forms below take at once.
+inline constexpr std::size_t kHalfBandLongestRun = 64;
+
 // sum over k of h[k] window[k], with window[k] the sample k steps back:
 // eight running lanes over the taps in order, then a fixed pairwise sum of
 // the lanes, so the compiler can keep the lanes in vector registers while
@@ -61,7 +64,7 @@ public:
         samples_[newest_ + kHalfBandTaps] = x;
         return sum;
     }
-    // push of each input in turn (at most kHalfBandTaps), with after each
+    // push of each input in turn (at most kHalfBandLongestRun), with after each
     // push half_band_sum(window()) into sums and window()[tap] into taps,
     // either left out when null; the sums on the given kernel. All inputs
     // are stored before any sum is taken, so the sums read no value still on
@@ -88,7 +91,7 @@ public:
         const float sum = history_.push_and_sum(input);
         return {2.0f * sum, history_.window()[15]};
     }
-    // process of each input in turn; at most kHalfBandTaps inputs.
+    // process of each input in turn; at most kHalfBandLongestRun inputs.
     void process_block(const float* inputs, float* interpolated, float* aligned, std::size_t count,
                        DistortionKernel kernel);
     void clear() { history_.clear(); }
@@ -106,7 +109,7 @@ public:
         second_.push(second);
         return 0.5f * second_.window()[16] + sum;
     }
-    // process of each pair in turn; at most kHalfBandTaps pairs.
+    // process of each pair in turn; at most kHalfBandLongestRun pairs.
     void process_block(const float* first, const float* second, float* outputs, std::size_t count,
                        DistortionKernel kernel);
     void clear() {
