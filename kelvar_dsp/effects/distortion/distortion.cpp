@@ -492,27 +492,35 @@ Distortion::TwiceRateLanes Distortion::run_soft_shaper(Lanes u1, Lanes u2, float
     const __m128d f1 = _mm_load_pd(antiderivatives);
     const __m128d f2 = _mm_load_pd(antiderivatives + 2);
 
-    const Lanes y1 = soft_mean_lanes(u1, memory.input, f1, f_memory);
-    const Lanes y2 = soft_mean_lanes(u2, u1, f2, f1);
+    const Lanes y =
+        soft_means(_mm_movelh_ps(u1, u2), _mm_movelh_ps(memory.input, u1), f1, f2, f_memory, f1) -
+        splat(offset);
     memory.input = u2;
     memory.antiderivative_input = u2;
     memory.antiderivative = f2;
-    return {y1 - splat(offset), y2 - splat(offset)};
+    return {y, _mm_movehl_ps(y, y)};
 }
 
-// soft_mean lane by lane: the quotient where the segment is long enough,
-// tanh at the midpoint where it is not.
+// soft_mean lane by lane over one pair of segments, given as four lanes of
+// ends and starts (left and right of the first segment, then of the second)
+// with the antiderivatives at them: the quotient where the segment is long
+// enough, tanh at the midpoint where it is not.
 [[gnu::always_inline]] inline dsp::lanes::Lanes
-Distortion::soft_mean_lanes(Lanes x, Lanes previous_x, __m128d f, __m128d previous_f) {
+Distortion::soft_means(Lanes x, Lanes previous_x, __m128d f_first, __m128d f_second,
+                       __m128d previous_f_first, __m128d previous_f_second) {
     using namespace dsp::lanes;
     const Lanes dx = x - previous_x;
     const Lanes long_enough = _mm_cmpgt_ps(magnitude(dx), splat(kSoftShortestSegment));
-    const Lanes quotient = _mm_cvtpd_ps(_mm_div_pd(_mm_sub_pd(f, previous_f), _mm_cvtps_pd(dx)));
-    if ((_mm_movemask_ps(long_enough) & 3) == 3) {
+    const __m128d first = _mm_div_pd(_mm_sub_pd(f_first, previous_f_first), _mm_cvtps_pd(dx));
+    const __m128d second =
+        _mm_div_pd(_mm_sub_pd(f_second, previous_f_second), _mm_cvtps_pd(_mm_movehl_ps(dx, dx)));
+    const Lanes quotient = _mm_movelh_ps(_mm_cvtpd_ps(first), _mm_cvtpd_ps(second));
+    if (_mm_movemask_ps(long_enough) == 15) {
         return quotient;
     }
     const Lanes midpoint = (x + previous_x) / splat(2.0f);
-    const Lanes curve = pair(std::tanh(lane0(midpoint)), std::tanh(lane1(midpoint)));
+    const Lanes curve = _mm_setr_ps(std::tanh(lane0(midpoint)), std::tanh(lane1(midpoint)),
+                                    std::tanh(lane2(midpoint)), std::tanh(lane3(midpoint)));
     return select(long_enough, quotient, curve);
 }
 
@@ -549,18 +557,16 @@ void Distortion::run_soft_shaper_block(float (&interpolated)[2][kBlockChunk],
     Lanes previous_u = memory_.input;
     __m128d previous_f = memory_.antiderivative;
     for (std::size_t i = 1; i < count; ++i) {
-        const Lanes both_points = _mm_load_ps(points + 4 * i);
-        const Lanes u1 = both_points;
-        const Lanes u2 = _mm_movehl_ps(both_points, both_points);
+        const Lanes u = _mm_load_ps(points + 4 * i);
         const __m128d f1 = _mm_load_pd(antiderivatives + 4 * i);
         const __m128d f2 = _mm_load_pd(antiderivatives + 4 * i + 2);
-        const Lanes y1 = soft_mean_lanes(u1, previous_u, f1, previous_f) - offset;
-        const Lanes y2 = soft_mean_lanes(u2, u1, f2, f1) - offset;
-        interpolated[0][i] = lane0(y1);
-        interpolated[1][i] = lane1(y1);
-        aligned[0][i] = lane0(y2);
-        aligned[1][i] = lane1(y2);
-        previous_u = u2;
+        const Lanes y =
+            soft_means(u, _mm_movelh_ps(previous_u, u), f1, f2, previous_f, f1) - offset;
+        interpolated[0][i] = lane0(y);
+        interpolated[1][i] = lane1(y);
+        aligned[0][i] = lane2(y);
+        aligned[1][i] = lane3(y);
+        previous_u = _mm_movehl_ps(u, u);
         previous_f = f2;
     }
     memory_.input = previous_u;

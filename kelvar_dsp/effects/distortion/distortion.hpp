@@ -184,7 +184,8 @@ private:
     TwiceRateLanes run_shaper(DistShape shape, float shape_gain, float offset, float bias,
                               TwiceRateLanes driven, ShaperMemory& memory) const;
     TwiceRateLanes run_soft_shaper(Lanes u1, Lanes u2, float offset, ShaperMemory& memory) const;
-    static Lanes soft_mean_lanes(Lanes x, Lanes previous_x, __m128d f, __m128d previous_f);
+    static Lanes soft_means(Lanes x, Lanes previous_x, __m128d f_first, __m128d f_second,
+                            __m128d previous_f_first, __m128d previous_f_second);
     void run_soft_shaper_block(float (&interpolated)[2][kBlockChunk],
                                float (&aligned)[2][kBlockChunk], std::size_t count);
     Lanes automatic_gain(Lanes shaper_input, Lanes shaped);
