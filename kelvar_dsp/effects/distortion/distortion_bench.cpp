@@ -1,3 +1,4 @@
+#include "kelvar_dsp/dsp/block_bench.hpp"
 #include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "kelvar_dsp/effects/distortion/distortion.hpp"
 #include "kelvar_dsp/effects/testing_rack_frames.hpp"
@@ -50,42 +51,15 @@ void BM_DistortionSlot(benchmark::State& state) {
 }
 BENCHMARK(BM_DistortionSlot)->ArgName("shape")->Arg(0)->Arg(1)->Arg(2);
 
-// The slot's block step over blocks of 64 samples with the full rack's
-// settings (the shape given), past the first samples, as the rack runs it in
-// the steady state.
+// The slot with the full rack's settings (the shape given) over blocks of
+// 64 samples: one sample at a time (block = 0) or by its block step (block = 1).
 void BM_DistortionSlotBlock(benchmark::State& state) {
-    constexpr std::size_t kBlock = 64;
     EffectFrameValues frame = testing::full_rack_frame();
     frame.dist_shape = static_cast<std::uint8_t>(state.range(0));
-    const DistortionSettings settings = DistortionSettings::from_frame(frame);
-    const std::array<float, kSignalLength> signal = organ_signal();
     DistortionSlot slot(kRate_hz);
-    std::array<float, kBlock> left{};
-    std::array<float, kBlock> right{};
-    std::size_t n = 0;
-    const auto fill = [&] {
-        for (std::size_t i = 0; i < kBlock; ++i) {
-            left[i] = signal[n];
-            right[i] = -signal[n];
-            n = (n + 1) & (kSignalLength - 1);
-        }
-    };
-    for (int i = 0; i < 100; ++i) {
-        fill();
-        slot.process_block(left, right, settings);
-    }
-    for (auto _ : state) {
-        fill();
-        slot.process_block(left, right, settings);
-        benchmark::DoNotOptimize(left.data());
-        benchmark::DoNotOptimize(right.data());
-    }
-    report_realtime(state, kBlock);
-    state.counters["ns_per_sample"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    dsp::run_block_bench(state, slot, DistortionSettings::from_frame(frame), state.range(1) != 0);
 }
-BENCHMARK(BM_DistortionSlotBlock)->ArgName("shape")->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_DistortionSlotBlock)->ArgNames({"shape", "block"})->ArgsProduct({{0, 1, 2}, {0, 1}});
 
 } // namespace
 } // namespace kelvar_dsp::effects::distortion
