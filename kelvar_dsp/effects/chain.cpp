@@ -250,7 +250,7 @@ void EffectChain::process_slot_block(EffectKind kind, const EffectFrameValues& f
         reverb.process_block(left, right, ReverbSettings::from_frame(frame));
         return;
     case EffectKind::Distortion:
-        run_each_sample(distortion, left, right, distortion::DistortionSettings::from_frame(frame));
+        distortion.process_block(left, right, distortion::DistortionSettings::from_frame(frame));
         return;
     case EffectKind::Rotary:
         rotary.process_block(left, right, rotary::RotarySettings::from_frame(frame));
