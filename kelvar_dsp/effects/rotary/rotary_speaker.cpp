@@ -122,6 +122,24 @@ void flush_to_zero_in_place(float* samples, std::size_t count) {
     in_place<dsp::flush_to_zero, dsp::lanes::flush_to_zero>(samples, count);
 }
 
+// What the band filters take of a dry sample: the mean of both channels, 0
+// where their sum overflows.
+float mono_sum(float dry_left, float dry_right) {
+    return dsp::finite_or_zero((dry_left + dry_right) / 2.0f);
+}
+
+// mono_sum of `count` samples into `monos`, four at a time.
+void mono_sums(const float* left, const float* right, std::size_t count, float* monos) {
+    std::size_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const dsp::lanes::Lanes sum = _mm_loadu_ps(left + k) + _mm_loadu_ps(right + k);
+        _mm_storeu_ps(monos + k, dsp::lanes::finite_or_zero(sum / dsp::lanes::splat(2.0f)));
+    }
+    for (; k < count; ++k) {
+        monos[k] = mono_sum(left[k], right[k]);
+    }
+}
+
 // One sample of the mix: horn over lanes 0 + 2 (left) and 1 + 3 (right),
 // the bass on both, the drum's lanes 0 and 1, then dry + (wet - dry) x mix.
 StereoSample mixed(StereoSample dry, Lanes horn, Lanes drum, float bass, float horn_gain,
@@ -278,11 +296,9 @@ void RotarySpeaker::keep_band_states(const BandStates& states) {
     horn_lowpass_.set_states(states.horn_lowpass1, states.horn_lowpass2);
 }
 
-RotarySpeaker::BandInputs RotarySpeaker::split_bands(float dry_left, float dry_right,
-                                                     const BandGains& gains, BandStates& states) {
+RotarySpeaker::BandInputs RotarySpeaker::split_bands(float mono, const BandGains& gains,
+                                                     BandStates& states) {
     using namespace dsp::lanes;
-    const float sum = (dry_left + dry_right) / 2.0f;
-    const float mono = dsp::finite_or_zero(sum);
 
     // Band split; each highpass is x - 2 band - low, negated.
     const filter::SectionOutputs a =
@@ -355,7 +371,7 @@ StereoSample RotarySpeaker::process(StereoSample input, const RotarySettings& se
     const float dry_right = dsp::finite_or_zero(input.right);
     const BandGains band_gains_now = band_gains(sample_rate_hz_);
     BandStates band_states_now = band_states();
-    write_lines(split_bands(dry_left, dry_right, band_gains_now, band_states_now));
+    write_lines(split_bands(mono_sum(dry_left, dry_right), band_gains_now, band_states_now));
     keep_band_states(band_states_now);
 
     const Conditioned c = condition(settings);
@@ -419,6 +435,7 @@ void RotarySpeaker::process_block(std::span<float> left, std::span<float> right,
     // 2 and 3 the second's (its lanes 2 and 3 repeat 0 and 1 in any case).
     std::array<PathGeometry, kChunk / 2> drum_geometry;
     // The band signals of the stretch, each in its own row.
+    std::array<float, kChunk> monos;
     std::array<float, kChunk> horn_inputs;
     std::array<float, kChunk> drum_inputs;
     std::array<float, kChunk> bass_inputs;
@@ -458,10 +475,11 @@ void RotarySpeaker::process_block(std::span<float> left, std::span<float> right,
         // in place: the output overwrites each sample only after its step.
         finite_or_zero_in_place(chunk_left, count);
         finite_or_zero_in_place(chunk_right, count);
+        mono_sums(chunk_left, chunk_right, count, monos.data());
         // The band filters, in a loop of their own: their recursions keep
         // every state in a register.
         for (std::size_t k = 0; k < count; ++k) {
-            const BandInputs b = split_bands(chunk_left[k], chunk_right[k], bands, band_states_now);
+            const BandInputs b = split_bands(monos[k], bands, band_states_now);
             horn_inputs[k] = b.horn;
             drum_inputs[k] = b.drum;
             bass_inputs[k] = b.bass;

@@ -117,10 +117,10 @@ private:
     BandGains band_gains(float rate);
     BandStates band_states() const;
     void keep_band_states(const BandStates& states);
-    // The band filters' step on one sample's dry input, and the writes of
-    // their outputs to the lines.
-    [[gnu::always_inline]] static inline BandInputs
-    split_bands(float dry_left, float dry_right, const BandGains& gains, BandStates& states);
+    // The band filters' step on one sample's mono sum of the dry input (see
+    // mono_sum), and the writes of their outputs to the lines.
+    [[gnu::always_inline]] static inline BandInputs split_bands(float mono, const BandGains& gains,
+                                                                BandStates& states);
     [[gnu::always_inline]] inline void write_lines(const BandInputs& bands);
     // Holds the settings within their ranges and moves the microphones and
     // band gains along.
