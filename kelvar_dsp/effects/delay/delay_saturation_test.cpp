@@ -49,5 +49,37 @@ TEST(DelayEffect, SaturatedLoopsStayWithinMinus120DecibelsOfTheStoredRendering) 
                                      0.5f);
 }
 
+// The bucket brigade's clock whine is at its loudest from 1.5 s of delay on.
+// A noise burst returns after 1.6 s; before it, the output is the line's own
+// noise and whine, at a rate where the clock's phase takes ever new values.
+std::vector<float> aged_bucket_brigade() {
+    DelayEffect delay(11025.0f, 2.5f);
+    const DelaySettings settings{.time_s = 1.6f,
+                                 .feedback = 0.8f,
+                                 .mix = 1.0f,
+                                 .low_cut_hz = 40.0f,
+                                 .high_cut_hz = 9000.0f,
+                                 .type = DelayType::Bbd};
+    std::vector<float> rendered;
+    std::uint32_t state = 0x51f15eedu;
+    for (int n = 0; n < 22050; ++n) {
+        state = state * 1664525u + 1013904223u;
+        const float noise = static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
+        const float level = n < 2000 ? 1.0f : 0.0f;
+        const StereoSample y = delay.process({level * noise, 0.5f * level * noise}, settings);
+        rendered.push_back(y.left);
+        rendered.push_back(y.right);
+    }
+    return rendered;
+}
+
+// Stored with the math library's sine for the clock whine.
+TEST(DelayEffect, AgedBucketBrigadeStaysWithinMinus120DecibelsOfTheStoredRendering) {
+    testing::expect_stored_rendering(aged_bucket_brigade(),
+                                     std::filesystem::path(__FILE__).parent_path() / "testdata" /
+                                         "aged_bucket_brigade_11k.f32",
+                                     0.3f);
+}
+
 } // namespace
 } // namespace kelvar_dsp::effects
