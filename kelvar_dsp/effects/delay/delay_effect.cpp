@@ -42,6 +42,10 @@ float fade_toward(float gain, bool rising, float step) {
     return rising ? std::min(gain + step, 1.0f) : std::max(gain - step, 0.0f);
 }
 
+float usable_feedback(float feedback) {
+    return std::isfinite(feedback) ? std::min(std::max(feedback, 0.0f), kLargestFeedback) : 0.0f;
+}
+
 float wrap_cycle(float phase) {
     return phase - std::floor(phase);
 }
@@ -95,11 +99,7 @@ StereoSample DelayEffect::process(StereoSample input, const DelaySettings& setti
     const DelayType type = settings.type;
     const bool bbd_selected = type == DelayType::Bbd;
 
-    // A time that is not finite keeps the current one.
-    const float target_s =
-        std::isfinite(settings.time_s)
-            ? std::min(std::max(settings.time_s, kShortestDelayTime_s), max_time_s_)
-            : time_s_;
+    const float target_s = target_time(settings);
     if (first_) {
         first_ = false;
         time_s_ = target_s;
@@ -111,18 +111,8 @@ StereoSample DelayEffect::process(StereoSample input, const DelaySettings& setti
         last_plain_type_ = type;
     }
 
-    const float feedback = std::isfinite(settings.feedback)
-                               ? std::min(std::max(settings.feedback, 0.0f), kLargestFeedback)
-                               : 0.0f;
-
-    // Cuts that are not finite keep the coefficients they had.
-    if (std::isfinite(settings.low_cut_hz) && std::isfinite(settings.high_cut_hz) &&
-        (settings.low_cut_hz != low_cut_cached_hz_ ||
-         settings.high_cut_hz != high_cut_cached_hz_)) {
-        low_cut_cached_hz_ = settings.low_cut_hz;
-        high_cut_cached_hz_ = settings.high_cut_hz;
-        cut_coefs_ = feedback_filter_coefs(settings.low_cut_hz, settings.high_cut_hz, sample_rate_);
-    }
+    const float feedback = usable_feedback(settings.feedback);
+    update_cuts(settings);
 
     time_s_ += std::min(std::max(target_s - time_s_, -glide_step_s_), glide_step_s_);
 
@@ -161,6 +151,85 @@ StereoSample DelayEffect::process(StereoSample input, const DelaySettings& setti
                            plain.right + (bbd.right - plain.right) * bbd_gain_};
     const float mix = dsp::clamped_or(settings.mix, 0.0f, 1.0f, 0.0f);
     return {dry.left + (wet.left - dry.left) * mix, dry.right + (wet.right - dry.right) * mix};
+}
+
+// A time that is not finite keeps the current one.
+float DelayEffect::target_time(const DelaySettings& settings) const {
+    return std::isfinite(settings.time_s)
+               ? std::min(std::max(settings.time_s, kShortestDelayTime_s), max_time_s_)
+               : time_s_;
+}
+
+// Cuts that are not finite keep the coefficients they had.
+void DelayEffect::update_cuts(const DelaySettings& settings) {
+    if (std::isfinite(settings.low_cut_hz) && std::isfinite(settings.high_cut_hz) &&
+        (settings.low_cut_hz != low_cut_cached_hz_ ||
+         settings.high_cut_hz != high_cut_cached_hz_)) {
+        low_cut_cached_hz_ = settings.low_cut_hz;
+        high_cut_cached_hz_ = settings.high_cut_hz;
+        cut_coefs_ = feedback_filter_coefs(settings.low_cut_hz, settings.high_cut_hz, sample_rate_);
+    }
+}
+
+void DelayEffect::process_block(std::span<float> left, std::span<float> right,
+                                const DelaySettings& settings) {
+    const std::size_t count = std::min(left.size(), right.size());
+    std::size_t n = 0;
+    for (; n < count && !bbd_alone(settings); ++n) {
+        const StereoSample out = process({left[n], right[n]}, settings);
+        left[n] = out.left;
+        right[n] = out.right;
+    }
+    if (n < count) {
+        run_bbd_alone(left.subspan(n, count - n), right.subspan(n, count - n), settings);
+    }
+}
+
+// Whether the next sample, and so every one after it with these settings,
+// plays the BBD alone: faded in, its time reached, the plain lines at rest.
+// The Tape and Ping-Pong gains may still be fading; they touch nothing else.
+bool DelayEffect::bbd_alone(const DelaySettings& settings) const {
+    return settings.type == DelayType::Bbd && !first_ && bbd_gain_ == 1.0f && bbd_active_ &&
+           !plain_active_ && target_time(settings) == time_s_;
+}
+
+// What `process` does then, sample by sample: the glide and the BBD fade
+// stand still, the plain lines stay silent, and the cross-fade and the mix
+// are written out as there.
+void DelayEffect::run_bbd_alone(std::span<float> left, std::span<float> right,
+                                const DelaySettings& settings) {
+    constexpr std::size_t kRunSamples = 64;
+    const float feedback = usable_feedback(settings.feedback);
+    update_cuts(settings);
+    const float mix = dsp::clamped_or(settings.mix, 0.0f, 1.0f, 0.0f);
+    const bool ping_pong = last_plain_type_ == DelayType::PingPong;
+    constexpr float kPlain = 0.0f;
+    for (std::size_t done = 0; done < left.size();) {
+        const std::size_t count = std::min(left.size() - done, kRunSamples);
+        float dry_left[kRunSamples];
+        float dry_right[kRunSamples];
+        float wet_left[kRunSamples];
+        float wet_right[kRunSamples];
+        for (std::size_t k = 0; k < count; ++k) {
+            dry_left[k] = dsp::finite_or_zero(left[done + k]);
+            dry_right[k] = dsp::finite_or_zero(right[done + k]);
+            wet_left[k] = dry_left[k];
+            wet_right[k] = dry_right[k];
+        }
+        bbd_.process_block({wet_left, count}, {wet_right, count}, time_s_, feedback, cut_coefs_);
+        const float bbd_gain = bbd_gain_;
+        for (std::size_t k = 0; k < count; ++k) {
+            const float wet_l = kPlain + (wet_left[k] - kPlain) * bbd_gain;
+            const float wet_r = kPlain + (wet_right[k] - kPlain) * bbd_gain;
+            left[done + k] = dry_left[k] + (wet_l - dry_left[k]) * mix;
+            right[done + k] = dry_right[k] + (wet_r - dry_right[k]) * mix;
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            tape_gain_ = fade_toward(tape_gain_, false, tape_step_);
+            ping_pong_gain_ = fade_toward(ping_pong_gain_, ping_pong, ping_pong_step_);
+        }
+        done += count;
+    }
 }
 
 // Digital, Ping-Pong and Tape: read both plain lines, feed them (straight or

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 
 namespace kelvar_dsp::effects {
 
@@ -48,11 +49,23 @@ public:
     // count as silence.
     StereoSample process(StereoSample input, const DelaySettings& settings);
 
+    // `process` over a run of samples with the same settings, in place
+    // (`left` and `right` of the same length): exactly the samples `process`
+    // gives one by one. Once the BBD plays alone at its time, the rest of the
+    // run goes through its lines' block step.
+    void process_block(std::span<float> left, std::span<float> right,
+                       const DelaySettings& settings);
+
     float sample_rate() const { return sample_rate_; }
     float max_time_s() const { return max_time_s_; }
 
 private:
     StereoSample run_plain_lines(const StereoSample& input, float feedback);
+    float target_time(const DelaySettings& settings) const;
+    void update_cuts(const DelaySettings& settings);
+    bool bbd_alone(const DelaySettings& settings) const;
+    void run_bbd_alone(std::span<float> left, std::span<float> right,
+                       const DelaySettings& settings);
 
     float sample_rate_;
     float max_time_s_;

@@ -1,6 +1,8 @@
 #include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "kelvar_dsp/effects/delay/delay_effect.hpp"
+#include "kelvar_dsp/effects/testing_rack_frames.hpp"
 
+#include <array>
 #include <benchmark/benchmark.h>
 
 namespace kelvar_dsp::effects {
@@ -28,6 +30,30 @@ void BM_Delay(benchmark::State& state) {
     report_realtime(state);
 }
 BENCHMARK(BM_Delay)->ArgName("type")->DenseRange(0, 3);
+
+// Blocks of 64 samples with the rack's settings, the type from the argument
+// (3 is the rack's BBD).
+void BM_DelayBlock(benchmark::State& state) {
+    constexpr std::size_t kBlock = 64;
+    DelayEffect delay(static_cast<float>(kBenchRate_hz), 2.5f);
+    DelaySettings settings = DelaySettings::from_frame(testing::full_rack_frame());
+    settings.type = static_cast<DelayType>(state.range(0));
+    std::array<float, kBlock> left{};
+    std::array<float, kBlock> right{};
+    float input = 0.25f;
+    for (auto _ : state) {
+        for (std::size_t k = 0; k < kBlock; ++k) {
+            input = -input;
+            left[k] = input;
+            right[k] = input;
+        }
+        delay.process_block(left, right, settings);
+        benchmark::DoNotOptimize(left.data());
+        benchmark::DoNotOptimize(right.data());
+    }
+    report_realtime(state, kBlock);
+}
+BENCHMARK(BM_DelayBlock)->ArgName("type")->DenseRange(0, 3);
 
 } // namespace
 } // namespace kelvar_dsp::effects
