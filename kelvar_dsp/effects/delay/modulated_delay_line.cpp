@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 namespace kelvar_dsp::effects {
 
@@ -66,6 +67,14 @@ std::size_t line_length(float max_time_s, float sample_rate_hz) {
     const Lanes odd = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(quarters, one), one));
     const __m128i sign = _mm_slli_epi32(_mm_and_si128(quarters, _mm_set1_epi32(2)), 30);
     return _mm_xor_ps(select(odd, cosine, sine), _mm_castsi128_ps(sign));
+}
+
+// Lanes 0 and 1 to and from two floats.
+void store_pair(float* to, dsp::lanes::Lanes v) {
+    _mm_storel_pi(reinterpret_cast<__m64*>(to), v);
+}
+dsp::lanes::Lanes load_pair(const float* from) {
+    return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(from)));
 }
 
 } // namespace
@@ -157,17 +166,34 @@ ModulatedDelayLine::step_constants(float time_s, float feedback, FeedbackFilterC
     return clock_phase_;
 }
 
-// One sample of everything that recurs from sample to sample: the noise
-// generators, the output lowpasses and DC blocker, the loop's filters and
-// the input's. `y` is the read of both lines; returns the output and leaves
-// in `driven` what is to be saturated and written.
-[[gnu::always_inline]] inline ModulatedDelayLine::Lanes
-ModulatedDelayLine::filter_step(FilterStates& states, __m128i& noise, Lanes y, float tone,
-                                Lanes input, const StepConstants& constants, Lanes& driven) {
+// The lowpass y += (x - y) c of every lane, flushed.
+[[gnu::always_inline]] inline dsp::lanes::Lanes
+one_pole(dsp::lanes::Lanes state, dsp::lanes::Lanes x, dsp::lanes::Lanes coefficient) {
+    return dsp::lanes::flush_to_zero(state + (x - state) * coefficient);
+}
+
+// The DC blocker out = x - x1 + R y1; a last input or output that is not
+// finite counts as silence. Moves x1 and y1 on and returns out.
+[[gnu::always_inline]] inline dsp::lanes::Lanes dc_block(dsp::lanes::Lanes& previous_input,
+                                                         dsp::lanes::Lanes& previous_output,
+                                                         dsp::lanes::Lanes x,
+                                                         dsp::lanes::Lanes coefficient) {
     using namespace dsp::lanes;
-    // Each channel's xorshift32 in its lane; the unsigned draw becomes a
-    // float from its two halves (the high half times 2^16 is exact, so the
-    // sum rounds once, as the plain conversion does).
+    const Lanes sound = both(finite(previous_input), finite(previous_output));
+    const Lanes out =
+        x - _mm_and_ps(sound, previous_input) + coefficient * _mm_and_ps(sound, previous_output);
+    previous_input = x;
+    previous_output = out;
+    return out;
+}
+
+// The noise of both channels and the clock whine added to a read of both
+// lines. Each channel's xorshift32 runs in its lane; the unsigned draw
+// becomes a float from its two halves (the high half times 2^16 is exact, so
+// the sum rounds once, as the plain conversion does).
+[[gnu::always_inline]] inline ModulatedDelayLine::Lanes
+ModulatedDelayLine::add_noise(__m128i& noise, Lanes y, float tone, const StepConstants& constants) {
+    using namespace dsp::lanes;
     __m128i state = noise;
     state = _mm_xor_si128(state, _mm_slli_epi32(state, 13));
     state = _mm_xor_si128(state, _mm_srli_epi32(state, 17));
@@ -177,32 +203,32 @@ ModulatedDelayLine::filter_step(FilterStates& states, __m128i& noise, Lanes y, f
                        _mm_cvtepi32_ps(_mm_and_si128(state, _mm_set1_epi32(0xffff)));
     const Lanes unit = draw * splat(0x1p-32f);
     y = y + constants.noise_level * (splat(2.0f) * unit - splat(1.0f));
-    y = y + splat(tone);
+    return y + splat(tone);
+}
 
-    // Two output lowpasses, then the DC blocker out = x - x1 + R y1.
-    states.output_1 =
-        flush_to_zero(states.output_1 + (y - states.output_1) * constants.output_coefficient_1);
-    states.output_2 = flush_to_zero(states.output_2 + (states.output_1 - states.output_2) *
-                                                          constants.output_coefficient_2);
-    const Lanes sound = both(finite(states.dc_previous_input), finite(states.dc_previous_output));
-    const Lanes previous_input = _mm_and_ps(sound, states.dc_previous_input);
-    const Lanes previous_output = _mm_and_ps(sound, states.dc_previous_output);
-    const Lanes out = states.output_2 - previous_input + constants.dc_coefficient * previous_output;
-    states.dc_previous_input = states.output_2;
-    states.dc_previous_output = out;
-
+// One sample of the filters: the output lowpasses and DC blocker, the loop's
+// filters and the input's. `y` is the read of both lines with its noise;
+// returns the output and leaves in `driven` what is to be saturated and
+// written.
+[[gnu::always_inline]] inline ModulatedDelayLine::Lanes
+ModulatedDelayLine::filter_step(FilterStates& states, Lanes y, Lanes input,
+                                const StepConstants& constants, Lanes& driven) {
+    states.output_1 = one_pole(states.output_1, y, constants.output_coefficient_1);
+    states.output_2 = one_pole(states.output_2, states.output_1, constants.output_coefficient_2);
+    const Lanes out = dc_block(states.dc_previous_input, states.dc_previous_output, states.output_2,
+                               constants.dc_coefficient);
     // The loop: one more lowpass, the user's cuts, and the write, driven.
-    states.feedback =
-        flush_to_zero(states.feedback + (out - states.feedback) * constants.feedback_coefficient);
-    states.high_cut =
-        flush_to_zero(states.high_cut + (states.feedback - states.high_cut) * constants.high_cut);
-    states.low_cut =
-        flush_to_zero(states.low_cut + (states.high_cut - states.low_cut) * constants.low_cut);
-    const Lanes looped = states.high_cut - states.low_cut;
-    states.input =
-        flush_to_zero(states.input + (input - states.input) * constants.input_coefficient);
-    driven = splat(kDrive) * (constants.gain * looped + states.input);
+    states.feedback = one_pole(states.feedback, out, constants.feedback_coefficient);
+    states.high_cut = one_pole(states.high_cut, states.feedback, constants.high_cut);
+    states.low_cut = one_pole(states.low_cut, states.high_cut, constants.low_cut);
+    states.input = one_pole(states.input, input, constants.input_coefficient);
+    driven = drive(states.high_cut - states.low_cut, states.input, constants);
     return out;
+}
+
+[[gnu::always_inline]] inline ModulatedDelayLine::Lanes
+ModulatedDelayLine::drive(Lanes looped, Lanes input, const StepConstants& constants) {
+    return dsp::lanes::splat(kDrive) * (constants.gain * looped + input);
 }
 
 // Both channels' tanh in one double-precision series, narrowed: within a
@@ -230,8 +256,8 @@ StereoSample ModulatedDelayLine::process(StereoSample x, float time_s, float fee
                                splat(line_left_.longest_delay()));
     const float tone = lane0(splat(constants.tone_level) * cycle_sine(splat(advance_clock())));
     Lanes driven;
-    const Lanes out =
-        filter_step(states_, noise_, y, tone, pair(x.left, x.right), constants, driven);
+    const Lanes out = filter_step(states_, add_noise(noise_, y, tone, constants),
+                                  pair(x.left, x.right), constants, driven);
     write_saturated(driven);
     return {lane0(out), lane1(out)};
 }
@@ -295,25 +321,142 @@ void ModulatedDelayLine::process_chunk(float* left, float* right, std::size_t co
         _mm_store_ps(tone + k, splat(constants.tone_level) * cycle_sine(_mm_load_ps(tone + k)));
     }
 
-    // The recurring part, the states held in registers through the stretch.
-    alignas(16) float driven[2 * kStretchSamples];
-    FilterStates states = states_;
+    // The noise, the whine and the inputs, as pairs of left and right.
+    alignas(16) float noisy[2 * kStretchSamples] = {};
+    alignas(16) float inputs[2 * kStretchSamples] = {};
     __m128i noise = noise_;
     for (std::size_t k = 0; k < count; ++k) {
-        Lanes driven_now;
-        const Lanes out = filter_step(states, noise, pair(read_left[k], read_right[k]), tone[k],
-                                      pair(left[k], right[k]), constants, driven_now);
-        _mm_storel_pi(reinterpret_cast<__m64*>(driven + 2 * k), driven_now);
-        left[k] = lane0(out);
-        right[k] = lane1(out);
+        store_pair(noisy + 2 * k,
+                   add_noise(noise, pair(read_left[k], read_right[k]), tone[k], constants));
+        store_pair(inputs + 2 * k, pair(left[k], right[k]));
     }
-    states_ = states;
     noise_ = noise;
 
+    alignas(16) float driven[2 * kStretchSamples];
+    run_filters(noisy, inputs, left, right, driven, count, constants);
+
     for (std::size_t k = 0; k < count; ++k) {
-        write_saturated(
-            _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(driven + 2 * k))));
+        write_saturated(load_pair(driven + 2 * k));
     }
+}
+
+// The filters of filter_step in a pipeline: the six lowpasses and the DC
+// blocker each recur on their own last value, and each feeds the next, so
+// run one sample after another they would make one long chain per sample.
+// Here each works on a sample a step behind the one before it and takes what
+// that one gave in the step before, so the steps of one pass do not wait on
+// each other. Two lowpasses share a register, left and right in its lower
+// lanes for the first, its upper ones for the second:
+//   first  [output 1, output 2]        samples k, k - 1
+//   DC blocker                         sample k - 2
+//   second [loop lowpass, high cut]    samples k - 3, k - 4
+//   third  [input, low cut]            sample k - 5 (and the drive)
+// Every lane computes what filter_step computes for it, in the same order.
+// The passes that fill and drain the pipeline keep the lanes that have no
+// sample yet (or any more) as they are.
+void ModulatedDelayLine::run_filters(const float* noisy, const float* inputs, float* left,
+                                     float* right, float* driven, std::size_t count,
+                                     const StepConstants& constants) {
+    using namespace dsp::lanes;
+    constexpr std::size_t kDepth = 5;
+    const FilterStates& states = states_;
+    Lanes first = _mm_movelh_ps(states.output_1, states.output_2);
+    Lanes second = _mm_movelh_ps(states.feedback, states.high_cut);
+    Lanes third = _mm_movelh_ps(states.input, states.low_cut);
+    Lanes dc_input = states.dc_previous_input;
+    Lanes dc_output = states.dc_previous_output;
+    Lanes last_out = dc_output;
+    const Lanes first_coefficients =
+        _mm_movelh_ps(constants.output_coefficient_1, constants.output_coefficient_2);
+    const Lanes second_coefficients =
+        _mm_movelh_ps(constants.feedback_coefficient, constants.high_cut);
+    const Lanes third_coefficients = _mm_movelh_ps(constants.input_coefficient, constants.low_cut);
+
+    // Which lanes of a register hold a sample of the stretch, for lag a in
+    // the lower and lag b in the upper lanes.
+    const auto within = [count](std::size_t k, std::size_t lag_low, std::size_t lag_high) {
+        const auto in_stretch = [count, k](std::size_t lag) {
+            return k >= lag && k - lag < count ? -1 : 0;
+        };
+        const int low = in_stretch(lag_low);
+        const int high = in_stretch(lag_high);
+        return _mm_castsi128_ps(_mm_setr_epi32(low, low, high, high));
+    };
+
+    const auto pass = [&](std::size_t k, auto masked) {
+        constexpr bool kMasked = decltype(masked)::value;
+        const Lanes first_before = first;
+        const Lanes second_before = second;
+        // Samples k (its noisy read) and k - 1.
+        const Lanes y = kMasked && k >= count ? _mm_setzero_ps() : load_pair(noisy + 2 * k);
+        Lanes first_after = one_pole(first, _mm_movelh_ps(y, first_before), first_coefficients);
+        // Sample k - 2.
+        const Lanes output_2 = _mm_movehl_ps(first_before, first_before);
+        Lanes dc_input_after = dc_input;
+        Lanes dc_output_after = dc_output;
+        const Lanes out =
+            dc_block(dc_input_after, dc_output_after, output_2, constants.dc_coefficient);
+        // Samples k - 3 and k - 4.
+        Lanes second_after =
+            one_pole(second, _mm_movelh_ps(last_out, second_before), second_coefficients);
+        // Sample k - 5, the input beside the high cut's value it meets.
+        const Lanes x =
+            kMasked && k < kDepth ? _mm_setzero_ps() : load_pair(inputs + 2 * (k - kDepth));
+        Lanes third_after = one_pole(
+            third, _mm_shuffle_ps(x, second_before, _MM_SHUFFLE(3, 2, 1, 0)), third_coefficients);
+        if constexpr (kMasked) {
+            first_after = select(within(k, 0, 1), first_after, first);
+            second_after = select(within(k, 3, 4), second_after, second);
+            third_after = select(within(k, kDepth, kDepth), third_after, third);
+            const Lanes dc_valid = within(k, 2, 2);
+            dc_input_after = select(dc_valid, dc_input_after, dc_input);
+            dc_output_after = select(dc_valid, dc_output_after, dc_output);
+            if (k >= 2 && k - 2 < count) {
+                last_out = out;
+                left[k - 2] = lane0(out);
+                right[k - 2] = lane1(out);
+            }
+            if (k >= kDepth && k - kDepth < count) {
+                const Lanes looped = second_before - third_after;
+                store_pair(driven + 2 * (k - kDepth),
+                           drive(_mm_movehl_ps(looped, looped), third_after, constants));
+            }
+        } else {
+            last_out = out;
+            left[k - 2] = lane0(out);
+            right[k - 2] = lane1(out);
+            const Lanes looped = second_before - third_after;
+            store_pair(driven + 2 * (k - kDepth),
+                       drive(_mm_movehl_ps(looped, looped), third_after, constants));
+        }
+        first = first_after;
+        second = second_after;
+        third = third_after;
+        dc_input = dc_input_after;
+        dc_output = dc_output_after;
+    };
+
+    const std::size_t filled = std::min(count, kDepth);
+    std::size_t k = 0;
+    for (; k < filled; ++k) {
+        pass(k, std::true_type{});
+    }
+    for (; k < count; ++k) {
+        pass(k, std::false_type{});
+    }
+    for (; k < count + kDepth; ++k) {
+        pass(k, std::true_type{});
+    }
+
+    FilterStates& stored = states_;
+    stored.output_1 = first;
+    stored.output_2 = _mm_movehl_ps(first, first);
+    stored.feedback = second;
+    stored.high_cut = _mm_movehl_ps(second, second);
+    stored.input = third;
+    stored.low_cut = _mm_movehl_ps(third, third);
+    stored.dc_previous_input = dc_input;
+    stored.dc_previous_output = dc_output;
 }
 
 } // namespace kelvar_dsp::effects

@@ -74,8 +74,12 @@ private:
     void set_time(float time_s);
     StepConstants step_constants(float time_s, float feedback, FeedbackFilterCoefs loop) const;
     float advance_clock();
-    static Lanes filter_step(FilterStates& states, __m128i& noise, Lanes y, float tone, Lanes input,
+    static Lanes add_noise(__m128i& noise, Lanes y, float tone, const StepConstants& constants);
+    static Lanes filter_step(FilterStates& states, Lanes y, Lanes input,
                              const StepConstants& constants, Lanes& driven);
+    static Lanes drive(Lanes looped, Lanes input, const StepConstants& constants);
+    void run_filters(const float* noisy, const float* inputs, float* left, float* right,
+                     float* driven, std::size_t count, const StepConstants& constants);
     void write_saturated(Lanes driven);
     void process_chunk(float* left, float* right, std::size_t count, float delay_samples,
                        const StepConstants& constants);
