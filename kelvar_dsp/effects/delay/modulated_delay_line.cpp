@@ -6,6 +6,7 @@
 #include "kelvar_dsp/dsp/one_pole.hpp"
 #include "kelvar_dsp/dsp/safe_clamp.hpp"
 #include "kelvar_dsp/dsp/sample_rate.hpp"
+#include "kelvar_dsp/effects/delay/saturation_kernels.hpp"
 #include "kelvar_dsp/effects/delay_line_lanes.hpp"
 
 #include <algorithm>
@@ -92,6 +93,7 @@ ModulatedDelayLine::ModulatedDelayLine(float sample_rate_hz, float max_time_s,
       line_left_(line_length(max_time_s_, sample_rate_)),
       line_right_(line_length(max_time_s_, sample_rate_)),
       dc_coefficient_(std::exp(-2.0f * std::numbers::pi_v<float> * kDcBlocker_hz / sample_rate_)),
+      saturate_(best_saturation_kernel()),
       noise_(_mm_setr_epi32(static_cast<int>(noise_seed_left), static_cast<int>(noise_seed_right),
                             0, 0)) {}
 
@@ -237,8 +239,14 @@ ModulatedDelayLine::drive(Lanes looped, Lanes input, const StepConstants& consta
     using namespace dsp::lanes;
     namespace pair_math = dsp::pair_math;
     const Lanes saturated = pair_math::narrow(pair_math::tanh(pair_math::widen(driven)));
-    line_left_.write(dsp::flush_to_zero(lane0(saturated) / kDrive));
-    line_right_.write(dsp::flush_to_zero(lane1(saturated) / kDrive));
+    write_pair(lane0(saturated), lane1(saturated));
+}
+
+// tanh(1.5 x) / 1.5 from the tanh of both channels.
+[[gnu::always_inline]] inline void ModulatedDelayLine::write_pair(float saturated_left,
+                                                                  float saturated_right) {
+    line_left_.write(dsp::flush_to_zero(saturated_left / kDrive));
+    line_right_.write(dsp::flush_to_zero(saturated_right / kDrive));
 }
 
 StereoSample ModulatedDelayLine::process(StereoSample x, float time_s, float feedback,
@@ -335,8 +343,11 @@ void ModulatedDelayLine::process_chunk(float* left, float* right, std::size_t co
     alignas(16) float driven[2 * kStretchSamples];
     run_filters(noisy, inputs, left, right, driven, count, constants);
 
+    // The writes' tanh all together (as write_saturated's, bit for bit).
+    alignas(16) float saturated[2 * kStretchSamples];
+    saturate_(driven, saturated, 2 * count);
     for (std::size_t k = 0; k < count; ++k) {
-        write_saturated(load_pair(driven + 2 * k));
+        write_pair(saturated[2 * k], saturated[2 * k + 1]);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "kelvar_dsp/dsp/float_lanes.hpp"
 #include "kelvar_dsp/effects/delay/feedback_filter.hpp"
+#include "kelvar_dsp/effects/delay/saturation_kernels.hpp"
 #include "kelvar_dsp/effects/delay_line.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
 
@@ -81,6 +82,7 @@ private:
     void run_filters(const float* noisy, const float* inputs, float* left, float* right,
                      float* driven, std::size_t count, const StepConstants& constants);
     void write_saturated(Lanes driven);
+    void write_pair(float saturated_left, float saturated_right);
     void process_chunk(float* left, float* right, std::size_t count, float delay_samples,
                        const StepConstants& constants);
 
@@ -95,6 +97,7 @@ private:
     float feedback_coefficient_ = 1.0f;
     float input_coefficient_ = 1.0f;
     float dc_coefficient_;
+    SaturationKernel saturate_;
     // The xorshift32 states of the two noise generators (lanes 0 and 1).
     __m128i noise_;
     float clock_phase_ = 0.0f;
