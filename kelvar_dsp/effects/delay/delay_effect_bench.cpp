@@ -38,15 +38,15 @@ void BM_DelayBlock(benchmark::State& state) {
     DelayEffect delay(static_cast<float>(kBenchRate_hz), 2.5f);
     DelaySettings settings = DelaySettings::from_frame(testing::full_rack_frame());
     settings.type = static_cast<DelayType>(state.range(0));
+    std::array<float, kBlock> input{};
+    for (std::size_t k = 0; k < kBlock; ++k) {
+        input[k] = k % 2 == 0 ? -0.25f : 0.25f;
+    }
     std::array<float, kBlock> left{};
     std::array<float, kBlock> right{};
-    float input = 0.25f;
     for (auto _ : state) {
-        for (std::size_t k = 0; k < kBlock; ++k) {
-            input = -input;
-            left[k] = input;
-            right[k] = input;
-        }
+        left = input;
+        right = input;
         delay.process_block(left, right, settings);
         benchmark::DoNotOptimize(left.data());
         benchmark::DoNotOptimize(right.data());

@@ -55,15 +55,17 @@ std::size_t line_length(float max_time_s, float sample_rate_hz) {
     const __m128i quarters = _mm_cvtps_epi32(x * splat(4.0f));
     const Lanes angle =
         (x - _mm_cvtepi32_ps(quarters) * splat(0.25f)) * splat(2.0f * std::numbers::pi_v<float>);
+    // Both series in powers of z = angle^2, paired so that few steps wait
+    // on each other.
     const Lanes z = angle * angle;
+    const Lanes z2 = z * z;
     const Lanes sine =
-        angle * (splat(1.0f) + z * (splat(-1.0f / 6.0f) + z * (splat(1.0f / 120.0f) +
-                                                               z * (splat(-1.0f / 5040.0f) +
-                                                                    z * splat(1.0f / 362880.0f)))));
+        angle *
+        ((splat(1.0f) + z * splat(-1.0f / 6.0f)) +
+         z2 * ((splat(1.0f / 120.0f) + z * splat(-1.0f / 5040.0f)) + z2 * splat(1.0f / 362880.0f)));
     const Lanes cosine =
-        splat(1.0f) +
-        z * (splat(-0.5f) +
-             z * (splat(1.0f / 24.0f) + z * (splat(-1.0f / 720.0f) + z * splat(1.0f / 40320.0f))));
+        (splat(1.0f) + z * splat(-0.5f)) +
+        z2 * ((splat(1.0f / 24.0f) + z * splat(-1.0f / 720.0f)) + z2 * splat(1.0f / 40320.0f));
     const __m128i one = _mm_set1_epi32(1);
     const Lanes odd = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(quarters, one), one));
     const __m128i sign = _mm_slli_epi32(_mm_and_si128(quarters, _mm_set1_epi32(2)), 30);
@@ -134,13 +136,13 @@ struct ModulatedDelayLine::StepConstants {
     float tone_level;
 };
 
-float ModulatedDelayLine::usable_time(float time_s) const {
+[[gnu::always_inline]] inline float ModulatedDelayLine::usable_time(float time_s) const {
     return std::isfinite(time_s) ? std::min(std::max(time_s, kShortestDelayTime_s), max_time_s_)
                                  : kShortestDelayTime_s;
 }
 
 // Also brings the clock's coefficients to the time.
-ModulatedDelayLine::StepConstants
+[[gnu::always_inline]] inline ModulatedDelayLine::StepConstants
 ModulatedDelayLine::step_constants(float time_s, float feedback, FeedbackFilterCoefs loop) const {
     using dsp::lanes::splat;
     // Noise and clock whine grow with the delay time up to 1.5 s.
