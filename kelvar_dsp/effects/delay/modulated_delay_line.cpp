@@ -162,13 +162,15 @@ ModulatedDelayLine::step_constants(float time_s, float feedback, FeedbackFilterC
 }
 
 // The clock's phase one sample on.
-[[gnu::always_inline]] inline float ModulatedDelayLine::advance_clock() {
-    clock_phase_ += clock_frequency_hz_ / sample_rate_;
-    while (clock_phase_ >= 1.0f) {
-        clock_phase_ -= 1.0f;
+[[gnu::always_inline]] inline float ModulatedDelayLine::advance_clock(float& phase) const {
+    phase += clock_frequency_hz_ / sample_rate_;
+    while (phase >= 1.0f) {
+        phase -= 1.0f;
     }
-    return clock_phase_;
+    return phase;
 }
+
+namespace {
 
 // The lowpass y += (x - y) c of every lane, flushed.
 [[gnu::always_inline]] inline dsp::lanes::Lanes
@@ -190,6 +192,8 @@ one_pole(dsp::lanes::Lanes state, dsp::lanes::Lanes x, dsp::lanes::Lanes coeffic
     previous_output = out;
     return out;
 }
+
+} // namespace
 
 // The noise of both channels and the clock whine added to a read of both
 // lines. Each channel's xorshift32 runs in its lane; the unsigned draw
@@ -264,7 +268,8 @@ StereoSample ModulatedDelayLine::process(StereoSample x, float time_s, float fee
     const Lanes y = read_lanes({&line_left_, &line_right_, &line_left_, &line_right_},
                                splat(std::max(t * sample_rate_ - 1.0f, 1.0f)),
                                splat(line_left_.longest_delay()));
-    const float tone = lane0(splat(constants.tone_level) * cycle_sine(splat(advance_clock())));
+    const float tone =
+        lane0(splat(constants.tone_level) * cycle_sine(splat(advance_clock(clock_phase_))));
     Lanes driven;
     const Lanes out = filter_step(states_, add_noise(noise_, y, tone, constants),
                                   pair(x.left, x.right), constants, driven);
@@ -321,9 +326,11 @@ void ModulatedDelayLine::process_chunk(float* left, float* right, std::size_t co
 
     // The clock's phases, then its whine four samples at a time.
     alignas(16) float tone[kStretchSamples];
+    float phase = clock_phase_;
     for (std::size_t k = 0; k < count; ++k) {
-        tone[k] = advance_clock();
+        tone[k] = advance_clock(phase);
     }
+    clock_phase_ = phase;
     for (std::size_t k = count; k % 4 != 0; ++k) {
         tone[k] = 0.0f;
     }
@@ -332,8 +339,8 @@ void ModulatedDelayLine::process_chunk(float* left, float* right, std::size_t co
     }
 
     // The noise, the whine and the inputs, as pairs of left and right.
-    alignas(16) float noisy[2 * kStretchSamples] = {};
-    alignas(16) float inputs[2 * kStretchSamples] = {};
+    alignas(16) float noisy[2 * kStretchSamples];
+    alignas(16) float inputs[2 * kStretchSamples];
     __m128i noise = noise_;
     for (std::size_t k = 0; k < count; ++k) {
         store_pair(noisy + 2 * k,
@@ -367,8 +374,8 @@ void ModulatedDelayLine::process_chunk(float* left, float* right, std::size_t co
 // Every lane computes what filter_step computes for it, in the same order.
 // The passes that fill and drain the pipeline keep the lanes that have no
 // sample yet (or any more) as they are.
-void ModulatedDelayLine::run_filters(const float* noisy, const float* inputs, float* left,
-                                     float* right, float* driven, std::size_t count,
+void ModulatedDelayLine::run_filters(float* noisy, float* inputs, float* left, float* right,
+                                     float* driven, std::size_t count,
                                      const StepConstants& constants) {
     using namespace dsp::lanes;
     constexpr std::size_t kDepth = 5;

@@ -74,13 +74,15 @@ private:
     float usable_time(float time_s) const;
     void set_time(float time_s);
     StepConstants step_constants(float time_s, float feedback, FeedbackFilterCoefs loop) const;
-    float advance_clock();
+    float advance_clock(float& phase) const;
     static Lanes add_noise(__m128i& noise, Lanes y, float tone, const StepConstants& constants);
     static Lanes filter_step(FilterStates& states, Lanes y, Lanes input,
                              const StepConstants& constants, Lanes& driven);
     static Lanes drive(Lanes looped, Lanes input, const StepConstants& constants);
-    void run_filters(const float* noisy, const float* inputs, float* left, float* right,
-                     float* driven, std::size_t count, const StepConstants& constants);
+    // `noisy` and `inputs` are only read (the compiler then need not prove
+    // them written).
+    void run_filters(float* noisy, float* inputs, float* left, float* right, float* driven,
+                     std::size_t count, const StepConstants& constants);
     void write_saturated(Lanes driven);
     void write_pair(float saturated_left, float saturated_right);
     void process_chunk(float* left, float* right, std::size_t count, float delay_samples,
