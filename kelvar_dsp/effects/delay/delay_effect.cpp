@@ -5,6 +5,7 @@
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/dsp/safe_clamp.hpp"
 #include "kelvar_dsp/dsp/sample_rate.hpp"
+#include "kelvar_dsp/effects/delay/stretch_reads.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -175,14 +176,91 @@ void DelayEffect::process_block(std::span<float> left, std::span<float> right,
                                 const DelaySettings& settings) {
     const std::size_t count = std::min(left.size(), right.size());
     std::size_t n = 0;
-    for (; n < count && !bbd_alone(settings); ++n) {
+    for (; n < count; ++n) {
+        if (bbd_alone(settings)) {
+            run_bbd_alone(left.subspan(n, count - n), right.subspan(n, count - n), settings);
+            return;
+        }
+        if (plain_alone(settings)) {
+            run_plain_alone(left.subspan(n, count - n), right.subspan(n, count - n), settings);
+            return;
+        }
         const StereoSample out = process({left[n], right[n]}, settings);
         left[n] = out.left;
         right[n] = out.right;
     }
-    if (n < count) {
-        run_bbd_alone(left.subspan(n, count - n), right.subspan(n, count - n), settings);
+}
+
+// Whether the next sample, and so every one after it with these settings,
+// plays Digital or Ping-Pong alone: the BBD and Tape faded out, the
+// Ping-Pong gain at its end, the time reached.
+bool DelayEffect::plain_alone(const DelaySettings& settings) const {
+    const DelayType type = settings.type;
+    const float ping_pong_target = type == DelayType::PingPong ? 1.0f : 0.0f;
+    return type != DelayType::Bbd && type != DelayType::Tape && !first_ && bbd_gain_ == 0.0f &&
+           !bbd_active_ && plain_active_ && tape_gain_ == 0.0f &&
+           ping_pong_gain_ == ping_pong_target && target_time(settings) == time_s_;
+}
+
+// What `process` and run_plain_lines do then, sample by sample, with the
+// reads of a stretch shorter than the delay made ahead: every gain stands
+// still and there is no wow or flutter.
+void DelayEffect::run_plain_alone(std::span<float> left, std::span<float> right,
+                                  const DelaySettings& settings) {
+    constexpr std::size_t kRunSamples = 64;
+    last_plain_type_ = settings.type;
+    const float feedback = usable_feedback(settings.feedback);
+    update_cuts(settings);
+    const FeedbackFilterCoefs coefs = cut_coefs_;
+    const float mix = dsp::clamped_or(settings.mix, 0.0f, 1.0f, 0.0f);
+    const float ping_pong_gain = ping_pong_gain_;
+    const float bbd_gain = bbd_gain_;
+    constexpr float kBbd = 0.0f;
+    // The read of run_plain_lines without modulation.
+    constexpr float kModulation_s = 0.0f;
+    const float delay_samples = DelayLine::clamp_delay(
+        (time_s_ + kModulation_s) * sample_rate_ - 1.0f, plain_left_.longest_delay());
+    const std::size_t stretch = std::min(static_cast<std::size_t>(delay_samples), kRunSamples);
+    FeedbackFilter filter_left = plain_filter_left_;
+    FeedbackFilter filter_right = plain_filter_right_;
+    for (std::size_t done = 0; done < left.size();) {
+        const std::size_t count = std::min(left.size() - done, stretch);
+        float delayed_left[kRunSamples + 3];
+        float delayed_right[kRunSamples + 3];
+        read_stretch(plain_left_, delay_samples, count, delayed_left);
+        read_stretch(plain_right_, delay_samples, count, delayed_right);
+        for (std::size_t k = 0; k < count; ++k) {
+            const StereoSample dry{dsp::finite_or_zero(left[done + k]),
+                                   dsp::finite_or_zero(right[done + k])};
+            const StereoSample delayed{delayed_left[k], delayed_right[k]};
+            float write_left = 0.0f;
+            float write_right = 0.0f;
+            feed_plain_lines(dry, delayed, feedback, ping_pong_gain, write_left, write_right);
+            plain_left_.write(dsp::flush_to_zero(filter_left.step(write_left, coefs)));
+            plain_right_.write(dsp::flush_to_zero(filter_right.step(write_right, coefs)));
+            const float wet_left = delayed.left + (kBbd - delayed.left) * bbd_gain;
+            const float wet_right = delayed.right + (kBbd - delayed.right) * bbd_gain;
+            left[done + k] = dry.left + (wet_left - dry.left) * mix;
+            right[done + k] = dry.right + (wet_right - dry.right) * mix;
+        }
+        done += count;
     }
+    plain_filter_left_ = filter_left;
+    plain_filter_right_ = filter_right;
+}
+
+// Straight: each line takes its input and its own echo. Ping-Pong: the left
+// line takes the mono input and the right echo, the right line only the left
+// echo.
+void DelayEffect::feed_plain_lines(const StereoSample& input, const StereoSample& delayed,
+                                   float feedback, float ping_pong_gain, float& write_left,
+                                   float& write_right) {
+    const StereoSample straight{input.left + feedback * delayed.left,
+                                input.right + feedback * delayed.right};
+    const StereoSample crossed{(input.left + input.right) / 2.0f + feedback * delayed.right,
+                               feedback * delayed.left};
+    write_left = straight.left + (crossed.left - straight.left) * ping_pong_gain;
+    write_right = straight.right + (crossed.right - straight.right) * ping_pong_gain;
 }
 
 // Whether the next sample, and so every one after it with these settings,
@@ -255,15 +333,9 @@ StereoSample DelayEffect::run_plain_lines(const StereoSample& input, float feedb
     const StereoSample delayed{plain_left_.read((time_s_ + modulation_left_s) * fs - 1.0f),
                                plain_right_.read((time_s_ + modulation_right_s) * fs - 1.0f)};
 
-    // Straight: each line takes its input and its own echo. Ping-Pong: the
-    // left line takes the mono input and the right echo, the right line only
-    // the left echo.
-    const StereoSample straight{input.left + feedback * delayed.left,
-                                input.right + feedback * delayed.right};
-    const StereoSample crossed{(input.left + input.right) / 2.0f + feedback * delayed.right,
-                               feedback * delayed.left};
-    float write_left = straight.left + (crossed.left - straight.left) * ping_pong_gain_;
-    float write_right = straight.right + (crossed.right - straight.right) * ping_pong_gain_;
+    float write_left = 0.0f;
+    float write_right = 0.0f;
+    feed_plain_lines(input, delayed, feedback, ping_pong_gain_, write_left, write_right);
 
     write_left = plain_filter_left_.step(write_left, cut_coefs_);
     write_right = plain_filter_right_.step(write_right, cut_coefs_);

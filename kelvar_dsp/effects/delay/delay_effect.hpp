@@ -66,6 +66,12 @@ private:
     bool bbd_alone(const DelaySettings& settings) const;
     void run_bbd_alone(std::span<float> left, std::span<float> right,
                        const DelaySettings& settings);
+    bool plain_alone(const DelaySettings& settings) const;
+    void run_plain_alone(std::span<float> left, std::span<float> right,
+                         const DelaySettings& settings);
+    static void feed_plain_lines(const StereoSample& input, const StereoSample& delayed,
+                                 float feedback, float ping_pong_gain, float& write_left,
+                                 float& write_right);
 
     float sample_rate_;
     float max_time_s_;

@@ -7,6 +7,7 @@
 #include "kelvar_dsp/dsp/safe_clamp.hpp"
 #include "kelvar_dsp/dsp/sample_rate.hpp"
 #include "kelvar_dsp/effects/delay/saturation_kernels.hpp"
+#include "kelvar_dsp/effects/delay/stretch_reads.hpp"
 #include "kelvar_dsp/effects/delay_line_lanes.hpp"
 
 #include <algorithm>
@@ -301,28 +302,11 @@ void ModulatedDelayLine::process_block(std::span<float> left, std::span<float> r
 void ModulatedDelayLine::process_chunk(float* left, float* right, std::size_t count,
                                        float delay_samples, const StepConstants& constants) {
     using namespace dsp::lanes;
-    // The reads of both lines, four samples at a time: sample k reads where
-    // the read of this moment would, k samples nearer, as its write position
-    // is k further on. Lanes past the stretch repeat its last sample.
+    // The reads of both lines.
     alignas(16) float read_left[kStretchSamples];
     alignas(16) float read_right[kStretchSamples];
-    const auto whole = static_cast<std::size_t>(delay_samples);
-    const Lanes fraction = splat(delay_samples - static_cast<float>(whole));
-    for (std::size_t k = 0; k < count; k += 4) {
-        Lanes taps_left[4];
-        Lanes taps_right[4];
-        for (std::size_t j = 0; j < 4; ++j) {
-            const std::size_t back = whole - std::min(k + j, count - 1);
-            taps_left[j] = line_left_.reversed_taps(back);
-            taps_right[j] = line_right_.reversed_taps(back);
-        }
-        _MM_TRANSPOSE4_PS(taps_left[0], taps_left[1], taps_left[2], taps_left[3]);
-        _MM_TRANSPOSE4_PS(taps_right[0], taps_right[1], taps_right[2], taps_right[3]);
-        _mm_store_ps(read_left + k, interpolate_lanes(fraction, taps_left[3], taps_left[2],
-                                                      taps_left[1], taps_left[0]));
-        _mm_store_ps(read_right + k, interpolate_lanes(fraction, taps_right[3], taps_right[2],
-                                                       taps_right[1], taps_right[0]));
-    }
+    read_stretch(line_left_, delay_samples, count, read_left);
+    read_stretch(line_right_, delay_samples, count, read_right);
 
     // The clock's phases, then its whine four samples at a time.
     alignas(16) float tone[kStretchSamples];
