@@ -167,7 +167,6 @@ void OrganPlugin::play_block(AudioBlock& block, BlockContext& context,
         }
         return;
     }
-    const std::uint32_t channels = block.channels != nullptr ? block.channel_count : 0;
     for (std::uint32_t i = 0; i < frames; ++i) {
         // Events timed at or past the block's end are played at its last sample.
         const bool last = i + 1 == frames;
@@ -175,11 +174,37 @@ void OrganPlugin::play_block(AudioBlock& block, BlockContext& context,
             play_host_event(routing, targets, controller, events[next]);
             ++next;
         }
+        const OrganStep step = render_organ_step(*this, snapshot, tempo_bpm);
+        // The samples before this one go through the rack with the frame
+        // they were rendered under.
+        if (step.frame_moved) {
+            flush_run(block);
+            modulate_frame(*this, step.sources);
+        }
+        run_.push(i, step.organ, step.gain);
+        if (run_.full()) {
+            flush_run(block);
+        }
+    }
+    flush_run(block);
+}
+
+void OrganPlugin::flush_run(platform::host::AudioBlock& block) {
+    const std::size_t count = run_.count;
+    if (count == 0) {
+        return;
+    }
+    chain->process_run(std::span(run_.left.data(), count), std::span(run_.right.data(), count),
+                       effect_frame);
+    const std::uint32_t channels = block.channels != nullptr ? block.channel_count : 0;
+    for (std::size_t j = 0; j < count; ++j) {
         // Always finite: the render finishes every sample for the host.
-        kelvar_dsp::effects::StereoSample out = render_sample(*this, snapshot, tempo_bpm);
+        kelvar_dsp::effects::StereoSample out =
+            finish_sample(*this, {run_.left[j], run_.right[j]}, run_.gain[j]);
         if (limiter_on == 1) {
             out = limiter->process(out.left, out.right);
         }
+        const std::size_t i = run_.first + j;
         if (channels >= 1) {
             block.channels[0][i] = out.left;
         }
@@ -187,6 +212,7 @@ void OrganPlugin::play_block(AudioBlock& block, BlockContext& context,
             block.channels[1][i] = out.right;
         }
     }
+    run_.count = 0;
 }
 
 void OrganPlugin::publish_for_editor() {

@@ -27,6 +27,7 @@
 #include "platform/host_adapter/plugin_interface.hpp"
 #include "tavlin/note_routing.hpp"
 #include "tavlin/params/organ_params.hpp"
+#include "tavlin/rack_run.hpp"
 
 #include <array>
 #include <atomic>
@@ -96,8 +97,12 @@ public:
     std::uint8_t rotary_speed_state = 1;
 
 private:
+    RackRun run_;
+
     void play_block(platform::host::AudioBlock& block, platform::host::BlockContext& context,
                     kelvar_dsp::synthesis::tavlin::EngineSnapshot& snapshot, float tempo_bpm);
+    // The waiting run through the rack and out to the block.
+    void flush_run(platform::host::AudioBlock& block);
     void publish_for_editor();
     RoutingTargets routing_targets();
     std::uint32_t latency_samples() const;

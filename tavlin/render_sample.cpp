@@ -25,9 +25,12 @@ bool same_bits(const dsp::ModSourceValues& a, const dsp::ModSourceValues& b) {
     return std::memcmp(a.data(), b.data(), sizeof(a)) == 0;
 }
 
+} // namespace
+
 // The frame the rack gets: the parameters' frame with the slots' offsets and
 // switch votes applied. Also writes the offsets and the rotary speed state.
 void modulate_frame(OrganPlugin& plugin, const dsp::ModSourceValues& sources) {
+    dsp::copy_mod_source_values(plugin.source_values_now, sources);
     EffectFrameValues& frame = plugin.effect_frame;
     frame = plugin.frame_reads.frame;
     const auto& slots = plugin.slot_reads.slots;
@@ -38,39 +41,46 @@ void modulate_frame(OrganPlugin& plugin, const dsp::ModSourceValues& sources) {
     plugin.rotary_speed_state = frame.rotary_speed;
 }
 
-} // namespace
-
-StereoSample render_sample(OrganPlugin& plugin, dsp::EngineSnapshot& snapshot, float tempo_bpm) {
+OrganStep render_organ_step(OrganPlugin& plugin, dsp::EngineSnapshot& snapshot, float tempo_bpm) {
     const auto& controller = plugin.controller;
     plugin.expression += (controller.expression - plugin.expression) * plugin.expression_coef;
     snapshot.expression = plugin.expression;
 
-    float organ = plugin.engine->render_organ_sample(snapshot);
+    OrganStep step;
+    step.organ = plugin.engine->render_organ_sample(snapshot);
     // Nothing that is not a number reaches the effects.
-    if (!std::isfinite(organ)) {
-        organ = 0.0f;
+    if (!std::isfinite(step.organ)) {
+        step.organ = 0.0f;
     }
 
     plugin.pedal_sources.step(controller.sustain != 0, controller.latch != 0);
-    const dsp::ModSourceValues sources = dsp::mod_source_values(
-        controller.mod_wheel, plugin.pedal_sources.pedal, plugin.pedal_sources.pedal_latch);
+    step.sources = dsp::mod_source_values(controller.mod_wheel, plugin.pedal_sources.pedal,
+                                          plugin.pedal_sources.pedal_latch);
 
     auto& params = *plugin.params;
     const bool frame_read = plugin.frame_reads.update(params.fx, tempo_bpm);
     const bool slots_read = plugin.slot_reads.update(params.mod);
     // The modulated frame depends on the frame, the slots and the sources
     // alone: while none of them moved, last sample's stands.
-    if (frame_read || slots_read || !same_bits(sources, plugin.source_values_now)) {
-        dsp::copy_mod_source_values(plugin.source_values_now, sources);
-        modulate_frame(plugin, sources);
-    }
+    step.frame_moved =
+        frame_read || slots_read || !same_bits(step.sources, plugin.source_values_now);
+    step.gain = params.gain.next_smoothed() * kMasterGainScale;
+    return step;
+}
 
-    StereoSample out = plugin.chain->process(organ, organ, plugin.effect_frame);
-    const float gain = params.gain.next_smoothed() * kMasterGainScale;
-    out.left = finished_output(out.left * gain);
-    out.right = finished_output(out.right * gain);
+StereoSample finish_sample(OrganPlugin& plugin, StereoSample rack_out, float gain) {
+    StereoSample out{finished_output(rack_out.left * gain), finished_output(rack_out.right * gain)};
     plugin.scope->push((out.left + out.right) * 0.5f);
     return out;
+}
+
+StereoSample render_sample(OrganPlugin& plugin, dsp::EngineSnapshot& snapshot, float tempo_bpm) {
+    const OrganStep step = render_organ_step(plugin, snapshot, tempo_bpm);
+    if (step.frame_moved) {
+        modulate_frame(plugin, step.sources);
+    }
+    const StereoSample out = plugin.chain->process(step.organ, step.organ, plugin.effect_frame);
+    return finish_sample(plugin, out, step.gain);
 }
 
 } // namespace tavlin

@@ -1,4 +1,6 @@
 #include "kelvar_dsp/params/matrix/mod_enums.hpp"
+#include "kelvar_dsp/synthesis/tavlin/tempo_sync.hpp"
+#include "tavlin/note_routing.hpp"
 #include "tavlin/organ_plugin.hpp"
 #include "tavlin/render_sample.hpp"
 
@@ -264,6 +266,92 @@ TEST(RenderOutput, LoudOrganClipsAtFourAndNaNLeavesAsZero) {
     const auto out = rig.run(1);
     EXPECT_EQ(out.left, 0.0f);
     EXPECT_EQ(out.right, 0.0f);
+}
+
+// The plug-in's block render hands the rack runs of samples between changes
+// of the effect frame; it must sound exactly like rendering each sample on
+// its own with the block's events played at their times. Here the frame
+// moves mid-block (the mod wheel on a slot, the pedal, a gliding chorus mix
+// and gain) while notes start, and most effects run.
+TEST(RenderOutput, BlockRenderMatchesSampleBySample) {
+    using platform::host::HostEvent;
+    using platform::host::HostEventKind;
+    RenderRig by_block;
+    RenderRig by_sample;
+    for (RenderRig* rig : {&by_block, &by_sample}) {
+        auto& p = rig->params();
+        p.fx.chorus.on.set_value(true);
+        p.fx.delay.on.set_value(true);
+        p.fx.eq.on.set_value(true);
+        p.fx.distortion.on.set_value(true);
+        p.mod.slots[0].src.set_value(code(ModSource::ModWheel));
+        p.mod.slots[0].dst.set_value(code(ModDestination::FxChorusMix));
+        p.mod.slots[1].src.set_value(code(ModSource::Pedal));
+        p.mod.slots[1].dst.set_value(code(ModDestination::FxRotarySpeed));
+        for (auto& drawbar : p.upper) {
+            drawbar.level.set_value(6);
+        }
+    }
+    const auto cc = [](std::uint32_t time, std::uint8_t controller, float value) {
+        HostEvent e;
+        e.time = time;
+        e.kind = HostEventKind::ControlChange;
+        e.channel = 0;
+        e.controller = controller;
+        e.value = value;
+        return e;
+    };
+    const auto note = [](std::uint32_t time, std::int16_t key) {
+        HostEvent e;
+        e.time = time;
+        e.kind = HostEventKind::NoteOn;
+        e.channel = 0;
+        e.note = key;
+        e.value = 0.8f;
+        return e;
+    };
+    constexpr std::uint32_t kFrames = 300;
+    const std::vector<std::vector<HostEvent>> blocks = {
+        {note(0, 60), note(17, 64), cc(40, 1, 0.3f), cc(41, 1, 0.9f)},
+        {cc(5, 64, 1.0f), note(100, 67), cc(299, 1, 0.0f)},
+        {},
+        {cc(0, 64, 0.0f), cc(128, 1, 1.0f), note(256, 72)},
+        {},
+    };
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        if (b == 1) {
+            for (RenderRig* rig : {&by_block, &by_sample}) {
+                rig->params().fx.chorus.mix.set_value(0.2f);
+                rig->params().gain.set_normalized_value(0.3f);
+            }
+        }
+        std::array<float, kFrames> left{};
+        std::array<float, kFrames> right{};
+        float* channels[] = {left.data(), right.data()};
+        platform::host::AudioBlock block{channels, 2, kFrames};
+        platform::host::BlockContext context;
+        context.events = blocks[b];
+        by_block.plugin->process(block, context);
+
+        OrganPlugin& plugin = *by_sample.plugin;
+        plugin.params->take_preset_applied();
+        by_sample.refresh();
+        RoutingTargets targets{plugin.engine->upper, plugin.engine->lower, plugin.engine->pedal,
+                               plugin.travel, *plugin.note_state};
+        std::size_t next = 0;
+        for (std::uint32_t i = 0; i < kFrames; ++i) {
+            while (next < blocks[b].size() && blocks[b][next].time <= i) {
+                play_host_event(plugin.routing, targets, plugin.controller, blocks[b][next++]);
+            }
+            const auto out = render_sample(plugin, by_sample.snapshot, dsp::kDefaultTempo_bpm);
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(out.left), std::bit_cast<std::uint32_t>(left[i]))
+                << b << " " << i;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(out.right),
+                      std::bit_cast<std::uint32_t>(right[i]))
+                << b << " " << i;
+        }
+    }
+    EXPECT_GT(by_block.plugin->rotary_speed_state, 0);
 }
 
 } // namespace

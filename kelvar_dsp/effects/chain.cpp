@@ -106,64 +106,97 @@ std::uint32_t EffectChain::latency() const {
 
 StereoSample EffectChain::process(float left, float right, const EffectFrameValues& frame) {
     for (const std::uint8_t k : order) {
-        // Stopped and switched off: nothing to start, nothing to fade. A
-        // stopped slot's wet ramp is always 0, so the mix test below would
-        // change nothing either.
-        if ((running[k] | enabled[k]) == 0) {
-            continue;
-        }
-        const auto kind = static_cast<EffectKind>(k);
-        // Mix test; a NaN mix counts as above 0. The distortion runs
-        // whenever it is on.
-        if (kind != EffectKind::Distortion && slot_mix(kind, frame) <= 0.0f) {
-            running[k] = 0;
-            wet_ramp[k] = 0.0f;
-            continue;
-        }
-        float value = wet_ramp[k];
-        float target = 1.0f;
-        if (running[k] == 0) {
-            // Only an enabled slot gets here stopped: it starts from a
-            // cleared effect. Switched on (and the distortion always) it
-            // fades in; started by its mix rising it is heard at once,
-            // its input still rising from silence.
-            reset_effect(kind);
-            input_ramp[k] = 0.0f;
-            running[k] = 1;
-            value = (kind == EffectKind::Distortion || reset_pending[k] == 1) ? 0.0f : 1.0f;
-        } else if (enabled[k] == 0) {
-            target = 0.0f;
-        }
-        reset_pending[k] = 0;
-
-        value = target > value ? std::min(value + ramp_step, target)
-                               : std::max(value - ramp_step, target);
-        wet_ramp[k] = value;
-        if (value == 0.0f) {
-            // The fade-out is complete: the slot stops.
-            running[k] = 0;
-            continue;
-        }
-
-        StereoSample fed{left, right};
-        const float w = input_ramp[k];
-        if (w < 1.0f) {
-            input_ramp[k] = std::min(w + ramp_step, 1.0f);
-            fed = {left * w, right * w};
-        }
-        const StereoSample y = process_slot(kind, frame, fed);
-        // L + (yL - L) x value. At full wet that is the effect's output
-        // itself, taken as it is: the formula would only add its own
-        // rounding, and every step saved shortens the rack's serial path.
-        if (value == 1.0f) {
-            left = y.left;
-            right = y.right;
-        } else {
-            left += (y.left - left) * value;
-            right += (y.right - right) * value;
-        }
+        step_slot(k, frame, left, right);
     }
     return {left, right};
+}
+
+void EffectChain::step_slot(int k, const EffectFrameValues& frame, float& left, float& right) {
+    // Stopped and switched off: nothing to start, nothing to fade. A stopped
+    // slot's wet ramp is always 0, so the mix test below would change
+    // nothing either.
+    if ((running[k] | enabled[k]) == 0) {
+        return;
+    }
+    const auto kind = static_cast<EffectKind>(k);
+    // Mix test; a NaN mix counts as above 0. The distortion runs whenever
+    // it is on.
+    if (kind != EffectKind::Distortion && slot_mix(kind, frame) <= 0.0f) {
+        running[k] = 0;
+        wet_ramp[k] = 0.0f;
+        return;
+    }
+    float value = wet_ramp[k];
+    float target = 1.0f;
+    if (running[k] == 0) {
+        // Only an enabled slot gets here stopped: it starts from a cleared
+        // effect. Switched on (and the distortion always) it fades in;
+        // started by its mix rising it is heard at once, its input still
+        // rising from silence.
+        reset_effect(kind);
+        input_ramp[k] = 0.0f;
+        running[k] = 1;
+        value = (kind == EffectKind::Distortion || reset_pending[k] == 1) ? 0.0f : 1.0f;
+    } else if (enabled[k] == 0) {
+        target = 0.0f;
+    }
+    reset_pending[k] = 0;
+
+    value =
+        target > value ? std::min(value + ramp_step, target) : std::max(value - ramp_step, target);
+    wet_ramp[k] = value;
+    if (value == 0.0f) {
+        // The fade-out is complete: the slot stops.
+        running[k] = 0;
+        return;
+    }
+
+    StereoSample fed{left, right};
+    const float w = input_ramp[k];
+    if (w < 1.0f) {
+        input_ramp[k] = std::min(w + ramp_step, 1.0f);
+        fed = {left * w, right * w};
+    }
+    const StereoSample y = process_slot(kind, frame, fed);
+    // L + (yL - L) x value. At full wet that is the effect's output itself,
+    // taken as it is: the formula would only add its own rounding, and every
+    // step saved shortens the rack's serial path.
+    if (value == 1.0f) {
+        left = y.left;
+        right = y.right;
+    } else {
+        left += (y.left - left) * value;
+        right += (y.right - right) * value;
+    }
+}
+
+void EffectChain::process_run(std::span<float> left, std::span<float> right,
+                              const EffectFrameValues& frame) {
+    const std::size_t count = std::min(left.size(), right.size());
+    for (const std::uint8_t k : order) {
+        const auto kind = static_cast<EffectKind>(k);
+        // One frame for the whole run, so the mix test has one answer: a
+        // slot it stops stays stopped to the end of the run.
+        const bool mixed = kind == EffectKind::Distortion || !(slot_mix(kind, frame) <= 0.0f);
+        std::size_t i = 0;
+        while (i < count && (running[k] | enabled[k]) != 0) {
+            // Running, on, at full wet and hearing its whole input: every
+            // sample to the end of the run would take the same path, so the
+            // effect takes them in one step.
+            if (mixed && running[k] == 1 && enabled[k] == 1 && wet_ramp[k] == 1.0f &&
+                input_ramp[k] >= 1.0f) {
+                reset_pending[k] = 0;
+                process_slot_block(kind, frame, left.subspan(i, count - i),
+                                   right.subspan(i, count - i));
+                break;
+            }
+            step_slot(k, frame, left[i], right[i]);
+            if (!mixed) {
+                break;
+            }
+            ++i;
+        }
+    }
 }
 
 StereoSample EffectChain::process_slot(EffectKind kind, const EffectFrameValues& frame,
@@ -187,6 +220,51 @@ StereoSample EffectChain::process_slot(EffectKind kind, const EffectFrameValues&
         return delay.process(input, DelaySettings::from_frame(frame));
     }
     return input;
+}
+
+namespace {
+
+// One effect's per-sample step over a run, in place.
+template <typename Effect, typename Settings>
+void run_each_sample(Effect& effect, std::span<float> left, std::span<float> right,
+                     const Settings& settings) {
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        const StereoSample y = effect.process({left[i], right[i]}, settings);
+        left[i] = y.left;
+        right[i] = y.right;
+    }
+}
+
+} // namespace
+
+void EffectChain::process_slot_block(EffectKind kind, const EffectFrameValues& frame,
+                                     std::span<float> left, std::span<float> right) {
+    switch (kind) {
+    case EffectKind::Filter:
+        run_each_sample(filter, left, right, filter::FilterSettings::from_frame(frame));
+        return;
+    case EffectKind::Eq:
+        run_each_sample(equalizer, left, right, eq::EqSettings::from_frame(frame));
+        return;
+    case EffectKind::Reverb:
+        run_each_sample(reverb, left, right, ReverbSettings::from_frame(frame));
+        return;
+    case EffectKind::Distortion:
+        run_each_sample(distortion, left, right, distortion::DistortionSettings::from_frame(frame));
+        return;
+    case EffectKind::Rotary:
+        run_each_sample(rotary, left, right, rotary::RotarySettings::from_frame(frame));
+        return;
+    case EffectKind::Chorus:
+        run_each_sample(chorus, left, right, ChorusSettings::from_frame(frame));
+        return;
+    case EffectKind::Flanger:
+        run_each_sample(flanger, left, right, FlangerSettings::from_frame(frame));
+        return;
+    case EffectKind::Delay:
+        run_each_sample(delay, left, right, DelaySettings::from_frame(frame));
+        return;
+    }
 }
 
 EffectOrder parse_effect_order(std::span<const std::int32_t> slot_values) {

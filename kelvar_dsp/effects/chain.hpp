@@ -77,10 +77,24 @@ struct EffectChain {
 
     // One stereo sample through the eight slots in rack order.
     StereoSample process(float left, float right, const EffectFrameValues& frame);
+    // A run of stereo samples that share one frame, in place (both spans the
+    // same length): slot after slot, each over the whole run. The same
+    // result, bit for bit, as `process` on each sample in turn; a slot that
+    // runs steadily at full wet gets the run in one block step.
+    void process_run(std::span<float> left, std::span<float> right, const EffectFrameValues& frame);
     // One effect on one sample; its output already holds the effect's own
     // dry/wet mix.
     StereoSample process_slot(EffectKind kind, const EffectFrameValues& frame, StereoSample input);
 
+private:
+    // One sample of slot `k`: the mix test, the start, the ramps and the
+    // cross-fade, as `process` does it for each slot.
+    void step_slot(int k, const EffectFrameValues& frame, float& left, float& right);
+    // The effect of `kind` over a run in place, at full wet.
+    void process_slot_block(EffectKind kind, const EffectFrameValues& frame, std::span<float> left,
+                            std::span<float> right);
+
+public:
     // Rotor positions of the rotary speaker, in revolutions 0 to below 1.
     double horn_phase() const { return rotary.horn().phase(); }
     double drum_phase() const { return rotary.drum().phase(); }

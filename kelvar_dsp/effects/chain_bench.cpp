@@ -80,5 +80,66 @@ void BM_EffectRack(benchmark::State& state) {
 }
 BENCHMARK(BM_EffectRack)->ArgName("kind")->DenseRange(0, kEffectKindCount);
 
+// The filter and the EQ alone in the default order, in runs of 64 samples
+// sharing one frame, as the plug-in hands them over while no setting moves.
+void BM_EffectChainRuns(benchmark::State& state) {
+    constexpr std::size_t kRun = 64;
+    EffectChain chain(static_cast<float>(kBenchRate_hz));
+    chain.apply_switches({1, 0, 0, 0, 0, 0, 1, 0}, {0, 1, 6, 2, 3, 4, 7, 5});
+    const EffectFrameValues frame = filter_and_eq_frame();
+    const std::array<float, 4096> input = noise();
+    std::array<float, kRun> left{};
+    std::array<float, kRun> right{};
+    std::size_t n = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kRun; ++i) {
+            left[i] = input[n & 4095];
+            right[i] = -input[n++ & 4095];
+        }
+        chain.process_run(left, right, frame);
+        benchmark::DoNotOptimize(left.data());
+        benchmark::DoNotOptimize(right.data());
+    }
+    report_realtime(state, static_cast<double>(kRun));
+}
+BENCHMARK(BM_EffectChainRuns);
+
+// The same rack in runs of 64 samples sharing one frame, as the plug-in
+// hands them over while no setting moves: each running slot takes a run in
+// one block step. Realtime factor per sample.
+void BM_EffectRackRuns(benchmark::State& state) {
+    constexpr std::size_t kRun = 64;
+    const auto kind = state.range(0);
+    EffectChain chain(static_cast<float>(kBenchRate_hz));
+    EffectSwitches switches{};
+    for (int k = 0; k < kEffectKindCount; ++k) {
+        switches[k] = kind == kEffectKindCount || kind == k ? 1 : 0;
+    }
+    chain.apply_switches(switches, {0, 1, 2, 3, 4, 5, 6, 7});
+    const EffectFrameValues frame = full_rack_frame();
+    const std::array<float, 4096> input = noise();
+    std::array<float, kRun> left{};
+    std::array<float, kRun> right{};
+    std::size_t n = 0;
+    const auto fill = [&] {
+        for (std::size_t i = 0; i < kRun; ++i) {
+            left[i] = input[n & 4095];
+            right[i] = -input[n++ & 4095];
+        }
+    };
+    for (int i = 0; i < 4800 / static_cast<int>(kRun); ++i) {
+        fill();
+        chain.process_run(left, right, frame);
+    }
+    for (auto _ : state) {
+        fill();
+        chain.process_run(left, right, frame);
+        benchmark::DoNotOptimize(left.data());
+        benchmark::DoNotOptimize(right.data());
+    }
+    report_realtime(state, static_cast<double>(kRun));
+}
+BENCHMARK(BM_EffectRackRuns)->ArgName("kind")->DenseRange(0, kEffectKindCount);
+
 } // namespace
 } // namespace kelvar_dsp::effects

@@ -1,5 +1,7 @@
 #include "kelvar_dsp/effects/chain.hpp"
+#include "kelvar_dsp/effects/testing_rack_frames.hpp"
 
+#include <bit>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -357,6 +359,88 @@ TEST(EffectChainSlots, RotarySlotTurnsAndKeepsItsRotorsThroughAReset) {
         ASSERT_EQ(out.right, 0.0f);
     }
     EXPECT_NE(chain.horn_phase(), horn) << "and the rotors turn on";
+}
+
+// Runs of samples through the rack give what single samples give, bit for
+// bit: across run lengths that split fades, starts and stops, with switches,
+// mixes (0, NaN, back up) and settings (types, speeds, voices) changing
+// between runs.
+TEST(EffectChainRuns, RunsMatchSampleBySample) {
+    EffectChain by_sample(44100.0f);
+    EffectChain by_run(44100.0f);
+    const EffectSwitches all_on{1, 1, 1, 1, 1, 1, 1, 1};
+    EffectFrameValues frame = testing::full_rack_frame();
+    struct Step {
+        int samples;
+        EffectSwitches switches;
+        void (*change)(EffectFrameValues&);
+    };
+    const auto keep = [](EffectFrameValues&) {};
+    const Step steps[] = {
+        {1, all_on, keep},
+        {300, all_on, keep},
+        {2000, all_on, keep},
+        {700, {1, 0, 0, 1, 1, 1, 1, 1}, keep},
+        {50, {1, 0, 0, 1, 1, 1, 1, 1}, [](EffectFrameValues& f) { f.reverb_mix = 0.0f; }},
+        {900, all_on,
+         [](EffectFrameValues& f) {
+             f.reverb_mix = 1.0f;
+             f.flanger_mix = std::numeric_limits<float>::quiet_NaN();
+             f.delay_type = 1;
+             f.rotary_speed = 0;
+             f.chorus_voices = 2;
+         }},
+        {130,
+         {0, 1, 1, 1, 0, 1, 1, 0},
+         [](EffectFrameValues& f) {
+             f.flanger_mix = 0.5f;
+             f.eq_low_gain = -9.0f;
+             f.reverb_type = 2;
+             f.dist_shape = 2;
+         }},
+        {1500, {0, 1, 1, 1, 0, 1, 1, 0}, keep},
+        {600, all_on, [](EffectFrameValues& f) { f.dist_mix = 0.0f; }},
+    };
+    const int lengths[] = {1, 7, 64, 33, 3, 128, 250};
+    Noise noise;
+    std::vector<float> left;
+    std::vector<float> right;
+    std::vector<float> in;
+    int run_index = 0;
+    for (const Step& step : steps) {
+        by_sample.apply_switches(step.switches, kRackOrder);
+        by_run.apply_switches(step.switches, kRackOrder);
+        step.change(frame);
+        int done = 0;
+        while (done < step.samples) {
+            const int n = std::min(lengths[run_index++ % 7], step.samples - done);
+            in.resize(static_cast<std::size_t>(n));
+            for (float& x : in) {
+                x = noise.next();
+            }
+            left = in;
+            right = in;
+            for (float& x : right) {
+                x = -x;
+            }
+            by_run.process_run(left, right, frame);
+            for (int i = 0; i < n; ++i) {
+                const StereoSample y = by_sample.process(in[i], -in[i], frame);
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(y.left),
+                          std::bit_cast<std::uint32_t>(left[i]))
+                    << done + i;
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(y.right),
+                          std::bit_cast<std::uint32_t>(right[i]))
+                    << done + i;
+            }
+            done += n;
+            ASSERT_EQ(by_sample.running, by_run.running) << done;
+            ASSERT_EQ(by_sample.reset_pending, by_run.reset_pending) << done;
+            ASSERT_EQ(by_sample.wet_ramp, by_run.wet_ramp) << done;
+            ASSERT_EQ(by_sample.input_ramp, by_run.input_ramp) << done;
+        }
+    }
+    EXPECT_EQ(by_sample.horn_phase(), by_run.horn_phase());
 }
 
 } // namespace
