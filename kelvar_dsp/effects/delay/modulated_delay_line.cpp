@@ -36,7 +36,7 @@ constexpr float kFullAgeTime_s = 1.5f;
 // Saturation of the write: tanh(1.5 x) / 1.5.
 constexpr float kDrive = 1.5f;
 // The longest stretch of samples the block step works through at once.
-constexpr std::size_t kStretchSamples = 32;
+constexpr std::size_t kStretchSamples = 64;
 
 std::size_t line_length(float max_time_s, float sample_rate_hz) {
     return delay_line_length(std::ceil(static_cast<double>(max_time_s) * sample_rate_hz)) +
@@ -322,19 +322,14 @@ void ModulatedDelayLine::process_chunk(float* left, float* right, std::size_t co
         _mm_store_ps(tone + k, splat(constants.tone_level) * cycle_sine(_mm_load_ps(tone + k)));
     }
 
-    // The noise, the whine and the inputs, as pairs of left and right.
-    alignas(16) float noisy[2 * kStretchSamples];
+    // The inputs as pairs of left and right.
     alignas(16) float inputs[2 * kStretchSamples];
-    __m128i noise = noise_;
     for (std::size_t k = 0; k < count; ++k) {
-        store_pair(noisy + 2 * k,
-                   add_noise(noise, pair(read_left[k], read_right[k]), tone[k], constants));
         store_pair(inputs + 2 * k, pair(left[k], right[k]));
     }
-    noise_ = noise;
 
     alignas(16) float driven[2 * kStretchSamples];
-    run_filters(noisy, inputs, left, right, driven, count, constants);
+    run_filters(read_left, read_right, tone, inputs, left, right, driven, count, constants);
 
     // The writes' tanh all together (as write_saturated's, bit for bit).
     alignas(16) float saturated[2 * kStretchSamples];
@@ -344,7 +339,9 @@ void ModulatedDelayLine::process_chunk(float* left, float* right, std::size_t co
     }
 }
 
-// The filters of filter_step in a pipeline: the six lowpasses and the DC
+// The noise and the filters of add_noise and filter_step in a pipeline: the
+// noise draws of sample k join its read and whine first; the six lowpasses
+// and the DC
 // blocker each recur on their own last value, and each feeds the next, so
 // run one sample after another they would make one long chain per sample.
 // Here each works on a sample a step behind the one before it and takes what
@@ -358,15 +355,16 @@ void ModulatedDelayLine::process_chunk(float* left, float* right, std::size_t co
 // Every lane computes what filter_step computes for it, in the same order.
 // The passes that fill and drain the pipeline keep the lanes that have no
 // sample yet (or any more) as they are.
-void ModulatedDelayLine::run_filters(float* noisy, float* inputs, float* left, float* right,
-                                     float* driven, std::size_t count,
-                                     const StepConstants& constants) {
+void ModulatedDelayLine::run_filters(float* read_left, float* read_right, float* tone,
+                                     float* inputs, float* left, float* right, float* driven,
+                                     std::size_t count, const StepConstants& constants) {
     using namespace dsp::lanes;
     constexpr std::size_t kDepth = 5;
     const FilterStates& states = states_;
     Lanes first = _mm_movelh_ps(states.output_1, states.output_2);
     Lanes second = _mm_movelh_ps(states.feedback, states.high_cut);
     Lanes third = _mm_movelh_ps(states.input, states.low_cut);
+    __m128i noise = noise_;
     Lanes dc_input = states.dc_previous_input;
     Lanes dc_output = states.dc_previous_output;
     Lanes last_out = dc_output;
@@ -391,8 +389,10 @@ void ModulatedDelayLine::run_filters(float* noisy, float* inputs, float* left, f
         constexpr bool kMasked = decltype(masked)::value;
         const Lanes first_before = first;
         const Lanes second_before = second;
-        // Samples k (its noisy read) and k - 1.
-        const Lanes y = kMasked && k >= count ? _mm_setzero_ps() : load_pair(noisy + 2 * k);
+        // Samples k (its read, with its noise and whine) and k - 1.
+        const Lanes y = kMasked && k >= count ? _mm_setzero_ps()
+                                              : add_noise(noise, pair(read_left[k], read_right[k]),
+                                                          tone[k], constants);
         Lanes first_after = one_pole(first, _mm_movelh_ps(y, first_before), first_coefficients);
         // Sample k - 2.
         const Lanes output_2 = _mm_movehl_ps(first_before, first_before);
@@ -461,6 +461,7 @@ void ModulatedDelayLine::run_filters(float* noisy, float* inputs, float* left, f
     stored.low_cut = _mm_movehl_ps(third, third);
     stored.dc_previous_input = dc_input;
     stored.dc_previous_output = dc_output;
+    noise_ = noise;
 }
 
 } // namespace kelvar_dsp::effects

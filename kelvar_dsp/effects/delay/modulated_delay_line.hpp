@@ -79,10 +79,11 @@ private:
     static Lanes filter_step(FilterStates& states, Lanes y, Lanes input,
                              const StepConstants& constants, Lanes& driven);
     static Lanes drive(Lanes looped, Lanes input, const StepConstants& constants);
-    // `noisy` and `inputs` are only read (the compiler then need not prove
-    // them written).
-    void run_filters(float* noisy, float* inputs, float* left, float* right, float* driven,
-                     std::size_t count, const StepConstants& constants);
+    // The arrays are only read but `left`, `right` and `driven` (taken as
+    // plain pointers, the compiler need not prove them written).
+    void run_filters(float* read_left, float* read_right, float* tone, float* inputs, float* left,
+                     float* right, float* driven, std::size_t count,
+                     const StepConstants& constants);
     void write_saturated(Lanes driven);
     void write_pair(float saturated_left, float saturated_right);
     void process_chunk(float* left, float* right, std::size_t count, float delay_samples,
