@@ -302,7 +302,10 @@ void DelayEffect::run_bbd_alone(std::span<float> left, std::span<float> right,
             left[done + k] = dry_left[k] + (wet_l - dry_left[k]) * mix;
             right[done + k] = dry_right[k] + (wet_r - dry_right[k]) * mix;
         }
-        for (std::size_t k = 0; k < count; ++k) {
+        // At their ends the fades stand still.
+        const float ping_pong_target = ping_pong ? 1.0f : 0.0f;
+        for (std::size_t k = 0;
+             k < count && (tape_gain_ != 0.0f || ping_pong_gain_ != ping_pong_target); ++k) {
             tape_gain_ = fade_toward(tape_gain_, false, tape_step_);
             ping_pong_gain_ = fade_toward(ping_pong_gain_, ping_pong, ping_pong_step_);
         }
