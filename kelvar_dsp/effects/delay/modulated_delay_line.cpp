@@ -339,15 +339,14 @@ void ModulatedDelayLine::process_chunk(float* left, float* right, std::size_t co
     }
 }
 
-// The noise and the filters of add_noise and filter_step in a pipeline: the
-// noise draws of sample k join its read and whine first; the six lowpasses
-// and the DC
-// blocker each recur on their own last value, and each feeds the next, so
-// run one sample after another they would make one long chain per sample.
-// Here each works on a sample a step behind the one before it and takes what
-// that one gave in the step before, so the steps of one pass do not wait on
-// each other. Two lowpasses share a register, left and right in its lower
-// lanes for the first, its upper ones for the second:
+// add_noise and filter_step over a stretch, as a pipeline. The six lowpasses
+// and the DC blocker each recur on their own last value, and each feeds the
+// next, so run one sample after another they would make one long chain per
+// sample. Here each works on a sample a step behind the one before it and
+// takes what that one gave in the step before, so the steps of one pass do
+// not wait on each other. Two lowpasses share a register, left and right in
+// its lower lanes for the first, its upper ones for the second:
+//   noise                              sample k, added to its read and whine
 //   first  [output 1, output 2]        samples k, k - 1
 //   DC blocker                         sample k - 2
 //   second [loop lowpass, high cut]    samples k - 3, k - 4
