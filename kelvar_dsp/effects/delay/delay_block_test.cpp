@@ -75,7 +75,8 @@ void expect_blocks_match_samples(float rate_hz, float max_time_s,
 
 TEST(DelayEffect, BlocksGiveExactlyTheSamplesOfTheOneSampleStep) {
     // Every type, switches among them with their fades, a glide, a time past
-    // the longest, hostile settings, and loops driven hard.
+    // the longest, hostile settings, loops driven hard, and Tape's wow and
+    // flutter at the shortest times.
     expect_blocks_match_samples(48000.0f, 2.5f,
                                 {{6000, of_type(DelayType::Digital, 0.05f)},
                                  {30000, bbd(0.35f, 0.4f)},
@@ -86,6 +87,10 @@ TEST(DelayEffect, BlocksGiveExactlyTheSamplesOfTheOneSampleStep) {
                                  {8000, bbd(kNaN, kNaN, kNaN)},
                                  {9000, bbd(1.7f, 0.8f, 0.3f)},
                                  {4000, of_type(DelayType::Digital, 0.01f)},
+                                 {15000, of_type(DelayType::Tape, 0.02f)},
+                                 {4000, of_type(DelayType::Tape, 0.001f)},
+                                 {3000, of_type(DelayType::Tape, 0.004f)},
+                                 {8000, bbd(0.25f, 0.95f)},
                                  {4000, of_type(static_cast<DelayType>(9), 0.01f)}});
     // A short line that wraps many times, read at its longest and at the
     // shortest time of the lowest rate (a read eight samples back).

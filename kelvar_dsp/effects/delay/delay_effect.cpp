@@ -5,7 +5,9 @@
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/dsp/safe_clamp.hpp"
 #include "kelvar_dsp/dsp/sample_rate.hpp"
+#include "kelvar_dsp/effects/delay/saturation_kernels.hpp"
 #include "kelvar_dsp/effects/delay/stretch_reads.hpp"
+#include "kelvar_dsp/effects/delay_line_lanes.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +49,12 @@ float usable_feedback(float feedback) {
     return std::isfinite(feedback) ? std::min(std::max(feedback, 0.0f), kLargestFeedback) : 0.0f;
 }
 
+// A write moved toward its saturated form (the tanh of kTapeDrive times it)
+// by the tape's gain.
+float saturate_toward(float write, float saturated, float tape_gain) {
+    return write + (saturated / kTapeDrive - write) * tape_gain;
+}
+
 float wrap_cycle(float phase) {
     return phase - std::floor(phase);
 }
@@ -80,7 +88,8 @@ DelayEffect::DelayEffect(float sample_rate_hz, float max_time_s)
       bbd_(sample_rate_, max_time_s_, kBbdNoiseSeedLeft, kBbdNoiseSeedRight),
       glide_step_s_(kGlideRate / sample_rate_), bbd_step_(1.0f / (kBbdFade_s * sample_rate_)),
       tape_step_(1.0f / (kTapeFade_s * sample_rate_)),
-      ping_pong_step_(1.0f / (kPingPongFade_s * sample_rate_)) {}
+      ping_pong_step_(1.0f / (kPingPongFade_s * sample_rate_)),
+      saturate_(best_saturation_kernel()) {}
 
 void DelayEffect::clear() {
     plain_left_.clear();
@@ -181,6 +190,10 @@ void DelayEffect::process_block(std::span<float> left, std::span<float> right,
             run_bbd_alone(left.subspan(n, count - n), right.subspan(n, count - n), settings);
             return;
         }
+        if (tape_alone(settings)) {
+            run_tape_alone(left.subspan(n, count - n), right.subspan(n, count - n), settings);
+            return;
+        }
         if (plain_alone(settings)) {
             run_plain_alone(left.subspan(n, count - n), right.subspan(n, count - n), settings);
             return;
@@ -245,6 +258,122 @@ void DelayEffect::run_plain_alone(std::span<float> left, std::span<float> right,
         }
         done += count;
     }
+    plain_filter_left_ = filter_left;
+    plain_filter_right_ = filter_right;
+}
+
+// Tape wow and flutter one sample on: the time each channel's read moves by,
+// the right channel in quadrature with the left.
+StereoSample DelayEffect::advance_tape(float& wow_phase, float& flutter_phase,
+                                       float tape_gain) const {
+    const float fs = sample_rate_;
+    wow_phase = wrap_cycle(wow_phase + kWow_hz / fs);
+    flutter_phase = wrap_cycle(flutter_phase + kFlutter_hz / fs);
+    const float size = std::min(time_s_ / kFullExcursionTime_s, 1.0f) * tape_gain;
+    return {size *
+                (kWowDepth_s * cycle_sine(wow_phase) + kFlutterDepth_s * cycle_sine(flutter_phase)),
+            size * (kWowDepth_s * cycle_cosine(wow_phase) +
+                    kFlutterDepth_s * cycle_cosine(flutter_phase))};
+}
+
+// Whether the next sample, and so every one after it with these settings,
+// plays Tape alone: faded in, the BBD and Ping-Pong faded out, the time
+// reached.
+bool DelayEffect::tape_alone(const DelaySettings& settings) const {
+    return settings.type == DelayType::Tape && !first_ && bbd_gain_ == 0.0f && !bbd_active_ &&
+           plain_active_ && tape_gain_ == 1.0f && ping_pong_gain_ == 0.0f &&
+           target_time(settings) == time_s_;
+}
+
+// What `process` and run_plain_lines do then, sample by sample. The wow and
+// flutter move each read by at most their depths, so a stretch shorter than
+// the delay less those is read ahead, four samples at a time; the writes of
+// a stretch are saturated all together.
+void DelayEffect::run_tape_alone(std::span<float> left, std::span<float> right,
+                                 const DelaySettings& settings) {
+    using namespace dsp::lanes;
+    constexpr std::size_t kRunSamples = 64;
+    last_plain_type_ = settings.type;
+    const float feedback = usable_feedback(settings.feedback);
+    update_cuts(settings);
+    const FeedbackFilterCoefs coefs = cut_coefs_;
+    const float mix = dsp::clamped_or(settings.mix, 0.0f, 1.0f, 0.0f);
+    const float ping_pong_gain = ping_pong_gain_;
+    const float tape_gain = tape_gain_;
+    const float bbd_gain = bbd_gain_;
+    constexpr float kBbd = 0.0f;
+    const float fs = sample_rate_;
+    const float longest = plain_left_.longest_delay();
+    // No read comes nearer than the time less both depths (and a sample
+    // more, for rounding); reads are held to 1 sample at the least.
+    const float nearest =
+        DelayLine::clamp_delay((time_s_ - kWowDepth_s - kFlutterDepth_s) * fs - 2.0f, longest);
+    const std::size_t stretch = std::min(static_cast<std::size_t>(nearest), kRunSamples);
+    float wow_phase = wow_phase_;
+    float flutter_phase = flutter_phase_;
+    FeedbackFilter filter_left = plain_filter_left_;
+    FeedbackFilter filter_right = plain_filter_right_;
+    for (std::size_t done = 0; done < left.size();) {
+        const std::size_t count = std::min(left.size() - done, stretch);
+        // Each sample's read, held as DelayLine::read holds it, then brought
+        // k samples nearer for sample k (exact: both are whole multiples of
+        // the delay's spacing).
+        alignas(16) float delay_left[kRunSamples];
+        alignas(16) float delay_right[kRunSamples];
+        for (std::size_t k = 0; k < count; ++k) {
+            const StereoSample modulation = advance_tape(wow_phase, flutter_phase, tape_gain);
+            const auto nearer = static_cast<float>(k);
+            delay_left[k] =
+                DelayLine::clamp_delay((time_s_ + modulation.left) * fs - 1.0f, longest) - nearer;
+            delay_right[k] =
+                DelayLine::clamp_delay((time_s_ + modulation.right) * fs - 1.0f, longest) - nearer;
+        }
+        for (std::size_t k = count; k % 4 != 0; ++k) {
+            delay_left[k] = delay_left[count - 1];
+            delay_right[k] = delay_right[count - 1];
+        }
+        alignas(16) float delayed_left[kRunSamples];
+        alignas(16) float delayed_right[kRunSamples];
+        const Lanes longest_lanes = splat(longest);
+        for (std::size_t k = 0; k < count; k += 4) {
+            _mm_store_ps(delayed_left + k,
+                         read_lanes({&plain_left_, &plain_left_, &plain_left_, &plain_left_},
+                                    _mm_load_ps(delay_left + k), longest_lanes));
+            _mm_store_ps(delayed_right + k,
+                         read_lanes({&plain_right_, &plain_right_, &plain_right_, &plain_right_},
+                                    _mm_load_ps(delay_right + k), longest_lanes));
+        }
+
+        alignas(16) float writes[2 * kRunSamples];
+        alignas(16) float driven[2 * kRunSamples];
+        for (std::size_t k = 0; k < count; ++k) {
+            const StereoSample dry{dsp::finite_or_zero(left[done + k]),
+                                   dsp::finite_or_zero(right[done + k])};
+            const StereoSample delayed{delayed_left[k], delayed_right[k]};
+            float write_left = 0.0f;
+            float write_right = 0.0f;
+            feed_plain_lines(dry, delayed, feedback, ping_pong_gain, write_left, write_right);
+            writes[2 * k] = filter_left.step(write_left, coefs);
+            writes[2 * k + 1] = filter_right.step(write_right, coefs);
+            driven[2 * k] = kTapeDrive * writes[2 * k];
+            driven[2 * k + 1] = kTapeDrive * writes[2 * k + 1];
+            const float wet_left = delayed.left + (kBbd - delayed.left) * bbd_gain;
+            const float wet_right = delayed.right + (kBbd - delayed.right) * bbd_gain;
+            left[done + k] = dry.left + (wet_left - dry.left) * mix;
+            right[done + k] = dry.right + (wet_right - dry.right) * mix;
+        }
+        alignas(16) float saturated[2 * kRunSamples];
+        saturate_(driven, saturated, 2 * count);
+        for (std::size_t k = 0; k < count; ++k) {
+            plain_left_.write(
+                dsp::flush_to_zero(saturate_toward(writes[2 * k], saturated[2 * k], tape_gain)));
+            plain_right_.write(dsp::flush_to_zero(
+                saturate_toward(writes[2 * k + 1], saturated[2 * k + 1], tape_gain)));
+        }
+        done += count;
+    }
+    wow_phase_ = wow_phase;
+    flutter_phase_ = flutter_phase;
     plain_filter_left_ = filter_left;
     plain_filter_right_ = filter_right;
 }
@@ -322,13 +451,9 @@ StereoSample DelayEffect::run_plain_lines(const StereoSample& input, float feedb
     float modulation_left_s = 0.0f;
     float modulation_right_s = 0.0f;
     if (tape_gain_ > 0.0f) {
-        wow_phase_ = wrap_cycle(wow_phase_ + kWow_hz / fs);
-        flutter_phase_ = wrap_cycle(flutter_phase_ + kFlutter_hz / fs);
-        const float size = std::min(time_s_ / kFullExcursionTime_s, 1.0f) * tape_gain_;
-        modulation_left_s = size * (kWowDepth_s * cycle_sine(wow_phase_) +
-                                    kFlutterDepth_s * cycle_sine(flutter_phase_));
-        modulation_right_s = size * (kWowDepth_s * cycle_cosine(wow_phase_) +
-                                     kFlutterDepth_s * cycle_cosine(flutter_phase_));
+        const StereoSample modulation = advance_tape(wow_phase_, flutter_phase_, tape_gain_);
+        modulation_left_s = modulation.left;
+        modulation_right_s = modulation.right;
     }
 
     // Read before the write, so a read at (time x fs - 1) is a delay of
@@ -350,8 +475,8 @@ StereoSample DelayEffect::run_plain_lines(const StereoSample& input, float feedb
         namespace pair_math = dsp::pair_math;
         const dsp::lanes::Lanes saturated = pair_math::narrow(pair_math::tanh(
             pair_math::widen(dsp::lanes::pair(kTapeDrive * write_left, kTapeDrive * write_right))));
-        write_left += (dsp::lanes::lane0(saturated) / kTapeDrive - write_left) * tape_gain_;
-        write_right += (dsp::lanes::lane1(saturated) / kTapeDrive - write_right) * tape_gain_;
+        write_left = saturate_toward(write_left, dsp::lanes::lane0(saturated), tape_gain_);
+        write_right = saturate_toward(write_right, dsp::lanes::lane1(saturated), tape_gain_);
     }
 
     plain_left_.write(dsp::flush_to_zero(write_left));

@@ -2,6 +2,7 @@
 
 #include "kelvar_dsp/effects/delay/feedback_filter.hpp"
 #include "kelvar_dsp/effects/delay/modulated_delay_line.hpp"
+#include "kelvar_dsp/effects/delay/saturation_kernels.hpp"
 #include "kelvar_dsp/effects/delay_line.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
 
@@ -66,6 +67,10 @@ private:
     bool bbd_alone(const DelaySettings& settings) const;
     void run_bbd_alone(std::span<float> left, std::span<float> right,
                        const DelaySettings& settings);
+    StereoSample advance_tape(float& wow_phase, float& flutter_phase, float tape_gain) const;
+    bool tape_alone(const DelaySettings& settings) const;
+    void run_tape_alone(std::span<float> left, std::span<float> right,
+                        const DelaySettings& settings);
     bool plain_alone(const DelaySettings& settings) const;
     void run_plain_alone(std::span<float> left, std::span<float> right,
                          const DelaySettings& settings);
@@ -98,6 +103,7 @@ private:
     float bbd_step_;
     float tape_step_;
     float ping_pong_step_;
+    SaturationKernel saturate_;
 };
 
 } // namespace kelvar_dsp::effects
