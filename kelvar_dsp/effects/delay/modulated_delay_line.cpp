@@ -44,33 +44,27 @@ std::size_t line_length(float max_time_s, float sample_rate_hz) {
 }
 
 // sin(2 pi x) on every lane, for x in [0, 1): the phase split exactly into
-// quarters q and a rest r within +-1/8 of a cycle (x - q / 4 is a multiple of
-// x's spacing, so the subtraction is exact); the sine and cosine of 2 pi r
-// come from their Taylor series, whose rests stay below 3e-8 there; the
-// quarters then pick sin, cos, -sin or -cos without a branch (the clock's
-// quarters come in no pattern a branch predictor could learn). Within 2e-7
-// of the math library's sine: the whine is a thousandth of full scale, so
-// the difference stays near -190 dBFS.
+// half cycles h and a rest r within +-1/4 of a cycle (x - h / 2 is a
+// multiple of x's spacing, so the subtraction is exact); the sine of 2 pi r
+// from its Taylor series, whose rest stays below 6e-8 there, in pairs of
+// terms so that few steps wait on each other; its sign turned for odd h.
+// Within 2e-7 of the math library's sine: the whine is a thousandth of full
+// scale, so the difference stays near -190 dBFS.
 [[gnu::always_inline]] inline dsp::lanes::Lanes cycle_sine(dsp::lanes::Lanes x) {
     using namespace dsp::lanes;
-    const __m128i quarters = _mm_cvtps_epi32(x * splat(4.0f));
+    const __m128i halves = _mm_cvtps_epi32(x * splat(2.0f));
     const Lanes angle =
-        (x - _mm_cvtepi32_ps(quarters) * splat(0.25f)) * splat(2.0f * std::numbers::pi_v<float>);
-    // Both series in powers of z = angle^2, paired so that few steps wait
-    // on each other.
+        (x - _mm_cvtepi32_ps(halves) * splat(0.5f)) * splat(2.0f * std::numbers::pi_v<float>);
     const Lanes z = angle * angle;
     const Lanes z2 = z * z;
-    const Lanes sine =
-        angle *
-        ((splat(1.0f) + z * splat(-1.0f / 6.0f)) +
-         z2 * ((splat(1.0f / 120.0f) + z * splat(-1.0f / 5040.0f)) + z2 * splat(1.0f / 362880.0f)));
-    const Lanes cosine =
-        (splat(1.0f) + z * splat(-0.5f)) +
-        z2 * ((splat(1.0f / 24.0f) + z * splat(-1.0f / 720.0f)) + z2 * splat(1.0f / 40320.0f));
-    const __m128i one = _mm_set1_epi32(1);
-    const Lanes odd = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(quarters, one), one));
-    const __m128i sign = _mm_slli_epi32(_mm_and_si128(quarters, _mm_set1_epi32(2)), 30);
-    return _mm_xor_ps(select(odd, cosine, sine), _mm_castsi128_ps(sign));
+    const Lanes z4 = z2 * z2;
+    const Lanes low = (splat(1.0f) + z * splat(-1.0f / 6.0f)) +
+                      z2 * (splat(1.0f / 120.0f) + z * splat(-1.0f / 5040.0f));
+    const Lanes high = (splat(1.0f / 362880.0f) + z * splat(-1.0f / 39916800.0f)) +
+                       z2 * splat(1.0f / 6227020800.0f);
+    const Lanes sine = angle * (low + z4 * high);
+    const __m128i sign = _mm_slli_epi32(halves, 31);
+    return _mm_xor_ps(sine, _mm_castsi128_ps(sign));
 }
 
 // Lanes 0 and 1 to and from two floats.
