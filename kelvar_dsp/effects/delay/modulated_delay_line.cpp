@@ -328,8 +328,16 @@ void ModulatedDelayLine::process_chunk(float* left, float* right, std::size_t co
     // The writes' tanh all together (as write_saturated's, bit for bit).
     alignas(16) float saturated[2 * kStretchSamples];
     saturate_(driven, saturated, 2 * count);
+    for (std::size_t i = 2 * count; i % 4 != 0; ++i) {
+        saturated[i] = 0.0f;
+    }
+    // tanh(1.5 x) / 1.5, flushed, four lanes at a time (as write_pair's).
+    for (std::size_t i = 0; i < 2 * count; i += 4) {
+        _mm_store_ps(saturated + i, flush_to_zero(_mm_load_ps(saturated + i) / splat(kDrive)));
+    }
     for (std::size_t k = 0; k < count; ++k) {
-        write_pair(saturated[2 * k], saturated[2 * k + 1]);
+        line_left_.write(saturated[2 * k]);
+        line_right_.write(saturated[2 * k + 1]);
     }
 }
 
