@@ -364,11 +364,21 @@ void DelayEffect::run_tape_alone(std::span<float> left, std::span<float> right,
         }
         alignas(16) float saturated[2 * kRunSamples];
         saturate_(driven, saturated, 2 * count);
+        for (std::size_t i = 2 * count; i % 4 != 0; ++i) {
+            writes[i] = 0.0f;
+            saturated[i] = 0.0f;
+        }
+        // saturate_toward and the flush, four lanes at a time.
+        for (std::size_t i = 0; i < 2 * count; i += 4) {
+            const Lanes write = _mm_load_ps(writes + i);
+            _mm_store_ps(
+                writes + i,
+                flush_to_zero(write + (_mm_load_ps(saturated + i) / splat(kTapeDrive) - write) *
+                                          splat(tape_gain)));
+        }
         for (std::size_t k = 0; k < count; ++k) {
-            plain_left_.write(
-                dsp::flush_to_zero(saturate_toward(writes[2 * k], saturated[2 * k], tape_gain)));
-            plain_right_.write(dsp::flush_to_zero(
-                saturate_toward(writes[2 * k + 1], saturated[2 * k + 1], tape_gain)));
+            plain_left_.write(writes[2 * k]);
+            plain_right_.write(writes[2 * k + 1]);
         }
         done += count;
     }
