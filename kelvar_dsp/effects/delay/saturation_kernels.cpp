@@ -16,6 +16,9 @@ void saturate_sse2(const float* in, float* out, std::size_t count) {
 }
 
 SaturationKernel best_saturation_kernel() {
+    if (__builtin_cpu_supports("avx512f")) {
+        return saturate_avx512;
+    }
     return __builtin_cpu_supports("avx2") ? saturate_avx2 : saturate_sse2;
 }
 

@@ -6,6 +6,8 @@
 #include "kelvar_dsp/dsp/double_pair_math.hpp"
 #include "kelvar_dsp/effects/delay/saturation_kernels.hpp"
 
+#include <array>
+#include <cstddef>
 #include <immintrin.h>
 
 #if defined(__clang__)
@@ -15,77 +17,45 @@
 #pragma GCC target("avx2")
 #endif
 
+#include "kelvar_dsp/effects/delay/saturation_lanes.hpp"
+
 namespace kelvar_dsp::effects {
 
 namespace {
 
-using Quad = __m256d;
-
-Quad twice_to_quad(const dsp::pair_math::detail::Twice& c) {
-    return _mm256_broadcast_sd(&c.lanes[0]);
-}
-
-// pair_math::detail::estrin on four lanes: the same pairs, powers and tree.
-template <std::size_t Count>
-Quad estrin_quad(const std::array<dsp::pair_math::detail::Twice, Count>& c, int from, int to,
-                 Quad x) {
-    Quad level[8];
-    int count = 0;
-    for (int n = from; n <= to; n += 2) {
-        level[count++] = n + 1 <= to ? _mm256_add_pd(twice_to_quad(c[n]),
-                                                     _mm256_mul_pd(twice_to_quad(c[n + 1]), x))
-                                     : twice_to_quad(c[n]);
+// Four double lanes.
+struct Avx2 {
+    static constexpr std::size_t kLanes = 4;
+    using Vector = __m256d;
+    using Whole = __m128i;
+    static Vector set1(double v) { return _mm256_set1_pd(v); }
+    static Vector broadcast(const dsp::pair_math::detail::Twice& c) {
+        return _mm256_broadcast_sd(&c.lanes[0]);
     }
-    Quad power = _mm256_mul_pd(x, x);
-    while (count > 1) {
-        int next = 0;
-        for (int i = 0; i < count; i += 2) {
-            level[next++] = i + 1 < count
-                                ? _mm256_add_pd(level[i], _mm256_mul_pd(level[i + 1], power))
-                                : level[i];
-        }
-        count = next;
-        if (count > 1) {
-            power = _mm256_mul_pd(power, power);
-        }
-    }
-    return level[0];
-}
-
-// pair_math::expm1 on four lanes.
-Quad expm1_quad(Quad y) {
-    using namespace dsp::pair_math::detail;
-    const Quad held =
-        _mm256_min_pd(_mm256_max_pd(y, _mm256_set1_pd(-700.0)), _mm256_set1_pd(700.0));
-    const __m128i k = _mm256_cvtpd_epi32(_mm256_mul_pd(held, _mm256_set1_pd(kInverseLn2)));
-    const Quad whole = _mm256_cvtepi32_pd(k);
-    const Quad r =
-        _mm256_sub_pd(_mm256_sub_pd(held, _mm256_mul_pd(whole, _mm256_set1_pd(kLn2High))),
-                      _mm256_mul_pd(whole, _mm256_set1_pd(kLn2Low)));
-    const Quad q = _mm256_mul_pd(r, estrin_quad(kExpCoefficients, 1, kExpTerms, r));
+    static Vector add(Vector a, Vector b) { return _mm256_add_pd(a, b); }
+    static Vector sub(Vector a, Vector b) { return _mm256_sub_pd(a, b); }
+    static Vector mul(Vector a, Vector b) { return _mm256_mul_pd(a, b); }
+    static Vector div(Vector a, Vector b) { return _mm256_div_pd(a, b); }
+    static Vector min(Vector a, Vector b) { return _mm256_min_pd(a, b); }
+    static Vector max(Vector a, Vector b) { return _mm256_max_pd(a, b); }
+    static Vector bit_and(Vector a, Vector b) { return _mm256_and_pd(a, b); }
+    static Vector bit_and_not(Vector a, Vector b) { return _mm256_andnot_pd(a, b); }
+    static Vector bit_or(Vector a, Vector b) { return _mm256_or_pd(a, b); }
+    static Whole to_whole(Vector v) { return _mm256_cvtpd_epi32(v); }
+    static Vector from_whole(Whole k) { return _mm256_cvtepi32_pd(k); }
     // 2^k: the biased exponent, widened without its sign, shifted into place.
-    const __m128i biased = _mm_add_epi32(k, _mm_set1_epi32(1023));
-    const Quad scale = _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_cvtepu32_epi64(biased), 52));
-    return _mm256_add_pd(_mm256_sub_pd(scale, _mm256_set1_pd(1.0)), _mm256_mul_pd(scale, q));
-}
-
-// pair_math::tanh on four lanes.
-Quad tanh_quad(Quad x) {
-    const Quad sign = _mm256_and_pd(x, _mm256_set1_pd(-0.0));
-    const Quad magnitude =
-        _mm256_min_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), x), _mm256_set1_pd(20.0));
-    const Quad e = expm1_quad(_mm256_add_pd(magnitude, magnitude));
-    return _mm256_or_pd(_mm256_div_pd(e, _mm256_add_pd(e, _mm256_set1_pd(2.0))), sign);
-}
+    static Vector power_of_two(Whole k) {
+        const __m128i biased = _mm_add_epi32(k, _mm_set1_epi32(1023));
+        return _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_cvtepu32_epi64(biased), 52));
+    }
+    static Vector widen_load(const float* p) { return _mm256_cvtps_pd(_mm_loadu_ps(p)); }
+    static void narrow_store(float* p, Vector v) { _mm_storeu_ps(p, _mm256_cvtpd_ps(v)); }
+};
 
 } // namespace
 
 void saturate_avx2(const float* in, float* out, std::size_t count) {
-    std::size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        _mm_storeu_ps(out + i, _mm256_cvtpd_ps(tanh_quad(_mm256_cvtps_pd(_mm_loadu_ps(in + i)))));
-    }
-    saturate_sse2(in + i, out + i, count - i);
+    saturation_lanes::saturate<Avx2>(in, out, count, saturate_sse2);
 }
 
 } // namespace kelvar_dsp::effects

@@ -35,14 +35,24 @@ TEST(SaturationKernels, EveryPathGivesTheSameBits) {
     for (std::size_t i = 0; i < in.size(); i += 997) {
         EXPECT_NEAR(expected[i], std::tanh(in[i]), 1e-7f) << in[i];
     }
-    if (!__builtin_cpu_supports("avx2")) {
-        GTEST_SKIP() << "no AVX2 on this CPU";
-    }
-    std::vector<float> out(in.size());
-    saturate_avx2(in.data(), out.data(), in.size());
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(out[i]), std::bit_cast<std::uint32_t>(expected[i]))
-            << in[i];
+    struct Path {
+        const char* name;
+        bool runs;
+        SaturationKernel kernel;
+    };
+    const Path paths[] = {{"AVX2", __builtin_cpu_supports("avx2") != 0, saturate_avx2},
+                          {"AVX-512", __builtin_cpu_supports("avx512f") != 0, saturate_avx512}};
+    for (const Path& path : paths) {
+        if (!path.runs) {
+            continue;
+        }
+        std::vector<float> out(in.size());
+        path.kernel(in.data(), out.data(), in.size());
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(out[i]),
+                      std::bit_cast<std::uint32_t>(expected[i]))
+                << path.name << " at " << in[i];
+        }
     }
 }
 
