@@ -33,6 +33,8 @@ constexpr float kWowDepth_s = 0.0015f;
 constexpr float kFlutterDepth_s = 0.00015f;
 constexpr float kFullExcursionTime_s = 0.0033f;
 constexpr float kTapeDrive = 1.2f;
+// The longest stretch of samples the block steps work through at once.
+constexpr std::size_t kRunSamples = 64;
 
 // The plain lines also hold the largest tape excursion.
 std::size_t plain_line_length(float max_time_s, float sample_rate_hz) {
@@ -215,51 +217,81 @@ bool DelayEffect::plain_alone(const DelaySettings& settings) const {
            ping_pong_gain_ == ping_pong_target && target_time(settings) == time_s_;
 }
 
+// The settings of a run of the plain lines, taken once, and their filters,
+// held in registers through it.
+struct DelayEffect::PlainRun {
+    float feedback;
+    FeedbackFilterCoefs coefs;
+    float mix;
+    float ping_pong_gain;
+    float bbd_gain;
+    FeedbackFilter filter_left;
+    FeedbackFilter filter_right;
+};
+
+DelayEffect::PlainRun DelayEffect::start_plain_run(const DelaySettings& settings) {
+    last_plain_type_ = settings.type;
+    update_cuts(settings);
+    return {.feedback = usable_feedback(settings.feedback),
+            .coefs = cut_coefs_,
+            .mix = dsp::clamped_or(settings.mix, 0.0f, 1.0f, 0.0f),
+            .ping_pong_gain = ping_pong_gain_,
+            .bbd_gain = bbd_gain_,
+            .filter_left = plain_filter_left_,
+            .filter_right = plain_filter_right_};
+}
+
+void DelayEffect::end_plain_run(const PlainRun& run) {
+    plain_filter_left_ = run.filter_left;
+    plain_filter_right_ = run.filter_right;
+}
+
+// One sample of `process` on the plain lines at rest, given their reads: the
+// output in place of the input, and the filtered writes returned (Tape then
+// saturates them).
+[[gnu::always_inline]] inline StereoSample
+DelayEffect::plain_run_step(PlainRun& run, float& left, float& right, const StereoSample& delayed) {
+    const StereoSample dry{dsp::finite_or_zero(left), dsp::finite_or_zero(right)};
+    float write_left = 0.0f;
+    float write_right = 0.0f;
+    feed_plain_lines(dry, delayed, run.feedback, run.ping_pong_gain, write_left, write_right);
+    const StereoSample filtered{run.filter_left.step(write_left, run.coefs),
+                                run.filter_right.step(write_right, run.coefs)};
+    // The BBD's silent share of the cross-fade.
+    constexpr float kBbd = 0.0f;
+    const float wet_left = delayed.left + (kBbd - delayed.left) * run.bbd_gain;
+    const float wet_right = delayed.right + (kBbd - delayed.right) * run.bbd_gain;
+    left = dry.left + (wet_left - dry.left) * run.mix;
+    right = dry.right + (wet_right - dry.right) * run.mix;
+    return filtered;
+}
+
 // What `process` and run_plain_lines do then, sample by sample, with the
 // reads of a stretch shorter than the delay made ahead: every gain stands
 // still and there is no wow or flutter.
 void DelayEffect::run_plain_alone(std::span<float> left, std::span<float> right,
                                   const DelaySettings& settings) {
-    constexpr std::size_t kRunSamples = 64;
-    last_plain_type_ = settings.type;
-    const float feedback = usable_feedback(settings.feedback);
-    update_cuts(settings);
-    const FeedbackFilterCoefs coefs = cut_coefs_;
-    const float mix = dsp::clamped_or(settings.mix, 0.0f, 1.0f, 0.0f);
-    const float ping_pong_gain = ping_pong_gain_;
-    const float bbd_gain = bbd_gain_;
-    constexpr float kBbd = 0.0f;
+    PlainRun run = start_plain_run(settings);
     // The read of run_plain_lines without modulation.
     constexpr float kModulation_s = 0.0f;
     const float delay_samples = DelayLine::clamp_delay(
         (time_s_ + kModulation_s) * sample_rate_ - 1.0f, plain_left_.longest_delay());
     const std::size_t stretch = std::min(static_cast<std::size_t>(delay_samples), kRunSamples);
-    FeedbackFilter filter_left = plain_filter_left_;
-    FeedbackFilter filter_right = plain_filter_right_;
     for (std::size_t done = 0; done < left.size();) {
         const std::size_t count = std::min(left.size() - done, stretch);
-        float delayed_left[kRunSamples + 3];
-        float delayed_right[kRunSamples + 3];
+        float delayed_left[kRunSamples];
+        float delayed_right[kRunSamples];
         read_stretch(plain_left_, delay_samples, count, delayed_left);
         read_stretch(plain_right_, delay_samples, count, delayed_right);
         for (std::size_t k = 0; k < count; ++k) {
-            const StereoSample dry{dsp::finite_or_zero(left[done + k]),
-                                   dsp::finite_or_zero(right[done + k])};
-            const StereoSample delayed{delayed_left[k], delayed_right[k]};
-            float write_left = 0.0f;
-            float write_right = 0.0f;
-            feed_plain_lines(dry, delayed, feedback, ping_pong_gain, write_left, write_right);
-            plain_left_.write(dsp::flush_to_zero(filter_left.step(write_left, coefs)));
-            plain_right_.write(dsp::flush_to_zero(filter_right.step(write_right, coefs)));
-            const float wet_left = delayed.left + (kBbd - delayed.left) * bbd_gain;
-            const float wet_right = delayed.right + (kBbd - delayed.right) * bbd_gain;
-            left[done + k] = dry.left + (wet_left - dry.left) * mix;
-            right[done + k] = dry.right + (wet_right - dry.right) * mix;
+            const StereoSample filtered = plain_run_step(run, left[done + k], right[done + k],
+                                                         {delayed_left[k], delayed_right[k]});
+            plain_left_.write(dsp::flush_to_zero(filtered.left));
+            plain_right_.write(dsp::flush_to_zero(filtered.right));
         }
         done += count;
     }
-    plain_filter_left_ = filter_left;
-    plain_filter_right_ = filter_right;
+    end_plain_run(run);
 }
 
 // Tape wow and flutter one sample on: the time each channel's read moves by,
@@ -292,16 +324,8 @@ bool DelayEffect::tape_alone(const DelaySettings& settings) const {
 void DelayEffect::run_tape_alone(std::span<float> left, std::span<float> right,
                                  const DelaySettings& settings) {
     using namespace dsp::lanes;
-    constexpr std::size_t kRunSamples = 64;
-    last_plain_type_ = settings.type;
-    const float feedback = usable_feedback(settings.feedback);
-    update_cuts(settings);
-    const FeedbackFilterCoefs coefs = cut_coefs_;
-    const float mix = dsp::clamped_or(settings.mix, 0.0f, 1.0f, 0.0f);
-    const float ping_pong_gain = ping_pong_gain_;
+    PlainRun run = start_plain_run(settings);
     const float tape_gain = tape_gain_;
-    const float bbd_gain = bbd_gain_;
-    constexpr float kBbd = 0.0f;
     const float fs = sample_rate_;
     const float longest = plain_left_.longest_delay();
     // No read comes nearer than the time less both depths (and a sample
@@ -311,8 +335,6 @@ void DelayEffect::run_tape_alone(std::span<float> left, std::span<float> right,
     const std::size_t stretch = std::min(static_cast<std::size_t>(nearest), kRunSamples);
     float wow_phase = wow_phase_;
     float flutter_phase = flutter_phase_;
-    FeedbackFilter filter_left = plain_filter_left_;
-    FeedbackFilter filter_right = plain_filter_right_;
     for (std::size_t done = 0; done < left.size();) {
         const std::size_t count = std::min(left.size() - done, stretch);
         // Each sample's read, held as DelayLine::read holds it, then brought
@@ -347,20 +369,12 @@ void DelayEffect::run_tape_alone(std::span<float> left, std::span<float> right,
         alignas(16) float writes[2 * kRunSamples];
         alignas(16) float driven[2 * kRunSamples];
         for (std::size_t k = 0; k < count; ++k) {
-            const StereoSample dry{dsp::finite_or_zero(left[done + k]),
-                                   dsp::finite_or_zero(right[done + k])};
-            const StereoSample delayed{delayed_left[k], delayed_right[k]};
-            float write_left = 0.0f;
-            float write_right = 0.0f;
-            feed_plain_lines(dry, delayed, feedback, ping_pong_gain, write_left, write_right);
-            writes[2 * k] = filter_left.step(write_left, coefs);
-            writes[2 * k + 1] = filter_right.step(write_right, coefs);
-            driven[2 * k] = kTapeDrive * writes[2 * k];
-            driven[2 * k + 1] = kTapeDrive * writes[2 * k + 1];
-            const float wet_left = delayed.left + (kBbd - delayed.left) * bbd_gain;
-            const float wet_right = delayed.right + (kBbd - delayed.right) * bbd_gain;
-            left[done + k] = dry.left + (wet_left - dry.left) * mix;
-            right[done + k] = dry.right + (wet_right - dry.right) * mix;
+            const StereoSample filtered = plain_run_step(run, left[done + k], right[done + k],
+                                                         {delayed_left[k], delayed_right[k]});
+            writes[2 * k] = filtered.left;
+            writes[2 * k + 1] = filtered.right;
+            driven[2 * k] = kTapeDrive * filtered.left;
+            driven[2 * k + 1] = kTapeDrive * filtered.right;
         }
         alignas(16) float saturated[2 * kRunSamples];
         saturate_(driven, saturated, 2 * count);
@@ -384,8 +398,7 @@ void DelayEffect::run_tape_alone(std::span<float> left, std::span<float> right,
     }
     wow_phase_ = wow_phase;
     flutter_phase_ = flutter_phase;
-    plain_filter_left_ = filter_left;
-    plain_filter_right_ = filter_right;
+    end_plain_run(run);
 }
 
 // Straight: each line takes its input and its own echo. Ping-Pong: the left
@@ -415,7 +428,6 @@ bool DelayEffect::bbd_alone(const DelaySettings& settings) const {
 // are written out as there.
 void DelayEffect::run_bbd_alone(std::span<float> left, std::span<float> right,
                                 const DelaySettings& settings) {
-    constexpr std::size_t kRunSamples = 64;
     const float feedback = usable_feedback(settings.feedback);
     update_cuts(settings);
     const float mix = dsp::clamped_or(settings.mix, 0.0f, 1.0f, 0.0f);

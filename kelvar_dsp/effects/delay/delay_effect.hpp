@@ -71,6 +71,11 @@ private:
     bool tape_alone(const DelaySettings& settings) const;
     void run_tape_alone(std::span<float> left, std::span<float> right,
                         const DelaySettings& settings);
+    struct PlainRun;
+    PlainRun start_plain_run(const DelaySettings& settings);
+    void end_plain_run(const PlainRun& run);
+    static StereoSample plain_run_step(PlainRun& run, float& left, float& right,
+                                       const StereoSample& delayed);
     bool plain_alone(const DelaySettings& settings) const;
     void run_plain_alone(std::span<float> left, std::span<float> right,
                          const DelaySettings& settings);
