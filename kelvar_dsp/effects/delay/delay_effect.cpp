@@ -296,8 +296,8 @@ void DelayEffect::run_plain_alone(std::span<float> left, std::span<float> right,
 
 // Tape wow and flutter one sample on: the time each channel's read moves by,
 // the right channel in quadrature with the left.
-StereoSample DelayEffect::advance_tape(float& wow_phase, float& flutter_phase,
-                                       float tape_gain) const {
+[[gnu::always_inline]] inline StereoSample
+DelayEffect::advance_tape(float& wow_phase, float& flutter_phase, float tape_gain) const {
     const float fs = sample_rate_;
     wow_phase = wrap_cycle(wow_phase + kWow_hz / fs);
     flutter_phase = wrap_cycle(flutter_phase + kFlutter_hz / fs);
