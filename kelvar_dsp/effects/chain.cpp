@@ -241,10 +241,10 @@ void EffectChain::process_slot_block(EffectKind kind, const EffectFrameValues& f
                                      std::span<float> left, std::span<float> right) {
     switch (kind) {
     case EffectKind::Filter:
-        run_each_sample(filter, left, right, filter::FilterSettings::from_frame(frame));
+        filter.process_block(left, right, filter::FilterSettings::from_frame(frame));
         return;
     case EffectKind::Eq:
-        run_each_sample(equalizer, left, right, eq::EqSettings::from_frame(frame));
+        equalizer.process_block(left, right, eq::EqSettings::from_frame(frame));
         return;
     case EffectKind::Reverb:
         run_each_sample(reverb, left, right, ReverbSettings::from_frame(frame));

@@ -3,8 +3,11 @@
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
 #include "kelvar_dsp/effects/eq/biquad.hpp"
 #include "kelvar_dsp/effects/eq/stereo_biquad.hpp"
+#include "kelvar_dsp/effects/eq/stereo_cascade.hpp"
 
 #include <array>
+#include <cstdint>
+#include <span>
 
 namespace kelvar_dsp::effects::eq {
 
@@ -38,6 +41,10 @@ class Equalizer {
 public:
     explicit Equalizer(float sample_rate_hz);
 
+    // The instructions long blocks run on, the widest the CPU has unless
+    // set otherwise (only ever to one the CPU runs, see cpu_runs).
+    void set_kernel(CascadeKernel kernel) { kernel_ = kernel; }
+
     // Every band off with zero coefficients and states; the next sample
     // designs the active bands afresh and fades them in.
     void reset();
@@ -45,6 +52,11 @@ public:
     // One stereo sample: inputs that are not finite count as 0, finite ones
     // are held within -100..100; the mix is held within 0..1 (non-finite 0).
     StereoSample process(StereoSample input, const EqSettings& settings);
+
+    // The same steps over a block in place, the settings held for all of it:
+    // bit for bit what `process` gives sample by sample. Both spans have the
+    // same length.
+    void process_block(std::span<float> left, std::span<float> right, const EqSettings& settings);
 
     // The bands the settings ask for, in series order; the mix is not used.
     static EqBands bands(const EqSettings& settings);
@@ -61,16 +73,31 @@ private:
         StereoBiquad sections;
         double level = 0.0;
         bool fading_out = false;
+        bool finite_design = true;
     };
     using DesignValues = std::array<float, 9>;
 
     static DesignValues design_values(const EqSettings& settings);
     void follow_settings(const EqSettings& settings);
+    // One sample while some band fades: every band steps its level.
+    StereoSample process_fading(StereoSample input, float mix);
+    // Whether every band is off or on at full level and not fading, and
+    // which ones are on; then a sample is the plain cascade of those.
+    void find_settled();
+    template <int Count>
+    void run_settled(std::span<float> left, std::span<float> right, float mix);
+    void run_settled_bands(std::span<float> left, std::span<float> right, float mix);
 
     // The nine band values of the last design, compared bit for bit.
     bool cache_valid_ = false;
     DesignValues cached_values_{};
     std::array<BandState, kEqBandCount> bands_{};
+    CascadeKernel kernel_ = best_cascade_kernel();
+    bool settled_ = false;
+    // Every band on has finite coefficients, as the AVX2 cascade needs.
+    bool finite_designs_ = true;
+    int active_count_ = 0;
+    std::array<std::uint8_t, kEqBandCount> active_{};
     float design_rate_hz_;
     double fade_step_;
 };

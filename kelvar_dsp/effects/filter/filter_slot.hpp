@@ -5,6 +5,8 @@
 #include "kelvar_dsp/effects/filter/damped_section_lanes.hpp"
 #include "kelvar_dsp/effects/filter/state_variable_filter.hpp"
 
+#include <span>
+
 namespace kelvar_dsp::effects::filter {
 
 // The filter slot's settings as the frame carries them.
@@ -33,8 +35,19 @@ public:
     // 0..1 (not a number: 0).
     StereoSample process(StereoSample input, const FilterSettings& settings);
 
+    // The same steps over a block in place, the settings held for all of it:
+    // bit for bit what `process` gives sample by sample. Both spans have the
+    // same length.
+    void process_block(std::span<float> left, std::span<float> right,
+                       const FilterSettings& settings);
+
 private:
-    // Lane 0 the left channel, lane 1 the right; the damping follows the
+    template <FilterMode Mode>
+    void run(std::span<float> left, std::span<float> right, const DampedSectionLanes::Gains& gains,
+             float mix);
+
+    // Lanes 0 and 2 the left channel, 1 and 3 the right (every lane carries
+    // a signal, see DampedSectionLanes::step); the damping follows the
     // resonance as in StateVariableFilter.
     DampedSectionLanes sections_{2.0f};
     float sample_rate_hz_;

@@ -7,11 +7,13 @@
 #include "kelvar_dsp/effects/filter/damped_section.hpp"
 #include "kelvar_dsp/effects/filter/damped_section_lanes.hpp"
 #include "kelvar_dsp/effects/filter/state_variable_filter.hpp"
+#include "kelvar_dsp/effects/rotary/path_geometry.hpp"
 #include "kelvar_dsp/effects/rotary/rotor.hpp"
 
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 namespace kelvar_dsp::effects::rotary {
 
@@ -36,8 +38,10 @@ struct RotarySettings {
 // behind it. The bass reaches both microphones unmoved.
 class RotarySpeaker {
 public:
-    // Every line is sized here, for max(rate, 8000).
-    explicit RotarySpeaker(float sample_rate_hz);
+    // Every line is sized here, for max(rate, 8000). The geometry kernel
+    // is the widest the CPU runs unless one is named.
+    explicit RotarySpeaker(float sample_rate_hz,
+                           GeometryKernel geometry_kernel = best_geometry_kernel());
 
     // Clears the lines, filters and microphones; the rotors keep turning
     // from where they are.
@@ -47,46 +51,68 @@ public:
     // that are not finite count as silence.
     StereoSample process(StereoSample input, const RotarySettings& settings);
 
+    // The same steps over a run of samples in place, both spans of one
+    // length, with the settings of the whole run: bit for bit what process
+    // gives sample by sample. Where the rotors stand and how each path runs
+    // to the microphones does not depend on the sound, so that part is
+    // worked out for a stretch of samples ahead, away from the filters'
+    // and lowpasses' recursions.
+    void process_block(std::span<float> left, std::span<float> right,
+                       const RotarySettings& settings);
+
     const Rotor& horn() const { return horn_; }
     const Rotor& drum() const { return drum_; }
 
 private:
     using Lanes = dsp::lanes::Lanes;
 
-    // A directivity entry: level and one-pole lowpass coefficient.
-    struct Directivity {
-        float gain = 0.0f;
-        float coefficient = 0.0f;
+    // The three band signals of one sample, before the lines.
+    struct BandInputs {
+        float horn = 0.0f;
+        float drum = 0.0f;
+        float bass = 0.0f;
     };
-    // Four sound paths at once, one per lane: where each one's microphone
-    // stands (x with the wall's image offset already added on reflected
-    // paths), how the rotor's x offset enters it (negated on direct paths),
-    // how its facing takes the rotor's cosine, and the gain its signal takes.
-    struct PathLanes {
-        Lanes microphone_x;
-        Lanes microphone_y;
-        Lanes offset_sign;
-        Lanes facing_sign;
-        Lanes path_gain;
+    // The settings held within their ranges; the microphones and the band
+    // gains follow them.
+    struct Conditioned {
+        float distance_m;
+        float mix;
     };
 
-    static constexpr int kDirectivitySteps = 64;
+    // Samples whose rotor positions and paths the block step works out ahead.
+    static constexpr std::size_t kChunk = 64;
 
-    // Level and lowpass coefficient toward four paths whose directions from
-    // the rotor make `facing` (cosine of the angle) with the way it points.
-    void directivity(Lanes facing, Lanes& gain, Lanes& coefficient) const;
-    // The rotor's sound at the microphones over four paths: the signal each
-    // one carries, scaled by distance / path, directivity and its path gain.
-    // The horn reads its line with the four-point read, the drum linearly.
-    Lanes render_rotor(const Rotor& rotor, const DelayLine& line, float radius_m, bool is_horn,
-                       const PathLanes& paths, float distance_m, Lanes& states) const;
+    // The paths' signals from their line reads: through the lowpasses whose
+    // states are `states`, scaled by distance / path, level and path gain.
+    [[gnu::always_inline]] static inline Lanes lowpassed(Lanes sample, const PathGeometry& geometry,
+                                                         Lanes path_gain, Lanes& states);
+    // What the geometry step needs of a rotor (the horn or the drum), its
+    // paths and line for the conditioned distance.
+    PathSetting path_setting(const Rotor& rotor, const PathLanes& paths, float distance_m) const;
+    // One sample's drum geometry out of an entry holding two in pairs:
+    // lanes 0 and 1 of the first, or 2 and 3 of the second, both repeated.
+    static PathGeometry paired_half(const PathGeometry& pair, bool second);
+    // The paths' line reads after the sample's write: the horn's with the
+    // four-point read, the drum's linearly.
+    [[gnu::always_inline]] inline Lanes read_horn(const PathGeometry& geometry) const;
+    [[gnu::always_inline]] inline Lanes read_drum(const PathGeometry& geometry) const;
+    // The band filters' step on one sample's dry input, and the writes of
+    // their outputs to the lines.
+    [[gnu::always_inline]] inline BandInputs split_bands(float dry_left, float dry_right,
+                                                         float rate);
+    [[gnu::always_inline]] inline void write_lines(const BandInputs& bands);
+    // Holds the settings within their ranges and moves the microphones and
+    // band gains along.
+    Conditioned condition(const RotarySettings& settings);
+    void step_rotors(const RotarySettings& settings);
     void place_microphones(float distance_m, float spread_deg);
 
     float sample_rate_hz_;
     DelayLine horn_line_;
     DelayLine drum_line_;
     DelayLine bass_line_;
-    std::array<Directivity, kDirectivitySteps + 1> directivity_table_{};
+    GeometryKernel geometry_kernel_;
+    DirectivityTable directivity_table_{};
     Rotor horn_;
     Rotor drum_;
     // Lowpass states of the paths: the horn's direct paths to microphone 1
@@ -110,7 +136,9 @@ private:
     // all-pass (lane 1, on the horn band): both at 200 Hz with the same
     // damping, so they share one design.
     filter::DampedSectionLanes split_low_and_horn_all_pass_;
-    filter::StateVariableFilter horn_lowpass_;
+    // The horn's Butterworth lowpass: the state-variable filter's lowpass
+    // section, its damping set once.
+    filter::DampedSection horn_lowpass_;
     eq::BiquadF32 horn_peak_;
 };
 

@@ -1,3 +1,4 @@
+#include "kelvar_dsp/dsp/same_bits.hpp"
 #include "kelvar_dsp/effects/rotary/rotary_speaker.hpp"
 
 #include <cmath>
@@ -223,6 +224,67 @@ TEST(RotarySpeaker, AbsurdHostRatesAreSizedSafely) {
         RotarySpeaker speaker(rate);
         const StereoSample out = speaker.process({0.5f, 0.5f}, RotarySettings{});
         EXPECT_TRUE(std::isfinite(out.left) && std::isfinite(out.right)) << rate;
+    }
+}
+
+TEST(RotarySpeaker, BlockStepIsTheSampleStepToTheBit) {
+    // Blocks of odd lengths, shorter and longer than the stretch worked out
+    // ahead, with the settings changing between them: speed changes, the
+    // brake, microphones moved, balance, mix and hostile values, and a
+    // reset on the way.
+    struct Stretch {
+        RotarySettings settings;
+        int length;
+    };
+    const Stretch stretches[] = {
+        {{.speed = 2}, 1},
+        {{.speed = 2}, 7},
+        {{.speed = 2}, 33},
+        {{.speed = 2}, 4801},
+        {{.distance_m = 1.7f, .spread_deg = 30.0f, .balance = 0.4f, .mix = 0.7f, .speed = 1}, 65},
+        {{.distance_m = 0.4f, .spread_deg = 180.0f, .balance = -1.0f, .speed = 0}, 3000},
+        {{.distance_m = 2.0f, .spread_deg = 0.0f, .speed = 2, .brake = 1}, 97},
+        {{.distance_m = kNan, .spread_deg = kInfinity, .balance = kNan, .mix = kNan, .speed = 9},
+         31},
+        {{.speed = 2}, 2},
+        {{.mix = 0.0f, .speed = 2}, 64},
+        {{.speed = 1}, 6007},
+    };
+    for (const GeometryKernel kernel : {GeometryKernel::Sse2, GeometryKernel::Avx2}) {
+        if (!cpu_runs(kernel)) {
+            continue;
+        }
+        RotarySpeaker by_sample(kRate_hz);
+        RotarySpeaker by_block(kRate_hz, kernel);
+        int n = 0;
+        int stretch_index = 0;
+        for (const Stretch& s : stretches) {
+            if (stretch_index++ == 9) {
+                by_sample.reset();
+                by_block.reset();
+            }
+            std::vector<float> left(static_cast<std::size_t>(s.length));
+            std::vector<float> right(static_cast<std::size_t>(s.length));
+            std::vector<StereoSample> expected(left.size());
+            for (std::size_t k = 0; k < left.size(); ++k, ++n) {
+                const StereoSample in = n % 1000 == 500 ? StereoSample{kNan, 1.0f} : signal_at(n);
+                left[k] = in.left;
+                right[k] = in.right;
+                expected[k] = by_sample.process(in, s.settings);
+            }
+            by_block.process_block(left, right, s.settings);
+            for (std::size_t k = 0; k < left.size(); ++k) {
+                ASSERT_TRUE(dsp::same_bits(left[k], expected[k].left))
+                    << static_cast<int>(kernel) << " " << stretch_index << " " << k;
+                ASSERT_TRUE(dsp::same_bits(right[k], expected[k].right))
+                    << static_cast<int>(kernel) << " " << stretch_index << " " << k;
+            }
+            // The editor shows where the rotors stand after each block.
+            ASSERT_EQ(by_block.horn().phase(), by_sample.horn().phase());
+            ASSERT_EQ(by_block.drum().phase(), by_sample.drum().phase());
+            ASSERT_EQ(by_block.horn().speed_rps(), by_sample.horn().speed_rps());
+            ASSERT_EQ(by_block.drum().speed_rps(), by_sample.drum().speed_rps());
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace kelvar_dsp::effects::rotary {
 
@@ -39,6 +40,14 @@ public:
     // while braking, else the accelerating or decelerating one; a rotor that
     // is to stop and turns slower than 0.01 revolutions per second stands.
     void step(double target_rps, bool braking);
+    // As many steps as `phases` holds, with one target, each step's phase
+    // written there: the same as calling step that often.
+    void step_block(double target_rps, bool braking, std::span<double> phases);
+    // step_block on two rotors, their steps interleaved so that one's
+    // recursions run while the other's wait.
+    static void step_blocks(Rotor& first, double first_target_rps, std::span<double> first_phases,
+                            Rotor& second, double second_target_rps,
+                            std::span<double> second_phases, bool braking);
 
     const RotorDesign& design() const { return *design_; }
     // Revolutions, 0 to below 1.
@@ -46,6 +55,13 @@ public:
     double speed_rps() const { return speed_rps_; }
 
 private:
+    // The speed after one step from `speed_rps`.
+    double next_speed(double target_rps, bool braking, double speed_rps) const;
+    // Whether a step toward the target leaves the speed as it is.
+    bool settled(double target_rps, bool braking) const;
+    // One step of a settled rotor's phase, `turn` its speed / rate.
+    double settled_phase(double phase, double turn) const;
+
     const RotorDesign* design_;
     double phase_ = 0.0;
     double speed_rps_ = 0.0;

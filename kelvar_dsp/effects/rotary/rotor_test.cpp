@@ -1,7 +1,10 @@
 #include "kelvar_dsp/effects/rotary/rotor.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace kelvar_dsp::effects::rotary {
 namespace {
@@ -86,6 +89,54 @@ TEST(Rotor, PhaseStaysWithinOneTurnBothWays) {
         ASSERT_LT(horn.phase(), 1.0);
         ASSERT_GE(drum.phase(), 0.0);
         ASSERT_LT(drum.phase(), 1.0);
+    }
+}
+
+TEST(Rotor, BlockStepsAreSingleStepsToTheBit) {
+    // Speeding up, settled at speed (where the block holds the speed and
+    // only turns the phase, through many wraps both ways), braking to a
+    // stop and standing.
+    struct Stretch {
+        double target_rps;
+        bool braking;
+        double seconds;
+    };
+    const Stretch stretches[] = {
+        {6.7, false, 3.0}, {6.7, false, 80.0}, {-6.2, false, 80.0}, {0.7, false, 2.0},
+        {0.0, true, 8.0},  {0.0, false, 1.0},  {0.0, false, 1.0},
+    };
+    // The horn alone, and the horn paired with the drum (which settles
+    // later, so they are stepped apart, then interleaved). At the lowest
+    // rate the drum settles in the fewest steps.
+    constexpr float kLowRate_hz = 8000.0f;
+    const auto same = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    Rotor single_horn(kHornDesign, kLowRate_hz);
+    Rotor single_drum(kDrumDesign, kLowRate_hz);
+    Rotor block_horn(kHornDesign, kLowRate_hz);
+    Rotor paired_horn(kHornDesign, kLowRate_hz);
+    Rotor paired_drum(kDrumDesign, kLowRate_hz);
+    std::vector<double> horn_phases(37);
+    std::vector<double> paired_horn_phases(37);
+    std::vector<double> paired_drum_phases(37);
+    for (const Stretch& s : stretches) {
+        const auto blocks = static_cast<int>(s.seconds * kLowRate_hz / 37.0);
+        for (int b = 0; b < blocks; ++b) {
+            block_horn.step_block(s.target_rps, s.braking, horn_phases);
+            Rotor::step_blocks(paired_horn, s.target_rps, paired_horn_phases, paired_drum,
+                               -s.target_rps, paired_drum_phases, s.braking);
+            for (std::size_t k = 0; k < horn_phases.size(); ++k) {
+                single_horn.step(s.target_rps, s.braking);
+                single_drum.step(-s.target_rps, s.braking);
+                ASSERT_TRUE(same(horn_phases[k], single_horn.phase()));
+                ASSERT_TRUE(same(paired_horn_phases[k], single_horn.phase()));
+                ASSERT_TRUE(same(paired_drum_phases[k], single_drum.phase()));
+            }
+            ASSERT_TRUE(same(block_horn.speed_rps(), single_horn.speed_rps()));
+            ASSERT_TRUE(same(paired_horn.speed_rps(), single_horn.speed_rps()));
+            ASSERT_TRUE(same(paired_drum.speed_rps(), single_drum.speed_rps()));
+        }
     }
 }
 

@@ -1,0 +1,20 @@
+#include "kelvar_dsp/dsp/block_bench.hpp"
+#include "kelvar_dsp/effects/filter/filter_slot.hpp"
+#include "kelvar_dsp/effects/testing_rack_frames.hpp"
+
+#include <benchmark/benchmark.h>
+
+namespace kelvar_dsp::effects::filter {
+namespace {
+
+// The rack's resonant lowpass at full mix: one sample at a time (block = 0)
+// or in blocks of 64 (block = 1).
+void BM_FilterSlot(benchmark::State& state) {
+    FilterSlot slot(static_cast<float>(dsp::kBenchRate_hz));
+    const FilterSettings settings = FilterSettings::from_frame(testing::full_rack_frame());
+    dsp::run_block_bench(state, slot, settings, state.range(0) != 0);
+}
+BENCHMARK(BM_FilterSlot)->ArgName("block")->Arg(0)->Arg(1);
+
+} // namespace
+} // namespace kelvar_dsp::effects::filter
