@@ -1,8 +1,8 @@
+#include "kelvar_dsp/dsp/block_bench.hpp"
 #include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "kelvar_dsp/effects/delay/delay_effect.hpp"
 #include "kelvar_dsp/effects/testing_rack_frames.hpp"
 
-#include <array>
 #include <benchmark/benchmark.h>
 
 namespace kelvar_dsp::effects {
@@ -31,29 +31,16 @@ void BM_Delay(benchmark::State& state) {
 }
 BENCHMARK(BM_Delay)->ArgName("type")->DenseRange(0, 3);
 
-// Blocks of 64 samples with the rack's settings, the type from the argument
-// (3 is the rack's BBD).
+// The rack's settings with the type from the first argument (3 is the
+// rack's BBD), over 64 samples at a time: one sample at a time (block = 0)
+// or in one block step (block = 1).
 void BM_DelayBlock(benchmark::State& state) {
-    constexpr std::size_t kBlock = 64;
     DelayEffect delay(static_cast<float>(kBenchRate_hz), 2.5f);
     DelaySettings settings = DelaySettings::from_frame(testing::full_rack_frame());
     settings.type = static_cast<DelayType>(state.range(0));
-    std::array<float, kBlock> input{};
-    for (std::size_t k = 0; k < kBlock; ++k) {
-        input[k] = k % 2 == 0 ? -0.25f : 0.25f;
-    }
-    std::array<float, kBlock> left{};
-    std::array<float, kBlock> right{};
-    for (auto _ : state) {
-        left = input;
-        right = input;
-        delay.process_block(left, right, settings);
-        benchmark::DoNotOptimize(left.data());
-        benchmark::DoNotOptimize(right.data());
-    }
-    report_realtime(state, kBlock);
+    dsp::run_block_bench(state, delay, settings, state.range(1) != 0);
 }
-BENCHMARK(BM_DelayBlock)->ArgName("type")->DenseRange(0, 3);
+BENCHMARK(BM_DelayBlock)->ArgNames({"type", "block"})->ArgsProduct({{0, 1, 2, 3}, {0, 1}});
 
 } // namespace
 } // namespace kelvar_dsp::effects
