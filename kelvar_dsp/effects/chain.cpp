@@ -253,7 +253,7 @@ void EffectChain::process_slot_block(EffectKind kind, const EffectFrameValues& f
         run_each_sample(distortion, left, right, distortion::DistortionSettings::from_frame(frame));
         return;
     case EffectKind::Rotary:
-        run_each_sample(rotary, left, right, rotary::RotarySettings::from_frame(frame));
+        rotary.process_block(left, right, rotary::RotarySettings::from_frame(frame));
         return;
     case EffectKind::Chorus:
         run_each_sample(chorus, left, right, ChorusSettings::from_frame(frame));

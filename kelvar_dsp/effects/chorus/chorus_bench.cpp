@@ -1,5 +1,7 @@
+#include "kelvar_dsp/dsp/block_bench.hpp"
 #include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "kelvar_dsp/effects/chorus/chorus.hpp"
+#include "kelvar_dsp/effects/testing_rack_frames.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -32,6 +34,18 @@ void BM_Chorus(benchmark::State& state) {
     report_realtime(state);
 }
 BENCHMARK(BM_Chorus)->ArgName("voices")->Arg(4)->Arg(2)->Arg(1);
+
+// The rack's settings (four voices, drift and tone) past the fade-ins, one sample at a
+// time (block = 0) or in blocks of 64 (block = 1).
+void BM_ChorusBlock(benchmark::State& state) {
+    Chorus chorus(static_cast<float>(kBenchRate_hz));
+    const ChorusSettings settings = ChorusSettings::from_frame(testing::full_rack_frame());
+    for (int i = 0; i < 4800; ++i) {
+        chorus.process({0.0f, 0.0f}, settings);
+    }
+    dsp::run_block_bench(state, chorus, settings, state.range(0) != 0);
+}
+BENCHMARK(BM_ChorusBlock)->ArgName("block")->Arg(1)->Arg(0);
 
 } // namespace
 } // namespace kelvar_dsp::effects

@@ -1,8 +1,11 @@
+#include "kelvar_dsp/dsp/testing_block_steps.hpp"
 #include "kelvar_dsp/effects/chorus/chorus.hpp"
 #include "kelvar_dsp/effects/lfo.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
 #include <numbers>
@@ -392,6 +395,108 @@ TEST(Chorus, RatesThatAreNotFiniteAndPositiveBuildFor44100Hz) {
         for (int n = 0; n < 100; ++n) {
             const StereoSample out = chorus.process(tones(n), settings);
             ASSERT_TRUE(std::isfinite(out.left) && std::isfinite(out.right)) << rate << " " << n;
+        }
+    }
+}
+
+// Stretches of settings that walk through every path of the step: four
+// voices with drift and tone, count and shape changes (their cross-fades and
+// blends), one voice, short and clamped delays, fast sweeps, hostile values.
+struct Stretch {
+    int samples;
+    ChorusSettings settings;
+};
+
+std::vector<Stretch> stretches() {
+    ChorusSettings busy = full_wet();
+    busy.voices = 4;
+    busy.drift = 0.3f;
+    busy.tone_hz = 8000.0f;
+    std::vector<Stretch> s;
+    s.push_back({6000, busy});
+    ChorusSettings two = busy;
+    two.voices = 2;
+    two.spread = 0.5f;
+    two.shape = 1;
+    s.push_back({3000, two});
+    ChorusSettings three = two;
+    three.voices = 3;
+    three.phase_deg = -45.0f;
+    three.drift = 0.0f;
+    three.tone_hz = 20000.0f;
+    s.push_back({3000, three});
+    ChorusSettings one = busy;
+    one.voices = 1;
+    one.mix = 0.7f;
+    s.push_back({3000, one});
+    ChorusSettings fast = busy;
+    fast.rate_hz = 7.0f;
+    fast.depth_ms = 10.0f;
+    fast.delay_ms = 1.0f;
+    fast.drift = 1.0f;
+    fast.phase_deg = 400.0f;
+    s.push_back({2000, fast});
+    ChorusSettings long_delay = busy;
+    long_delay.delay_ms = 44.9f;
+    long_delay.depth_ms = 40.0f;
+    long_delay.rate_hz = -3.0f;
+    long_delay.voices = 3;
+    long_delay.shape = 2;
+    s.push_back({3000, long_delay});
+    ChorusSettings hostile = busy;
+    hostile.rate_hz = kNaN;
+    hostile.delay_ms = kInfinity;
+    hostile.depth_ms = kNaN;
+    hostile.tone_hz = kNaN;
+    hostile.spread = kInfinity;
+    hostile.voices = 0;
+    s.push_back({2000, hostile});
+    s.push_back({4000, busy});
+    ChorusSettings four_triangles = busy;
+    four_triangles.shape = 1;
+    s.push_back({3000, four_triangles});
+    ChorusSettings one_triangle = four_triangles;
+    one_triangle.voices = 1;
+    one_triangle.drift = 0.5f;
+    s.push_back({3000, one_triangle});
+    ChorusSettings plain = busy;
+    plain.drift = 0.0f;
+    plain.tone_hz = 20000.0f;
+    s.push_back({3000, plain});
+    return s;
+}
+
+// The output's bits over every stretch, fingerprinted. The value was taken
+// from the plain one-sample-at-a-time computation; any faster form of the
+// step must give the same bits.
+TEST(Chorus, KeepsTheBitsOfThePlainComputation) {
+    for (const AngleKernel kernel : {AngleKernel::Plain, AngleKernel::Avx2}) {
+        if (!cpu_runs(kernel)) {
+            continue;
+        }
+        Chorus chorus(kRate, kernel);
+        std::vector<StereoSample> out;
+        int n = 0;
+        for (const Stretch& stretch : stretches()) {
+            for (int i = 0; i < stretch.samples; ++i, ++n) {
+                out.push_back(chorus.process(tones(n), stretch.settings));
+            }
+        }
+        EXPECT_EQ(dsp::testing::fingerprint(out), 0x91c028c94fa194b4ull);
+    }
+}
+
+// Blocks of odd lengths, the settings changing between them (voice counts
+// and shapes mid-fade, hostile values), against the same input one sample at
+// a time.
+TEST(Chorus, BlocksGiveTheBitsOfSampleBySampleSteps) {
+    for (const AngleKernel kernel : {AngleKernel::Plain, AngleKernel::Avx2}) {
+        if (cpu_runs(kernel)) {
+            // The block step with each kernel against the plain one-sample step.
+            Chorus by_sample(kRate, AngleKernel::Plain);
+            Chorus by_block(kRate, kernel);
+            dsp::testing::expect_blocks_match_samples(
+                by_sample, by_block, stretches(), [](int n, const Stretch&) { return tones(n); });
         }
     }
 }

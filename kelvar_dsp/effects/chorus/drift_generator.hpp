@@ -20,14 +20,20 @@ struct DriftGenerator {
 
     // first += (target - first) c; second += (first - second) c.
     float next(std::uint32_t interval, float coefficient) {
+        advance_target(interval);
+        first += (target - first) * coefficient;
+        second += (first - second) * coefficient;
+        return second;
+    }
+
+    // The counting and drawing part of next, for owners that run the
+    // smoothers of both lines on the lanes of one register.
+    void advance_target(std::uint32_t interval) {
         if (++counter >= interval) {
             counter = 0;
             // The draw read as a signed 32-bit number, scaled by 2^-31.
             target = static_cast<float>(static_cast<std::int32_t>(random.next())) * 0x1p-31f;
         }
-        first += (target - first) * coefficient;
-        second += (first - second) * coefficient;
-        return second;
     }
 };
 

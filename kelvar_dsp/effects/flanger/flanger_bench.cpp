@@ -1,5 +1,7 @@
+#include "kelvar_dsp/dsp/block_bench.hpp"
 #include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "kelvar_dsp/effects/flanger/flanger.hpp"
+#include "kelvar_dsp/effects/testing_rack_frames.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +30,18 @@ void BM_Flanger(benchmark::State& state) {
     report_realtime(state);
 }
 BENCHMARK(BM_Flanger);
+
+// The rack's settings (damped feedback) past the fade-ins, one sample at a
+// time (block = 0) or in blocks of 64 (block = 1).
+void BM_FlangerBlock(benchmark::State& state) {
+    Flanger flanger(static_cast<float>(kBenchRate_hz));
+    const FlangerSettings settings = FlangerSettings::from_frame(testing::full_rack_frame());
+    for (int i = 0; i < 4800; ++i) {
+        flanger.process({0.0f, 0.0f}, settings);
+    }
+    dsp::run_block_bench(state, flanger, settings, state.range(0) != 0);
+}
+BENCHMARK(BM_FlangerBlock)->ArgName("block")->Arg(1)->Arg(0);
 
 } // namespace
 } // namespace kelvar_dsp::effects

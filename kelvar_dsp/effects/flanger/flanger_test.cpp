@@ -1,8 +1,11 @@
+#include "kelvar_dsp/dsp/testing_block_steps.hpp"
 #include "kelvar_dsp/effects/flanger/flanger.hpp"
 #include "kelvar_dsp/effects/lfo.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
 #include <numbers>
@@ -226,6 +229,106 @@ TEST(Flanger, HostileSettingsKeepTheOutputFiniteAndRecover) {
         for (int n = 0; n < 100; ++n) {
             const StereoSample out = flanger.process({tone(n), tone(n)}, sane);
             ASSERT_TRUE(std::isfinite(out.left) && std::isfinite(out.right)) << rate << " " << n;
+        }
+    }
+}
+
+// Stretches of settings through every path: damped and undamped loops,
+// both shapes, delays held at one sample, a loop held at the write limit,
+// hostile values.
+struct Stretch {
+    int samples;
+    FlangerSettings settings;
+    float input_gain;
+};
+
+std::vector<Stretch> stretches() {
+    FlangerSettings busy = plain_sweep();
+    busy.rate_hz = 0.25f;
+    busy.depth_ms = 2.0f;
+    busy.delay_ms = 3.0f;
+    busy.feedback = 0.5f;
+    busy.phase_deg = 180.0f;
+    busy.damp_hz = 8000.0f;
+    std::vector<Stretch> s;
+    s.push_back({6000, busy, 1.0f});
+    FlangerSettings triangle = busy;
+    triangle.shape = 1;
+    triangle.feedback = -0.95f;
+    triangle.damp_hz = 20000.0f;
+    triangle.mix = 0.6f;
+    s.push_back({3000, triangle, 1.0f});
+    FlangerSettings short_delay = busy;
+    short_delay.delay_ms = 0.01f;
+    short_delay.depth_ms = 0.05f;
+    short_delay.rate_hz = 9.0f;
+    short_delay.feedback = 0.9f;
+    short_delay.damp_hz = 300.0f;
+    short_delay.phase_deg = -90.0f;
+    s.push_back({3000, short_delay, 1.0f});
+    FlangerSettings growing = busy;
+    growing.feedback = 3.0f;
+    growing.damp_hz = 20000.0f;
+    s.push_back({2000, growing, 40.0f});
+    FlangerSettings hostile = busy;
+    hostile.rate_hz = kNaN;
+    hostile.delay_ms = kInfinity;
+    hostile.depth_ms = kNaN;
+    hostile.feedback = kNaN;
+    hostile.damp_hz = kNaN;
+    hostile.mix = kInfinity;
+    hostile.phase_deg = kNaN;
+    s.push_back({2000, hostile, 1.0f});
+    FlangerSettings long_delay = busy;
+    long_delay.delay_ms = 29.0f;
+    long_delay.depth_ms = 5.0f;
+    long_delay.shape = 3;
+    s.push_back({3000, long_delay, 1.0f});
+    s.push_back({4000, busy, 1.0f});
+    FlangerSettings damped_triangle = busy;
+    damped_triangle.shape = 1;
+    damped_triangle.feedback = 0.7f;
+    damped_triangle.damp_hz = 3000.0f;
+    s.push_back({3000, damped_triangle, 1.0f});
+    return s;
+}
+
+StereoSample stretch_input(int n, float gain) {
+    return {tone(n) * gain, tone(3 * n + 17) * gain};
+}
+
+// The output's bits over every stretch, fingerprinted. The value was taken
+// from the plain one-sample-at-a-time computation; any faster form of the
+// step must give the same bits.
+TEST(Flanger, KeepsTheBitsOfThePlainComputation) {
+    for (const AngleKernel kernel : {AngleKernel::Plain, AngleKernel::Avx2}) {
+        if (!cpu_runs(kernel)) {
+            continue;
+        }
+        Flanger flanger(kRate, kernel);
+        std::vector<StereoSample> out;
+        int n = 0;
+        for (const Stretch& stretch : stretches()) {
+            for (int i = 0; i < stretch.samples; ++i, ++n) {
+                out.push_back(
+                    flanger.process(stretch_input(n, stretch.input_gain), stretch.settings));
+            }
+        }
+        EXPECT_EQ(dsp::testing::fingerprint(out), 0x85af092147d154b9ull);
+    }
+}
+
+// Blocks of odd lengths, the settings changing between them (shape, damping,
+// hostile values), against the same input one sample at a time.
+TEST(Flanger, BlocksGiveTheBitsOfSampleBySampleSteps) {
+    for (const AngleKernel kernel : {AngleKernel::Plain, AngleKernel::Avx2}) {
+        if (cpu_runs(kernel)) {
+            // The block step with each kernel against the plain one-sample step.
+            Flanger by_sample(kRate, AngleKernel::Plain);
+            Flanger by_block(kRate, kernel);
+            dsp::testing::expect_blocks_match_samples(
+                by_sample, by_block, stretches(),
+                [](int n, const Stretch& stretch) { return stretch_input(n, stretch.input_gain); });
         }
     }
 }
