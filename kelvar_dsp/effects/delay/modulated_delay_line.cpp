@@ -257,14 +257,15 @@ StereoSample ModulatedDelayLine::process(StereoSample x, float time_s, float fee
     if (t != time_cached_s_) {
         set_time(t);
     }
+    // The whine first: its series is the longest wait of the sample.
+    const Lanes sine = cycle_sine(splat(advance_clock(clock_phase_)));
     const StepConstants constants = step_constants(t, feedback, loop);
+    const float tone = lane0(splat(constants.tone_level) * sine);
 
     // Read before this sample's write; both lines at the same delay.
     const Lanes y = read_lanes({&line_left_, &line_right_, &line_left_, &line_right_},
                                splat(std::max(t * sample_rate_ - 1.0f, 1.0f)),
                                splat(line_left_.longest_delay()));
-    const float tone =
-        lane0(splat(constants.tone_level) * cycle_sine(splat(advance_clock(clock_phase_))));
     Lanes driven;
     const Lanes out = filter_step(states_, add_noise(noise_, y, tone, constants),
                                   pair(x.left, x.right), constants, driven);
