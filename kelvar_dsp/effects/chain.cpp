@@ -247,19 +247,19 @@ void EffectChain::process_slot_block(EffectKind kind, const EffectFrameValues& f
         equalizer.process_block(left, right, eq::EqSettings::from_frame(frame));
         return;
     case EffectKind::Reverb:
-        run_each_sample(reverb, left, right, ReverbSettings::from_frame(frame));
+        reverb.process_block(left, right, ReverbSettings::from_frame(frame));
         return;
     case EffectKind::Distortion:
-        run_each_sample(distortion, left, right, distortion::DistortionSettings::from_frame(frame));
+        distortion.process_block(left, right, distortion::DistortionSettings::from_frame(frame));
         return;
     case EffectKind::Rotary:
         rotary.process_block(left, right, rotary::RotarySettings::from_frame(frame));
         return;
     case EffectKind::Chorus:
-        run_each_sample(chorus, left, right, ChorusSettings::from_frame(frame));
+        chorus.process_block(left, right, ChorusSettings::from_frame(frame));
         return;
     case EffectKind::Flanger:
-        run_each_sample(flanger, left, right, FlangerSettings::from_frame(frame));
+        flanger.process_block(left, right, FlangerSettings::from_frame(frame));
         return;
     case EffectKind::Delay:
         run_each_sample(delay, left, right, DelaySettings::from_frame(frame));

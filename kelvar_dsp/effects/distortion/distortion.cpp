@@ -88,10 +88,10 @@ Distortion::Conditioned::Conditioned(const DistortionSettings& s, float sample_r
       keep(within(finite_or(s.keep, 0.5f), 0.0f, 1.0f)), shape(dist_shape(s.shape)),
       shape_gain(shape_drive(shape, drive)), offset(shape_curve(shape, bias)) {}
 
-Distortion::Distortion() : low_cut_(kSqrt2), crossover_first_(kSqrt2), crossover_second_(kSqrt2) {}
+Distortion::Distortion(DistortionKernel kernel) : kernel_(kernel) {}
 
 void Distortion::reset() {
-    *this = Distortion();
+    *this = Distortion(kernel_);
 }
 
 void Distortion::update_coefficients(float rate) {
@@ -117,25 +117,24 @@ dsp::lanes::Lanes automatic_gain_of(dsp::lanes::Lanes log_gain) {
     return pair_math::narrow(pair_math::exp(pair_math::widen(log_gain)));
 }
 
-StereoSample Distortion::process(const DistortionSettings& settings, StereoSample input,
-                                 float sample_rate_hz) {
-    using namespace dsp::lanes;
+// Picks up a new rate and new settings; the conditioned settings stay in
+// conditioned_ for the steps that follow.
+float Distortion::prepare(const DistortionSettings& settings, float sample_rate_hz) {
     const float rate = dsp::usable_sample_rate(sample_rate_hz);
     if (rate != coefficient_rate_hz_) {
         update_coefficients(rate);
     }
-    const Lanes raw = pair(input.left, input.right);
-    // Held within +-100; a value that is not finite counts as 0.
-    const Lanes x =
-        _mm_and_ps(finite(raw), std_min(std_max(raw, splat(-kInputLimit)), splat(kInputLimit)));
     if (!(settings == conditioned_from_) || rate != conditioned_rate_hz_) {
         conditioned_from_ = settings;
         conditioned_rate_hz_ = rate;
         conditioned_ = Conditioned(settings, rate);
     }
-    const Conditioned& s = conditioned_;
+    return rate;
+}
 
-    // A new shape fades in over 10 ms while the old one runs on beside it.
+// A new shape fades in over 10 ms while the old one runs on beside it.
+void Distortion::advance_shape_fade() {
+    const Conditioned& s = conditioned_;
     if (s.shape != shape_) {
         previous_shape_ = shape_;
         shape_ = s.shape;
@@ -144,54 +143,289 @@ StereoSample Distortion::process(const DistortionSettings& settings, StereoSampl
     } else if (shape_fade_ < 1.0f) {
         shape_fade_ = std::min(shape_fade_ + coefficients_.shape_fade_step, 1.0f);
     }
+}
 
-    // Low cut, then the 4th-order Linkwitz-Riley split. Its two bands sum to
-    // the all-pass h - 2 sqrt 2 band1, which is also the dry signal.
-    const filter::SectionLaneOutputs cut = low_cut_.process(x, s.low_cut_hz, rate);
+// Held within +-100; a value that is not finite counts as 0. Then the low
+// cut and the 4th-order Linkwitz-Riley split. Its two bands sum to the
+// all-pass h - 2 sqrt 2 band1, which is also the dry signal.
+[[gnu::always_inline]] inline Distortion::Bands
+Distortion::SplitFilters::step(StereoSample input, const Conditioned& s, float rate) {
+    using namespace dsp::lanes;
+    const Lanes raw = pair(input.left, input.right);
+    const Lanes x =
+        _mm_and_ps(finite(raw), std_min(std_max(raw, splat(-kInputLimit)), splat(kInputLimit)));
+    const filter::SectionLaneOutputs cut = low_cut.process(x, s.low_cut_hz, rate);
     const Lanes h = x - splat(kSqrt2) * cut.band - cut.low;
-    const filter::SectionLaneOutputs first = crossover_first_.process(h, s.crossover_hz, rate);
-    const Lanes low = crossover_second_.process(first.low, s.crossover_hz, rate).low;
+    const filter::SectionLaneOutputs first = crossover_first.process(h, s.crossover_hz, rate);
+    const Lanes low = crossover_second.process(first.low, s.crossover_hz, rate).low;
     const Lanes all_pass = h - splat(2.0f * kSqrt2) * first.band;
     const Lanes high = all_pass - low;
-    const Lanes shaper_input = high + splat(1.0f - s.keep) * low;
+    return {low, all_pass, high + splat(1.0f - s.keep) * low};
+}
 
-    const TwiceRatePair up_left = upsamplers_[0].process(lane0(shaper_input));
-    const TwiceRatePair up_right = upsamplers_[1].process(lane1(shaper_input));
-    const TwiceRateLanes shaped_pair =
-        shape_pair(s, {pair(up_left.interpolated, up_right.interpolated),
-                       pair(up_left.aligned, up_right.aligned)});
-    const Lanes shaped =
-        pair(decimators_[0].process(lane0(shaped_pair.interpolated), lane0(shaped_pair.aligned)),
-             decimators_[1].process(lane1(shaped_pair.interpolated), lane1(shaped_pair.aligned)));
+// The clean paths wait as long as the shaped one: written now, read 31 samples on.
+[[gnu::always_inline]] inline Distortion::Bands Distortion::CleanDelay::step(const Bands& bands) {
+    const std::uint64_t write = index++ & (kHalfBandTaps - 1);
+    const std::uint64_t read = (write - kDistortionLatency_samples) & (kHalfBandTaps - 1);
+    ring[write] = bands;
+    return ring[read];
+}
 
+Distortion::TwiceRateLanes Distortion::upsample(Lanes shaper_input) {
+    using dsp::lanes::pair;
+    const TwiceRatePair left = upsamplers_[0].process(dsp::lanes::lane0(shaper_input));
+    const TwiceRatePair right = upsamplers_[1].process(dsp::lanes::lane1(shaper_input));
+    return {pair(left.interpolated, right.interpolated), pair(left.aligned, right.aligned)};
+}
+
+dsp::lanes::Lanes Distortion::decimate(TwiceRateLanes shaped) {
+    using namespace dsp::lanes;
+    return pair(decimators_[0].process(lane0(shaped.interpolated), lane0(shaped.aligned)),
+                decimators_[1].process(lane1(shaped.interpolated), lane1(shaped.aligned)));
+}
+
+// The presence design follows the quantised gain and the rate.
+Distortion::WetCoefficients Distortion::wet_coefficients(float rate) {
+    const Conditioned& s = conditioned_;
+    const bool presence_on = s.presence_db != 0.0f;
+    if (presence_on && (s.presence_db != presence_design_db_ || rate != presence_design_rate_hz_)) {
+        presence_design_db_ = s.presence_db;
+        presence_design_rate_hz_ = rate;
+        presence_coefficients_ = presence_shelf_design(s.presence_db, rate);
+    }
+    return {coefficients_.tone_pole, s.tone, coefficients_.dc_pole, presence_on,
+            presence_coefficients_};
+}
+
+// Tone, presence and the DC blocker after the shaper.
+[[gnu::always_inline]] inline dsp::lanes::Lanes
+Distortion::WetFilters::step(Lanes shaped, const WetCoefficients& c) {
+    using namespace dsp::lanes;
     // Tone: a cross-fade between a 1 kHz one-pole lowpass and the unfiltered signal.
-    const Lanes pole = splat(coefficients_.tone_pole);
-    tone_state_ =
-        flush_to_zero(splat(1.0f - coefficients_.tone_pole) * shaped + pole * tone_state_);
-    const Lanes toned = tone_state_ + splat(s.tone) * (shaped - tone_state_);
+    const Lanes pole = splat(c.tone_pole);
+    tone_state = flush_to_zero(splat(1.0f - c.tone_pole) * shaped + pole * tone_state);
+    const Lanes toned = tone_state + splat(c.tone) * (shaped - tone_state);
 
-    const Lanes present = presence(toned, s.presence_db, rate);
+    Lanes present = toned;
+    if (!c.presence_on) {
+        presence_state1 = _mm_setzero_ps();
+        presence_state2 = _mm_setzero_ps();
+    } else {
+        // eq::BiquadF32::process on each lane: y = b0 x + s1; s1 = b1 x - a1 y
+        // + s2; s2 = b2 x - a2 y; states that both fall below 1e-24, or that
+        // stop being finite, are set to 0.
+        const eq::BiquadCoefficients<float>& p = c.presence;
+        present = splat(p.b0) * toned + presence_state1;
+        const Lanes s1 = splat(p.b1) * toned - splat(p.a1) * present + presence_state2;
+        const Lanes s2 = splat(p.b2) * toned - splat(p.a2) * present;
+        const Lanes tiny = both(less(magnitude(s1), splat(kTinyPresenceState)),
+                                less(magnitude(s2), splat(kTinyPresenceState)));
+        const Lanes broken =
+            _mm_or_ps(_mm_cmpunord_ps(s1 - s1, s1 - s1), _mm_cmpunord_ps(s2 - s2, s2 - s2));
+        const Lanes cleared = either(tiny, broken);
+        presence_state1 = zero_where(cleared, s1);
+        presence_state2 = zero_where(cleared, s2);
+    }
 
     // DC blocker, y = x - x1 + p y1: the bias leaves an offset behind.
-    const Lanes dc_input = finite_or_zero(dc_previous_input_);
-    const Lanes dc_output = finite_or_zero(dc_previous_output_);
-    const Lanes y = present - dc_input + splat(coefficients_.dc_pole) * dc_output;
-    dc_previous_input_ = present;
-    dc_previous_output_ = y;
+    const Lanes dc_input = finite_or_zero(dc_previous_input);
+    const Lanes dc_output = finite_or_zero(dc_previous_output);
+    const Lanes y = present - dc_input + splat(c.dc_pole) * dc_output;
+    dc_previous_input = present;
+    dc_previous_output = y;
+    return y;
+}
 
-    // The clean paths wait as long as the shaped one: written now, read 31 samples on.
-    const std::uint64_t write = clean_index_++ & (kHalfBandTaps - 1);
-    const std::uint64_t read = (write - kDistortionLatency_samples) & (kHalfBandTaps - 1);
-    clean_low_[write] = low;
-    clean_dry_[write] = all_pass;
-    clean_shaper_input_[write] = shaper_input;
-    const Lanes delayed_low = clean_low_[read];
-    const Lanes dry = clean_dry_[read];
-    const Lanes delayed_shaper_input = clean_shaper_input_[read];
+[[gnu::always_inline]] inline dsp::lanes::Lanes Distortion::mix(const Bands& clean, Lanes gain,
+                                                                Lanes y) const {
+    using namespace dsp::lanes;
+    const Conditioned& s = conditioned_;
+    const Lanes dry = clean.all_pass;
+    return dry + (gain * y + splat(s.keep) * clean.low - dry) * splat(s.mix);
+}
 
-    const Lanes gain = automatic_gain(delayed_shaper_input, y);
-    const Lanes out = dry + (gain * y + splat(s.keep) * delayed_low - dry) * splat(s.mix);
+// Both lanes in one double-precision log, narrowed: the correctly rounded
+// logarithm but in the rarest ties, within one unit in the last place of the
+// math library's logf (see distortion_test.cpp).
+dsp::lanes::Lanes gain_logarithm(dsp::lanes::Lanes ratio) {
+    namespace pair_math = dsp::pair_math;
+    return pair_math::narrow(pair_math::log(pair_math::widen(ratio)));
+}
+
+void gain_logarithms(DistortionKernel kernel, const float* ratios, float* logarithms,
+                     std::size_t count) {
+    if (kernel == DistortionKernel::Avx2) {
+        gain_logarithms_avx2(ratios, logarithms, count);
+        return;
+    }
+    for (std::size_t n = 0; n < count; n += 2) {
+        const dsp::lanes::Lanes logarithm =
+            gain_logarithm(dsp::lanes::pair(ratios[n], n + 1 < count ? ratios[n + 1] : 1.0f));
+        logarithms[n] = dsp::lanes::lane0(logarithm);
+        if (n + 1 < count) {
+            logarithms[n + 1] = dsp::lanes::lane1(logarithm);
+        }
+    }
+}
+
+void automatic_gains(DistortionKernel kernel, const float* log_gains, float* gains,
+                     std::size_t count) {
+    if (kernel == DistortionKernel::Avx2) {
+        automatic_gains_avx2(log_gains, gains, count);
+        return;
+    }
+    for (std::size_t n = 0; n < count; n += 2) {
+        const dsp::lanes::Lanes gain = automatic_gain_of(
+            dsp::lanes::pair(log_gains[n], n + 1 < count ? log_gains[n + 1] : 0.0f));
+        gains[n] = dsp::lanes::lane0(gain);
+        if (n + 1 < count) {
+            gains[n + 1] = dsp::lanes::lane1(gain);
+        }
+    }
+}
+
+StereoSample Distortion::process(const DistortionSettings& settings, StereoSample input,
+                                 float sample_rate_hz) {
+    using namespace dsp::lanes;
+    const float rate = prepare(settings, sample_rate_hz);
+    advance_shape_fade();
+    const Bands bands = split_.step(input, conditioned_, rate);
+    const TwiceRateLanes shaped_pair = shape_pair(conditioned_, upsample(bands.shaper_input));
+    const Lanes y = wet_.step(decimate(shaped_pair), wet_coefficients(rate));
+    const Bands clean = clean_.step(bands);
+    const Lanes out = mix(clean, automatic_gain(clean.shaper_input, y), y);
     return {lane0(out), lane1(out)};
+}
+
+// The steady state runs stage by stage over chunks of the block, each stage
+// a loop of its own over a local copy of its state: the recursive parts (the
+// filters, the envelopes, the gain's glide) stay short chains in registers,
+// and the costly parts that do not feed back (the shaper, the logarithms and
+// exponentials of the gain) overlap from one sample to the next. Every stage
+// is the one the single step runs, in the same order per sample, so the
+// output is the same to the bit.
+void Distortion::process_block(std::span<float> left, std::span<float> right,
+                               const DistortionSettings& settings, float sample_rate_hz) {
+    using namespace dsp::lanes;
+    const std::size_t length = std::min(left.size(), right.size());
+    std::size_t start = 0;
+    // A shape change, its fade and the very first sample go one step at a time.
+    for (; start < length; ++start) {
+        prepare(settings, sample_rate_hz);
+        if (!first_sample_ && shape_fade_ >= 1.0f && conditioned_.shape == shape_) {
+            break;
+        }
+        const StereoSample out = process(settings, {left[start], right[start]}, sample_rate_hz);
+        left[start] = out.left;
+        right[start] = out.right;
+    }
+    if (start == length) {
+        return;
+    }
+    const float rate = prepare(settings, sample_rate_hz);
+    const Conditioned& s = conditioned_;
+    const WetCoefficients wet_coefficients = this->wet_coefficients(rate);
+    const Coefficients coefficients = coefficients_;
+
+    Bands clean[kBlockChunk];
+    Lanes wet[kBlockChunk];
+    GainTarget targets[kBlockChunk];
+    // Per channel: the shaper's input, then the interpolated and aligned
+    // samples at twice the rate before and after the shaper, then the
+    // decimated output.
+    float input[2][kBlockChunk];
+    float interpolated[2][kBlockChunk];
+    float aligned[2][kBlockChunk];
+    for (std::size_t chunk = start; chunk < length; chunk += kBlockChunk) {
+        const std::size_t count = std::min(length - chunk, kBlockChunk);
+        float* const l = left.data() + chunk;
+        float* const r = right.data() + chunk;
+        {
+            SplitFilters split = split_;
+            for (std::size_t i = 0; i < count; ++i) {
+                const Bands bands = split.step({l[i], r[i]}, s, rate);
+                input[0][i] = lane0(bands.shaper_input);
+                input[1][i] = lane1(bands.shaper_input);
+                clean[i] = clean_.step(bands);
+            }
+            split_ = split;
+        }
+        for (std::size_t c = 0; c < 2; ++c) {
+            upsamplers_[c].process_block(input[c], interpolated[c], aligned[c], count, kernel_);
+        }
+        if (shape_ == DistShape::Soft) {
+            run_soft_shaper_block(interpolated, aligned, count);
+        } else {
+            ShaperMemory memory = memory_;
+            for (std::size_t i = 0; i < count; ++i) {
+                const TwiceRateLanes shaped =
+                    run_shaper(shape_, s.shape_gain, s.offset, s.bias,
+                               {pair(interpolated[0][i], interpolated[1][i]),
+                                pair(aligned[0][i], aligned[1][i])},
+                               memory);
+                interpolated[0][i] = lane0(shaped.interpolated);
+                interpolated[1][i] = lane1(shaped.interpolated);
+                aligned[0][i] = lane0(shaped.aligned);
+                aligned[1][i] = lane1(shaped.aligned);
+            }
+            memory_ = memory;
+        }
+        for (std::size_t c = 0; c < 2; ++c) {
+            decimators_[c].process_block(interpolated[c], aligned[c], input[c], count, kernel_);
+        }
+        // After the shaper: the filters, then the levels the gain follows
+        // (the slow mean squares of each sample, input then output), in one
+        // loop so that their two chains overlap.
+        alignas(16) float means[4 * kBlockChunk + 4];
+        {
+            WetFilters filters = wet_;
+            Levels levels = levels_;
+            for (std::size_t i = 0; i < count; ++i) {
+                wet[i] = filters.step(pair(input[0][i], input[1][i]), wet_coefficients);
+                targets[i] = levels.follow(coefficients, clean[i].shaper_input, wet[i]);
+                _mm_store_ps(means + 4 * i, _mm_movelh_ps(levels.slow_input, levels.slow_output));
+            }
+            wet_ = filters;
+            levels_ = levels;
+        }
+        // The targets' ratios two samples at a time.
+        _mm_store_ps(means + 4 * count, _mm_load_ps(means + 4 * (count - 1)));
+        alignas(16) float ratios[2 * kBlockChunk + 2];
+        alignas(16) float target_logarithms[2 * kBlockChunk + 2];
+        for (std::size_t i = 0; i < count; i += 2) {
+            const Lanes first = _mm_load_ps(means + 4 * i);
+            const Lanes second = _mm_load_ps(means + 4 * i + 4);
+            _mm_store_ps(ratios + 2 * i,
+                         gain_ratio(_mm_movelh_ps(first, second), _mm_movehl_ps(second, first)));
+        }
+        gain_logarithms(kernel_, ratios, target_logarithms, 2 * count);
+        // The gains' logarithms, left and right of each sample, then their
+        // exponentials all at once.
+        alignas(16) float log_gains[2 * kBlockChunk];
+        alignas(16) float gains[2 * kBlockChunk];
+        {
+            Lanes log_gain = log_gain_;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (targets[i].audible_any) {
+                    glide_log_gain(log_gain, coefficients, targets[i].audible,
+                                   pair(target_logarithms[2 * i], target_logarithms[2 * i + 1]));
+                }
+                _mm_storel_pi(reinterpret_cast<__m64*>(log_gains + 2 * i), log_gain);
+            }
+            log_gain_ = log_gain;
+        }
+        automatic_gains(kernel_, log_gains, gains, 2 * count);
+        Lanes gain = gain_;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (targets[i].audible_any) {
+                gain = pair(gains[2 * i], gains[2 * i + 1]);
+            }
+            const Lanes out = mix(clean[i], gain, wet[i]);
+            l[i] = lane0(out);
+            r[i] = lane1(out);
+        }
+        gain_ = gain;
+    }
 }
 
 Distortion::TwiceRateLanes Distortion::shape_pair(const Conditioned& s, TwiceRateLanes driven) {
@@ -240,7 +474,7 @@ Distortion::TwiceRateLanes Distortion::run_shaper(DistShape shape, float shape_g
 // halves its antiderivatives, and evaluates both channels' together; the
 // result is that of antialiased_shape to the bit.
 Distortion::TwiceRateLanes Distortion::run_soft_shaper(Lanes u1, Lanes u2, float offset,
-                                                       ShaperMemory& memory) {
+                                                       ShaperMemory& memory) const {
     using namespace dsp::lanes;
     const auto widen = [](Lanes v) { return _mm_cvtps_pd(v); };
     __m128d f_memory = memory.antiderivative;
@@ -251,92 +485,147 @@ Distortion::TwiceRateLanes Distortion::run_soft_shaper(Lanes u1, Lanes u2, float
             _mm_castsi128_pd(_mm_set_epi64x((known & 2) != 0 ? -1 : 0, (known & 1) != 0 ? -1 : 0));
         f_memory = _mm_or_pd(_mm_and_pd(keep, f_memory), _mm_andnot_pd(keep, fresh));
     }
-    const __m128d f1 = soft_antiderivative_pair(widen(u1));
-    const __m128d f2 = soft_antiderivative_pair(widen(u2));
+    alignas(16) float points[4];
+    alignas(16) double antiderivatives[4];
+    _mm_store_ps(points, _mm_movelh_ps(u1, u2));
+    soft_antiderivatives(kernel_, points, antiderivatives, 4);
+    const __m128d f1 = _mm_load_pd(antiderivatives);
+    const __m128d f2 = _mm_load_pd(antiderivatives + 2);
 
-    // soft_mean lane by lane: the quotient where the segment is long enough,
-    // tanh at the midpoint where it is not.
-    const auto mean = [](Lanes x, Lanes previous_x, __m128d f, __m128d previous_f) {
-        const Lanes dx = x - previous_x;
-        const Lanes long_enough = _mm_cmpgt_ps(magnitude(dx), splat(kSoftShortestSegment));
-        const Lanes quotient =
-            _mm_cvtpd_ps(_mm_div_pd(_mm_sub_pd(f, previous_f), _mm_cvtps_pd(dx)));
-        if ((_mm_movemask_ps(long_enough) & 3) == 3) {
-            return quotient;
-        }
-        const Lanes midpoint = (x + previous_x) / splat(2.0f);
-        const Lanes curve = pair(std::tanh(lane0(midpoint)), std::tanh(lane1(midpoint)));
-        return select(long_enough, quotient, curve);
-    };
-    const Lanes y1 = mean(u1, memory.input, f1, f_memory);
-    const Lanes y2 = mean(u2, u1, f2, f1);
+    const Lanes y =
+        soft_means(_mm_movelh_ps(u1, u2), _mm_movelh_ps(memory.input, u1), f1, f2, f_memory, f1) -
+        splat(offset);
     memory.input = u2;
     memory.antiderivative_input = u2;
     memory.antiderivative = f2;
-    return {y1 - splat(offset), y2 - splat(offset)};
+    return {y, _mm_movehl_ps(y, y)};
 }
 
-dsp::lanes::Lanes Distortion::presence(Lanes input, float presence_db, float rate) {
+// soft_mean lane by lane over one pair of segments, given as four lanes of
+// ends and starts (left and right of the first segment, then of the second)
+// with the antiderivatives at them: the quotient where the segment is long
+// enough, tanh at the midpoint where it is not.
+[[gnu::always_inline]] inline dsp::lanes::Lanes
+Distortion::soft_means(Lanes x, Lanes previous_x, __m128d f_first, __m128d f_second,
+                       __m128d previous_f_first, __m128d previous_f_second) {
     using namespace dsp::lanes;
-    if (presence_db == 0.0f) {
-        presence_state1_ = _mm_setzero_ps();
-        presence_state2_ = _mm_setzero_ps();
-        return input;
+    const Lanes dx = x - previous_x;
+    const Lanes long_enough = _mm_cmpgt_ps(magnitude(dx), splat(kSoftShortestSegment));
+    const __m128d first = _mm_div_pd(_mm_sub_pd(f_first, previous_f_first), _mm_cvtps_pd(dx));
+    const __m128d second =
+        _mm_div_pd(_mm_sub_pd(f_second, previous_f_second), _mm_cvtps_pd(_mm_movehl_ps(dx, dx)));
+    const Lanes quotient = _mm_movelh_ps(_mm_cvtpd_ps(first), _mm_cvtpd_ps(second));
+    if (_mm_movemask_ps(long_enough) == 15) {
+        return quotient;
     }
-    if (presence_db != presence_design_db_ || rate != presence_design_rate_hz_) {
-        presence_design_db_ = presence_db;
-        presence_design_rate_hz_ = rate;
-        presence_coefficients_ = presence_shelf_design(presence_db, rate);
-    }
-    // eq::BiquadF32::process on each lane: y = b0 x + s1; s1 = b1 x - a1 y
-    // + s2; s2 = b2 x - a2 y; states that both fall below 1e-24, or that
-    // stop being finite, are set to 0.
-    const eq::BiquadCoefficients<float>& c = presence_coefficients_;
-    const Lanes y = splat(c.b0) * input + presence_state1_;
-    const Lanes s1 = splat(c.b1) * input - splat(c.a1) * y + presence_state2_;
-    const Lanes s2 = splat(c.b2) * input - splat(c.a2) * y;
-    const Lanes tiny = both(less(magnitude(s1), splat(kTinyPresenceState)),
-                            less(magnitude(s2), splat(kTinyPresenceState)));
-    const Lanes broken =
-        _mm_or_ps(_mm_cmpunord_ps(s1 - s1, s1 - s1), _mm_cmpunord_ps(s2 - s2, s2 - s2));
-    const Lanes cleared = either(tiny, broken);
-    presence_state1_ = zero_where(cleared, s1);
-    presence_state2_ = zero_where(cleared, s2);
-    return y;
+    const Lanes midpoint = (x + previous_x) / splat(2.0f);
+    const Lanes curve = _mm_setr_ps(std::tanh(lane0(midpoint)), std::tanh(lane1(midpoint)),
+                                    std::tanh(lane2(midpoint)), std::tanh(lane3(midpoint)));
+    return select(long_enough, quotient, curve);
 }
 
-dsp::lanes::Lanes Distortion::automatic_gain(Lanes shaper_input, Lanes shaped) {
+// The soft shaper over a chunk of the steady state: the first pair as
+// run_soft_shaper takes it (its memory may hold no antiderivative yet), then
+// the antiderivatives of all the other points at once, each pair's mean from
+// them as run_soft_shaper forms it.
+void Distortion::run_soft_shaper_block(float (&interpolated)[2][kBlockChunk],
+                                       float (&aligned)[2][kBlockChunk], std::size_t count) {
     using namespace dsp::lanes;
-    const Coefficients& c = coefficients_;
+    const Conditioned& s = conditioned_;
+    const Lanes shape_gain = splat(s.shape_gain);
+    const Lanes bias = splat(s.bias);
+    const Lanes offset = splat(s.offset);
+    // u1 left, u1 right, u2 left, u2 right of each pair after the first.
+    alignas(16) float points[4 * kBlockChunk];
+    alignas(16) double antiderivatives[4 * kBlockChunk];
+    const auto driven = [&](const float(&samples)[2][kBlockChunk], std::size_t i) {
+        return shape_gain * pair(samples[0][i], samples[1][i]) + bias;
+    };
+    for (std::size_t i = 1; i < count; ++i) {
+        _mm_store_ps(points + 4 * i, _mm_movelh_ps(driven(interpolated, i), driven(aligned, i)));
+    }
+    const TwiceRateLanes first =
+        run_soft_shaper(driven(interpolated, 0), driven(aligned, 0), s.offset, memory_);
+    interpolated[0][0] = lane0(first.interpolated);
+    interpolated[1][0] = lane1(first.interpolated);
+    aligned[0][0] = lane0(first.aligned);
+    aligned[1][0] = lane1(first.aligned);
+    if (count == 1) {
+        return;
+    }
+    soft_antiderivatives(kernel_, points + 4, antiderivatives + 4, 4 * (count - 1));
+    Lanes previous_u = memory_.input;
+    __m128d previous_f = memory_.antiderivative;
+    for (std::size_t i = 1; i < count; ++i) {
+        const Lanes u = _mm_load_ps(points + 4 * i);
+        const __m128d f1 = _mm_load_pd(antiderivatives + 4 * i);
+        const __m128d f2 = _mm_load_pd(antiderivatives + 4 * i + 2);
+        const Lanes y =
+            soft_means(u, _mm_movelh_ps(previous_u, u), f1, f2, previous_f, f1) - offset;
+        interpolated[0][i] = lane0(y);
+        interpolated[1][i] = lane1(y);
+        aligned[0][i] = lane2(y);
+        aligned[1][i] = lane3(y);
+        previous_u = _mm_movehl_ps(u, u);
+        previous_f = f2;
+    }
+    memory_.input = previous_u;
+    memory_.antiderivative_input = previous_u;
+    memory_.antiderivative = previous_f;
+}
+
+// Follows the mean squares of the shaper's input and output; the target of
+// the gain's logarithm is that of their ratio's root.
+[[gnu::always_inline]] inline Distortion::GainTarget
+Distortion::Levels::follow(const Coefficients& c, Lanes shaper_input, Lanes shaped) {
+    using namespace dsp::lanes;
     const auto follow = [](Lanes& envelope, float coefficient, Lanes value) {
         envelope = flush_to_zero(envelope + splat(coefficient) * (value - envelope));
     };
     const Lanes input_square = shaper_input * shaper_input;
     const Lanes output_square = shaped * shaped;
-    follow(slow_input_, c.slow_envelope, input_square);
-    follow(slow_output_, c.slow_envelope, output_square);
-    follow(fast_input_, c.fast_envelope, input_square);
-    follow(fast_output_, c.fast_envelope, output_square);
+    follow(slow_input, c.slow_envelope, input_square);
+    follow(slow_output, c.slow_envelope, output_square);
+    follow(fast_input, c.fast_envelope, input_square);
+    follow(fast_output, c.fast_envelope, output_square);
     // A drop of more than 6 dB snaps the slow pair to the fast one, so the
     // gain does not pump up on the tail of a loud passage.
-    const Lanes dropped = _mm_cmpgt_ps(splat(0.25f) * slow_input_, fast_input_);
-    slow_input_ = select(dropped, fast_input_, slow_input_);
-    slow_output_ = select(dropped, fast_output_, slow_output_);
-    const Lanes audible = both(_mm_cmpgt_ps(slow_input_, splat(kSilentMeanSquare)),
-                               _mm_cmpgt_ps(slow_output_, splat(kSilentMeanSquare)));
-    if ((_mm_movemask_ps(audible) & 3) == 0) {
+    const Lanes dropped = _mm_cmpgt_ps(splat(0.25f) * slow_input, fast_input);
+    slow_input = select(dropped, fast_input, slow_input);
+    slow_output = select(dropped, fast_output, slow_output);
+    const Lanes audible = both(_mm_cmpgt_ps(slow_input, splat(kSilentMeanSquare)),
+                               _mm_cmpgt_ps(slow_output, splat(kSilentMeanSquare)));
+    return {audible, (_mm_movemask_ps(audible) & 3) != 0};
+}
+
+// The ratio the gain aims for, lane by lane: the root of the slow mean
+// squares' ratio, held within 0.02..16.
+[[gnu::always_inline]] inline dsp::lanes::Lanes Distortion::gain_ratio(Lanes slow_input,
+                                                                       Lanes slow_output) {
+    using namespace dsp::lanes;
+    return std_min(std_max(_mm_sqrt_ps(slow_input / slow_output), splat(kLowestGainRatio)),
+                   splat(kHighestGainRatio));
+}
+
+// The audible lanes' logarithm moves towards the target, rising faster than
+// it falls and by at most the slew per sample.
+[[gnu::always_inline]] inline void
+Distortion::glide_log_gain(Lanes& log_gain, const Coefficients& c, Lanes audible, Lanes target) {
+    using namespace dsp::lanes;
+    const Lanes coefficient =
+        select(greater_equal(target, log_gain), splat(c.gain_rise), splat(c.gain_fall));
+    const Lanes step = std_min(std_max((target - log_gain) * coefficient, splat(-kGainSlew_nepers)),
+                               splat(kGainSlew_nepers));
+    log_gain = select(audible, log_gain + step, log_gain);
+}
+
+dsp::lanes::Lanes Distortion::automatic_gain(Lanes shaper_input, Lanes shaped) {
+    const GainTarget target = levels_.follow(coefficients_, shaper_input, shaped);
+    if (!target.audible_any) {
         return gain_;
     }
-    const Lanes ratio =
-        std_min(std_max(_mm_sqrt_ps(slow_input_ / slow_output_), splat(kLowestGainRatio)),
-                splat(kHighestGainRatio));
-    const Lanes target = pair(std::log(lane0(ratio)), std::log(lane1(ratio)));
-    const Lanes coefficient =
-        select(greater_equal(target, log_gain_), splat(c.gain_rise), splat(c.gain_fall));
-    const Lanes step =
-        std_min(std_max((target - log_gain_) * coefficient, splat(-kGainSlew_nepers)),
-                splat(kGainSlew_nepers));
-    log_gain_ = select(audible, log_gain_ + step, log_gain_);
+    const Lanes ratio = gain_ratio(levels_.slow_input, levels_.slow_output);
+    glide_log_gain(log_gain_, coefficients_, target.audible, gain_logarithm(ratio));
     gain_ = automatic_gain_of(log_gain_);
     return gain_;
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 namespace kelvar_dsp::effects::distortion {
 
@@ -49,7 +50,8 @@ struct DistortionSettings {
 // what a distortion of that channel alone gives, to the bit.
 class Distortion {
 public:
-    Distortion();
+    // The block step's heaviest loops on the given kernel (they give the same bits).
+    explicit Distortion(DistortionKernel kernel = best_distortion_kernel());
 
     // Back to the state after construction; the designs follow on the next sample.
     void reset();
@@ -61,9 +63,15 @@ public:
     float process(const DistortionSettings& settings, float input, float sample_rate_hz) {
         return process(settings, StereoSample{input, 0.0f}, sample_rate_hz).left;
     }
+    // process on each sample of both channels in place, with the same
+    // settings throughout; the same output to the bit.
+    void process_block(std::span<float> left, std::span<float> right,
+                       const DistortionSettings& settings, float sample_rate_hz);
 
 private:
     using Lanes = dsp::lanes::Lanes;
+    // Q 1/sqrt 2 of the Butterworth low cut and the Linkwitz-Riley halves.
+    static constexpr float kSplitDamping = 1.4142135f;
 
     // The settings as one sample uses them, with the shaper's gain and the
     // offset its curve gives the bias.
@@ -107,27 +115,90 @@ private:
         __m128d antiderivative = _mm_setzero_pd();
     };
 
+    // The samples the block step holds in each stage at a time.
+    static constexpr std::size_t kBlockChunk = kHalfBandLongestRun;
+
+    // The low band, the all-pass (dry) signal and the shaper's input.
+    struct Bands {
+        Lanes low;
+        Lanes all_pass;
+        Lanes shaper_input;
+    };
+    // Low cut and crossover of both channels.
+    struct SplitFilters {
+        filter::DampedSectionLanes low_cut{kSplitDamping};
+        filter::DampedSectionLanes crossover_first{kSplitDamping};
+        filter::DampedSectionLanes crossover_second{kSplitDamping};
+
+        Bands step(StereoSample input, const Conditioned& s, float rate);
+    };
+    // What the stages after the shaper take from the settings for a run of samples.
+    struct WetCoefficients {
+        float tone_pole;
+        float tone;
+        float dc_pole;
+        bool presence_on;
+        eq::BiquadCoefficients<float> presence;
+    };
+    // Tone, presence shelf (the same coefficients for both channels, a
+    // state pair per channel) and DC blocker.
+    struct WetFilters {
+        Lanes tone_state = _mm_setzero_ps();
+        Lanes presence_state1 = _mm_setzero_ps();
+        Lanes presence_state2 = _mm_setzero_ps();
+        Lanes dc_previous_input = _mm_setzero_ps();
+        Lanes dc_previous_output = _mm_setzero_ps();
+
+        Lanes step(Lanes shaped, const WetCoefficients& c);
+    };
+    // The lanes whose levels are audible, and whether there is one.
+    struct GainTarget {
+        Lanes audible;
+        bool audible_any;
+    };
+    // Mean squares of the shaper's input and output, slow and fast.
+    struct Levels {
+        Lanes slow_input = _mm_setzero_ps();
+        Lanes slow_output = _mm_setzero_ps();
+        Lanes fast_input = _mm_setzero_ps();
+        Lanes fast_output = _mm_setzero_ps();
+
+        GainTarget follow(const Coefficients& c, Lanes shaper_input, Lanes shaped);
+    };
+    // The ring of the clean paths (low band, all-pass dry, shaper input).
+    struct CleanDelay {
+        Bands ring[kHalfBandTaps] = {};
+        std::uint64_t index = 0;
+
+        Bands step(const Bands& bands);
+    };
+
     void update_coefficients(float sample_rate_hz);
+    float prepare(const DistortionSettings& settings, float sample_rate_hz);
+    void advance_shape_fade();
+    WetCoefficients wet_coefficients(float rate);
+    TwiceRateLanes upsample(Lanes shaper_input);
+    Lanes decimate(TwiceRateLanes shaped);
+    Lanes mix(const Bands& clean, Lanes gain, Lanes y) const;
     TwiceRateLanes shape_pair(const Conditioned& settings, TwiceRateLanes driven);
     TwiceRateLanes run_shaper(DistShape shape, float shape_gain, float offset, float bias,
                               TwiceRateLanes driven, ShaperMemory& memory) const;
-    static TwiceRateLanes run_soft_shaper(Lanes u1, Lanes u2, float offset, ShaperMemory& memory);
-    Lanes presence(Lanes input, float presence_db, float sample_rate_hz);
+    TwiceRateLanes run_soft_shaper(Lanes u1, Lanes u2, float offset, ShaperMemory& memory) const;
+    static Lanes soft_means(Lanes x, Lanes previous_x, __m128d f_first, __m128d f_second,
+                            __m128d previous_f_first, __m128d previous_f_second);
+    void run_soft_shaper_block(float (&interpolated)[2][kBlockChunk],
+                               float (&aligned)[2][kBlockChunk], std::size_t count);
     Lanes automatic_gain(Lanes shaper_input, Lanes shaped);
+    static Lanes gain_ratio(Lanes slow_input, Lanes slow_output);
+    static void glide_log_gain(Lanes& log_gain, const Coefficients& c, Lanes audible, Lanes target);
 
-    // Delays of the clean paths, one ring each: low band, all-pass dry,
-    // shaper input.
-    Lanes clean_low_[kHalfBandTaps] = {};
-    Lanes clean_dry_[kHalfBandTaps] = {};
-    Lanes clean_shaper_input_[kHalfBandTaps] = {};
-    std::uint64_t clean_index_ = 0;
+    DistortionKernel kernel_;
+    CleanDelay clean_;
     // The half-band filters sum over their taps, one channel at a time.
     std::array<HalfBandUpsampler, 2> upsamplers_;
     std::array<HalfBandDecimator, 2> decimators_;
 
-    filter::DampedSectionLanes low_cut_;
-    filter::DampedSectionLanes crossover_first_;
-    filter::DampedSectionLanes crossover_second_;
+    SplitFilters split_;
 
     // Shaper memories of the current and the previous shape.
     ShaperMemory memory_;
@@ -137,25 +208,15 @@ private:
     float shape_fade_ = 1.0f;
     bool first_sample_ = true;
 
-    Lanes tone_state_ = _mm_setzero_ps();
-
-    // Presence shelf with the gain and rate of its design (NaN: none yet);
-    // the same coefficients for both channels, a state pair per channel.
+    WetFilters wet_;
+    // The presence design with the gain and rate it was made for (NaN: none yet).
     eq::BiquadCoefficients<float> presence_coefficients_{};
-    Lanes presence_state1_ = _mm_setzero_ps();
-    Lanes presence_state2_ = _mm_setzero_ps();
     float presence_design_db_ = std::numeric_limits<float>::quiet_NaN();
     float presence_design_rate_hz_ = 0.0f;
 
-    Lanes dc_previous_input_ = _mm_setzero_ps();
-    Lanes dc_previous_output_ = _mm_setzero_ps();
-
-    // Mean squares of the shaper's input and output, slow and fast, and the
-    // natural logarithm of the automatic gain, with the gain it gives.
-    Lanes slow_input_ = _mm_setzero_ps();
-    Lanes slow_output_ = _mm_setzero_ps();
-    Lanes fast_input_ = _mm_setzero_ps();
-    Lanes fast_output_ = _mm_setzero_ps();
+    // The levels, and the natural logarithm of the automatic gain with the
+    // gain it gives.
+    Levels levels_;
     Lanes log_gain_ = _mm_setzero_ps();
     Lanes gain_ = _mm_set1_ps(1.0f);
 
@@ -172,6 +233,15 @@ private:
 // e^x of lanes 0 and 1 (lanes 2 and 3 are 0): the automatic gain of its
 // natural logarithm.
 dsp::lanes::Lanes automatic_gain_of(dsp::lanes::Lanes log_gain);
+// The natural logarithm of lanes 0 and 1 (positive), as the automatic gain
+// takes that of its target ratio.
+dsp::lanes::Lanes gain_logarithm(dsp::lanes::Lanes ratio);
+// gain_logarithm of each of `count` ratios, on the given kernel.
+void gain_logarithms(DistortionKernel kernel, const float* ratios, float* logarithms,
+                     std::size_t count);
+// automatic_gain_of each of `count` logarithms, on the given kernel.
+void automatic_gains(DistortionKernel kernel, const float* log_gains, float* gains,
+                     std::size_t count);
 
 // The distortion slot: both channels at the rack's rate.
 class DistortionSlot {
@@ -183,6 +253,11 @@ public:
 
     StereoSample process(StereoSample input, const DistortionSettings& settings) {
         return distortion_.process(settings, input, sample_rate_hz_);
+    }
+    // process on each sample in place, to the bit; both spans of one length.
+    void process_block(std::span<float> left, std::span<float> right,
+                       const DistortionSettings& settings) {
+        distortion_.process_block(left, right, settings, sample_rate_hz_);
     }
 
 private:

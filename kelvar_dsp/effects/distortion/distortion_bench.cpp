@@ -1,5 +1,7 @@
+#include "kelvar_dsp/dsp/block_bench.hpp"
 #include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "kelvar_dsp/effects/distortion/distortion.hpp"
+#include "kelvar_dsp/effects/testing_rack_frames.hpp"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -48,6 +50,16 @@ void BM_DistortionSlot(benchmark::State& state) {
     report_realtime(state);
 }
 BENCHMARK(BM_DistortionSlot)->ArgName("shape")->Arg(0)->Arg(1)->Arg(2);
+
+// The slot with the full rack's settings (the shape given) over blocks of
+// 64 samples: one sample at a time (block = 0) or by its block step (block = 1).
+void BM_DistortionSlotBlock(benchmark::State& state) {
+    EffectFrameValues frame = testing::full_rack_frame();
+    frame.dist_shape = static_cast<std::uint8_t>(state.range(0));
+    DistortionSlot slot(kRate_hz);
+    dsp::run_block_bench(state, slot, DistortionSettings::from_frame(frame), state.range(1) != 0);
+}
+BENCHMARK(BM_DistortionSlotBlock)->ArgNames({"shape", "block"})->ArgsProduct({{0, 1, 2}, {0, 1}});
 
 } // namespace
 } // namespace kelvar_dsp::effects::distortion

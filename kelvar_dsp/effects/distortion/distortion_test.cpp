@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 namespace kelvar_dsp::effects::distortion {
@@ -203,6 +204,30 @@ TEST(Distortion, AutomaticGainsExpStaysWithinOneUnitOfTheMathLibrary) {
     EXPECT_LE(error, 0x1p-23);
     EXPECT_LT(20.0 * std::log10(0x1p-23), -120.0);
     EXPECT_EQ(dsp::lanes::lane0(automatic_gain_of(_mm_setzero_ps())), 1.0f);
+}
+
+// The logarithm of the gain's target ratio is our own double-precision
+// series narrowed too. Over every ratio (0.02..16) it stays within one unit
+// in the last place of the math library's logf, at most 2^-22 nepers there
+// (|ln| < 4). The gain's logarithm glides towards it by a share of the
+// difference and is held to a slew, both steps that move it by no more than
+// the target moves, so the gain moves by a relative 2^-22 at most (-132 dB);
+// the stored gain-riding rendering (distortion_render_test.cpp) was made
+// with the math library's logf and expf.
+TEST(Distortion, AutomaticGainsLogStaysWithinOneUnitOfTheMathLibrary) {
+    double error_nepers = 0.0;
+    for (float x = 0.02f; x <= 16.0f; x *= 1.0000137f) {
+        const float y = std::nextafter(x, 1.0f);
+        const dsp::lanes::Lanes logarithm = gain_logarithm(dsp::lanes::pair(x, y));
+        for (const auto& [ours, library] : {std::pair{dsp::lanes::lane0(logarithm), std::log(x)},
+                                            std::pair{dsp::lanes::lane1(logarithm), std::log(y)}}) {
+            ASSERT_LE(std::fabs(ours - library), std::fabs(std::nextafter(library, 0.0f) - library))
+                << x;
+            error_nepers = std::max(error_nepers, std::fabs(static_cast<double>(ours) - library));
+        }
+    }
+    EXPECT_LE(error_nepers, 0x1p-22);
+    EXPECT_EQ(dsp::lanes::lane0(gain_logarithm(dsp::lanes::splat(1.0f))), 0.0f);
 }
 
 TEST(Distortion, KeepLeavesTheLowsBelowTheCrossoverClean) {

@@ -37,4 +37,57 @@ float half_band_sum_with_newest(float newest, const float* window) {
     return (pairs[0] + pairs[1]) + (pairs[2] + pairs[3]);
 }
 
+// The inputs newest first ahead of the current window, so that the window
+// after input i starts at count - 1 - i; the run's first 32 samples are the
+// window after the last input.
+void HalfBandHistory::push_block(const float* inputs, std::size_t count, float* sums, float* taps,
+                                 std::size_t tap, DistortionKernel kernel) {
+    if (count == 0) {
+        return;
+    }
+    std::array<float, kHalfBandLongestRun + kHalfBandTaps> run;
+    for (std::size_t i = 0; i < count; ++i) {
+        run[count - 1 - i] = inputs[i];
+    }
+    for (std::size_t k = 0; k < kHalfBandTaps; ++k) {
+        run[count + k] = samples_[newest_ + k];
+    }
+    for (std::size_t k = 0; k < kHalfBandTaps; ++k) {
+        samples_[k] = run[k];
+        samples_[k + kHalfBandTaps] = run[k];
+    }
+    newest_ = 0;
+    const float* const last = run.data() + (count - 1);
+    if (sums != nullptr && kernel == DistortionKernel::Avx2) {
+        half_band_sums_avx2(last, sums, count);
+    } else if (sums != nullptr) {
+        for (std::size_t i = 0; i < count; ++i) {
+            sums[i] = half_band_sum(last - i);
+        }
+    }
+    if (taps != nullptr) {
+        for (std::size_t i = 0; i < count; ++i) {
+            taps[i] = (last - i)[tap];
+        }
+    }
+}
+
+void HalfBandUpsampler::process_block(const float* inputs, float* interpolated, float* aligned,
+                                      std::size_t count, DistortionKernel kernel) {
+    history_.push_block(inputs, count, interpolated, aligned, 15, kernel);
+    for (std::size_t i = 0; i < count; ++i) {
+        interpolated[i] = 2.0f * interpolated[i];
+    }
+}
+
+void HalfBandDecimator::process_block(const float* first, const float* second, float* outputs,
+                                      std::size_t count, DistortionKernel kernel) {
+    std::array<float, kHalfBandLongestRun> centre;
+    first_.push_block(first, count, outputs, nullptr, 0, kernel);
+    second_.push_block(second, count, nullptr, centre.data(), 16, kernel);
+    for (std::size_t i = 0; i < count; ++i) {
+        outputs[i] = 0.5f * centre[i] + outputs[i];
+    }
+}
+
 } // namespace kelvar_dsp::effects::distortion

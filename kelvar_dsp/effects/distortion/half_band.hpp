@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kelvar_dsp/effects/distortion/kernels.hpp"
+
 #include <array>
 #include <cstddef>
 
@@ -20,6 +22,9 @@ inline constexpr std::array<float, kHalfBandTaps> kHalfBandCoefficients{
     -0.0031812463f, 0.0018792506f,  -0.00103572f,    0.00051963807f, -0.00022725627f,
     7.864987e-5f,   -1.5030151e-5f,
 };
+
+// The most inputs the block forms below take at once.
+inline constexpr std::size_t kHalfBandLongestRun = 64;
 
 // sum over k of h[k] window[k], with window[k] the sample k steps back:
 // eight running lanes over the taps in order, then a fixed pairwise sum of
@@ -59,6 +64,13 @@ public:
         samples_[newest_ + kHalfBandTaps] = x;
         return sum;
     }
+    // push of each input in turn (at most kHalfBandLongestRun), with after each
+    // push half_band_sum(window()) into sums and window()[tap] into taps,
+    // either left out when null; the sums on the given kernel. All inputs
+    // are stored before any sum is taken, so the sums read no value still on
+    // its way to the cache.
+    void push_block(const float* inputs, std::size_t count, float* sums, float* taps,
+                    std::size_t tap, DistortionKernel kernel);
     const float* window() const { return &samples_[newest_]; }
     void clear() {
         samples_.fill(0.0f);
@@ -79,6 +91,9 @@ public:
         const float sum = history_.push_and_sum(input);
         return {2.0f * sum, history_.window()[15]};
     }
+    // process of each input in turn; at most kHalfBandLongestRun inputs.
+    void process_block(const float* inputs, float* interpolated, float* aligned, std::size_t count,
+                       DistortionKernel kernel);
     void clear() { history_.clear(); }
 
 private:
@@ -94,6 +109,9 @@ public:
         second_.push(second);
         return 0.5f * second_.window()[16] + sum;
     }
+    // process of each pair in turn; at most kHalfBandLongestRun pairs.
+    void process_block(const float* first, const float* second, float* outputs, std::size_t count,
+                       DistortionKernel kernel);
     void clear() {
         first_.clear();
         second_.clear();

@@ -18,10 +18,6 @@ constexpr float kSoftShortestSegment = 0.001f;
 constexpr float kHardShortestSegment = 1e-6f;
 constexpr float kFoldSmallAngle = 0.001f;
 
-// From here on ln(1 + e^(-2|u|)) < 4.3e-18 is below half the spacing of
-// doubles near |u|, so F(u) rounds to |u| exactly.
-constexpr double kSoftAntiderivativeLinear = 20.0;
-
 // Antiderivative of the clip: u^2 / 2 inside +-1, |u| - 1/2 beyond.
 double hard_antiderivative(double u) {
     const double magnitude = std::abs(u);
@@ -75,6 +71,22 @@ __m128d soft_antiderivative_pair(__m128d u) {
 
 double soft_antiderivative(float u) {
     return _mm_cvtsd_f64(soft_antiderivative_pair(_mm_set1_pd(static_cast<double>(u))));
+}
+
+void soft_antiderivatives(DistortionKernel kernel, const float* points, double* antiderivatives,
+                          std::size_t count) {
+    if (kernel == DistortionKernel::Avx2) {
+        soft_antiderivatives_avx2(points, antiderivatives, count);
+        return;
+    }
+    std::size_t n = 0;
+    for (; n + 2 <= count; n += 2) {
+        const __m128d u = _mm_setr_pd(points[n], points[n + 1]);
+        _mm_storeu_pd(antiderivatives + n, soft_antiderivative_pair(u));
+    }
+    for (; n < count; ++n) {
+        antiderivatives[n] = soft_antiderivative(points[n]);
+    }
 }
 
 float soft_mean(float x, float previous_x, double antiderivative, double previous_antiderivative) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "kelvar_dsp/effects/distortion/kernels.hpp"
+
+#include <cstddef>
 #include <cstdint>
 #include <emmintrin.h>
 
@@ -42,5 +45,13 @@ float soft_mean(float x, float previous_x, double antiderivative, double previou
 // than the math library's exp and log1p; it stays within 1e-15 of them
 // (see shapers_test.cpp for the bound and why it cannot be heard).
 __m128d soft_antiderivative_pair(__m128d u);
+
+// From here on ln(1 + e^(-2|u|)) < 4.3e-18 is below half the spacing of
+// doubles near |u|, so F(u) rounds to |u| exactly.
+inline constexpr double kSoftAntiderivativeLinear = 20.0;
+
+// soft_antiderivative of each of `count` points, on the given kernel.
+void soft_antiderivatives(DistortionKernel kernel, const float* points, double* antiderivatives,
+                          std::size_t count);
 
 } // namespace kelvar_dsp::effects::distortion

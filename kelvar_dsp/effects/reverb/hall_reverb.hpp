@@ -7,7 +7,9 @@
 #include "kelvar_dsp/effects/reverb/rotating_lfos.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace kelvar_dsp::effects {
@@ -25,6 +27,8 @@ std::array<std::uint64_t, kHallLineCount> hall_line_lengths(float sample_rate_hz
 class HallReverb {
 public:
     static constexpr int kAllPassesPerSide = 4;
+    // The most samples process_block takes at once.
+    static constexpr std::size_t kLongestBlock = 64;
 
     explicit HallReverb(float sample_rate_hz);
 
@@ -34,6 +38,9 @@ public:
     void configure(float size, float damp);
     // One sample from the faded, pre-delayed pair.
     StereoSample process(float left, float right);
+    // process() on each pair of the spans in turn (at most kLongestBlock),
+    // in place: the inputs become the outputs.
+    void process_block(std::span<float> left, std::span<float> right);
 
     const std::array<std::uint64_t, kHallLineCount>& lengths() const { return lengths_; }
     // Decay values of line k.
@@ -41,6 +48,8 @@ public:
     float gain() const { return gain_; }
 
 private:
+    void process_run(float* left, float* right, std::size_t count);
+
     float sample_rate_;
     std::array<std::uint64_t, kHallLineCount> lengths_;
     std::vector<DelayLine> lines_;
@@ -61,6 +70,9 @@ private:
     // Peak modulation of each line's read, 0.25 ms in samples.
     float modulation_depth_;
     float gain_ = 0.0f;
+    // The longest run process_run takes: no all-pass and no line read within
+    // it reaches a sample written in it.
+    std::size_t longest_run_;
 };
 
 } // namespace kelvar_dsp::effects

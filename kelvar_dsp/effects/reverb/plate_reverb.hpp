@@ -6,6 +6,7 @@
 #include "kelvar_dsp/effects/reverb/rotating_lfos.hpp"
 
 #include <array>
+#include <span>
 #include <vector>
 
 namespace kelvar_dsp::effects {
@@ -26,6 +27,9 @@ public:
     void configure(float size, float damp);
     // One sample from the faded, pre-delayed pair.
     StereoSample process(float left, float right);
+    // process() on each pair of the spans in turn, in place: the inputs
+    // become the outputs.
+    void process_block(std::span<float> left, std::span<float> right);
 
     std::uint64_t input_all_pass_length(int i) const { return input_all_passes_[i].length; }
     const PlateTank& left_tank() const { return left_tank_; }
@@ -37,7 +41,8 @@ public:
 
 private:
     using TankLines = std::array<const DelayLine*, 2 * PlateTank::kPlainLineCount>;
-    static float tap_sum(const PlateTapSet& taps, const TankLines& lines);
+    static float tap_sum(const PlateTapSet& taps, const TankLines& lines, std::size_t ahead);
+    void process_run(float* left, float* right, std::size_t count);
 
     float sample_rate_;
     std::vector<ReverbAllPass> input_all_passes_;
@@ -51,6 +56,7 @@ private:
     // Peak modulation of the tank all-passes in samples, 16 at 29761 Hz.
     float excursion_;
     float gain_ = 0.0f;
+    std::size_t longest_run_;
 };
 
 } // namespace kelvar_dsp::effects

@@ -2,6 +2,9 @@
 
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/effects/reverb/reverb_lengths.hpp"
+#include "kelvar_dsp/effects/reverb/reverb_reads_ahead.hpp"
+
+#include <algorithm>
 
 namespace kelvar_dsp::effects {
 
@@ -60,6 +63,103 @@ void PlateTank::process(float x, float modulation_samples, const PlateTankValues
 
     output_ = delay_line_2.read_at(delay_2_length_);
     delay_line_2.write(dsp::flush_to_zero(y3));
+}
+
+std::size_t PlateTank::longest_run() const {
+    // The modulated all-pass's nearest tap is floor(delay) samples back, one
+    // more in reserve for an LFO a rounding beyond unit length.
+    const double nearest_modulated =
+        static_cast<double>(modulated_all_pass_length_ - 1) -
+        static_cast<double>(modulated_all_pass_line_.length() - 4 - modulated_all_pass_length_) -
+        1.0;
+    const std::uint64_t modulated =
+        nearest_modulated > 1.0 ? static_cast<std::uint64_t>(nearest_modulated) : 1;
+    return static_cast<std::size_t>(std::min({std::uint64_t{kLongestRun}, modulated,
+                                              delay_1_length_, all_pass_length_, delay_2_length_}));
+}
+
+void PlateTank::outputs_ahead(float* outputs, std::size_t count) const {
+    std::size_t n = 0;
+    for (; n + 4 <= count; n += 4) {
+        _mm_storeu_ps(outputs + n, read_at_four_ahead(plain_lines_[2], delay_2_length_, n));
+    }
+    for (; n < count; ++n) {
+        outputs[n] = read_at_ahead(plain_lines_[2], delay_2_length_, n);
+    }
+}
+
+void PlateTank::first_stage(const float* x, const float* modulation_samples, std::size_t count,
+                            float* r2, float* r3) {
+    DelayLine& delay_line_1 = plain_lines_[0];
+    const DelayLine& all_pass_line = plain_lines_[1];
+    // Every line is longer than the run: all reads come before the writes.
+    std::array<float, kLongestRun> r1;
+    const float modulated_read = static_cast<float>(modulated_all_pass_length_ - 1);
+    for (std::size_t n = 0; n < count; ++n) {
+        r1[n] = read_ahead(modulated_all_pass_line_, modulated_read + modulation_samples[n], n);
+    }
+    std::size_t n = 0;
+    for (; n + 4 <= count; n += 4) {
+        _mm_storeu_ps(&r2[n], read_at_four_ahead(delay_line_1, delay_1_length_, n));
+        _mm_storeu_ps(&r3[n], read_at_four_ahead(all_pass_line, all_pass_length_, n));
+    }
+    for (; n < count; ++n) {
+        r2[n] = read_at_ahead(delay_line_1, delay_1_length_, n);
+        r3[n] = read_at_ahead(all_pass_line, all_pass_length_, n);
+    }
+    output_ = read_at_ahead(plain_lines_[2], delay_2_length_, count - 1);
+
+    // Modulated all-pass, g = -0.7, read its length plus the excursion back.
+    for (std::size_t n = 0; n < count; ++n) {
+        const float q1 = x[n] + kModulatedAllPassCoefficient * r1[n];
+        modulated_all_pass_line_.write(dsp::flush_to_zero(q1));
+        delay_line_1.write(dsp::flush_to_zero(r1[n] - kModulatedAllPassCoefficient * q1));
+    }
+}
+
+void PlateTank::second_stage(const float* r2, const float* r3, const float* states,
+                             std::size_t count, const PlateTankValues& values) {
+    DelayLine& all_pass_line = plain_lines_[1];
+    DelayLine& delay_line_2 = plain_lines_[2];
+    // u = h (blend r + (1 - blend) s), then the second all-pass and delay 2.
+    const float coefficient = all_pass_coefficient_;
+    for (std::size_t n = 0; n < count; ++n) {
+        const float u = values.decay * (values.blend * r2[n] + (1.0f - values.blend) * states[n]);
+        const float q3 = u + coefficient * r3[n];
+        all_pass_line.write(dsp::flush_to_zero(q3));
+        delay_line_2.write(dsp::flush_to_zero(r3[n] - coefficient * q3));
+    }
+}
+
+void PlateTank::process_run_pair(PlateTank& first, PlateTank& second, const float* first_x,
+                                 const float* second_x, const float* first_modulation,
+                                 const float* second_modulation, std::size_t count,
+                                 const PlateTankValues& values) {
+    std::array<float, kLongestRun> first_r2;
+    std::array<float, kLongestRun> first_r3;
+    std::array<float, kLongestRun> second_r2;
+    std::array<float, kLongestRun> second_r3;
+    first.first_stage(first_x, first_modulation, count, first_r2.data(), first_r3.data());
+    second.first_stage(second_x, second_modulation, count, second_r2.data(), second_r3.data());
+
+    // Damping s = (1 - m) r + m s: the two halves' recursions side by side.
+    const float damping = values.damping;
+    const float keep = 1.0f - values.damping;
+    float first_state = first.damping_state_;
+    float second_state = second.damping_state_;
+    std::array<float, kLongestRun> first_states;
+    std::array<float, kLongestRun> second_states;
+    for (std::size_t n = 0; n < count; ++n) {
+        first_state = dsp::flush_to_zero(keep * first_r2[n] + damping * first_state);
+        second_state = dsp::flush_to_zero(keep * second_r2[n] + damping * second_state);
+        first_states[n] = first_state;
+        second_states[n] = second_state;
+    }
+    first.damping_state_ = first_state;
+    second.damping_state_ = second_state;
+
+    first.second_stage(first_r2.data(), first_r3.data(), first_states.data(), count, values);
+    second.second_stage(second_r2.data(), second_r3.data(), second_states.data(), count, values);
 }
 
 void PlateTank::clear() {

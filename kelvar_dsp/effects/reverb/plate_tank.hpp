@@ -3,6 +3,7 @@
 #include "kelvar_dsp/effects/delay_line.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace kelvar_dsp::effects {
@@ -33,6 +34,8 @@ using PlateTapSet = std::array<PlateTap, kPlateTapsPerSide>;
 class PlateTank {
 public:
     static constexpr int kPlainLineCount = 3;
+    // The most samples process_run takes at once.
+    static constexpr std::size_t kLongestRun = 64;
 
     // Lengths of the modulated all-pass, delay 1, all-pass and delay 2 in
     // samples at 29761 Hz; the modulated all-pass holds `extra_capacity`
@@ -46,6 +49,18 @@ public:
     // One sample with input x and the modulated all-pass read `modulation`
     // samples off its length; every line is read before it is written.
     void process(float x, float modulation_samples, const PlateTankValues& values);
+
+    // process() on each sample of both halves in turn (the first half's
+    // sample before the second's), at most longest_run() of them.
+    static void process_run_pair(PlateTank& first, PlateTank& second, const float* first_x,
+                                 const float* second_x, const float* first_modulation,
+                                 const float* second_modulation, std::size_t count,
+                                 const PlateTankValues& values);
+    // The longest run: no read in it reaches a sample written in it.
+    std::size_t longest_run() const;
+    // output() after each of the next `count` samples (at most
+    // longest_run()), before they run.
+    void outputs_ahead(float* outputs, std::size_t count) const;
 
     // Lines, damping state and output to 0.
     void clear();
@@ -64,6 +79,13 @@ public:
     std::uint64_t delay_2_length() const { return delay_2_length_; }
 
 private:
+    // A run before the damping (reads, the modulated all-pass, delay 1;
+    // delay 1's and the all-pass's reads into r2 and r3), and after it.
+    void first_stage(const float* x, const float* modulation_samples, std::size_t count, float* r2,
+                     float* r3);
+    void second_stage(const float* r2, const float* r3, const float* states, std::size_t count,
+                      const PlateTankValues& values);
+
     static constexpr float kModulatedAllPassCoefficient = -0.7f;
     // Until the first configuration.
     static constexpr float kInitialAllPassCoefficient = 0.5f;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kelvar_dsp::effects {
 
@@ -113,17 +114,6 @@ void Reverb::configure(std::uint8_t algorithm) {
     }
 }
 
-StereoSample Reverb::run_algorithm(std::uint8_t algorithm, float left, float right) {
-    switch (algorithm) {
-    case kHall:
-        return hall_.process(left, right);
-    case kPlate:
-        return plate_.process(left, right);
-    default:
-        return room_.process(left, right);
-    }
-}
-
 StereoSample Reverb::predelayed(float left, float right) {
     predelay_left_.write(left);
     predelay_right_.write(right);
@@ -146,13 +136,9 @@ StereoSample Reverb::predelayed(float left, float right) {
             predelay_tap(predelay_right_, predelay_current_)};
 }
 
-StereoSample Reverb::process_wet(StereoSample input, const ReverbSettings& settings) {
-    const float input_left = dsp::finite_or_zero(input.left);
-    const float input_right = dsp::finite_or_zero(input.right);
+void Reverb::begin_sample(const ReverbSettings& settings, std::uint8_t selected) {
     const float size_target = unit_or(settings.size, size_);
     const float damp_target = unit_or(settings.damp, damp_);
-    const float width = unit_or(settings.width, 1.0f);
-    const std::uint8_t selected = selected_algorithm(settings.algorithm);
 
     if (first_) {
         // The first sample takes its settings at once and configures all three.
@@ -193,8 +179,7 @@ StereoSample Reverb::process_wet(StereoSample input, const ReverbSettings& setti
 
     if (++reconfigure_counter_ >= kReconfigurePeriod) {
         reconfigure_counter_ = 0;
-        if (std::fabs(size_ - configured_size_) > kReconfigureThreshold ||
-            std::fabs(damp_ - configured_damp_) > kReconfigureThreshold) {
+        if (reconfiguration_due()) {
             configured_size_ = size_;
             configured_damp_ = damp_;
             for (std::uint8_t a = 0; a < kAlgorithmCount; ++a) {
@@ -204,6 +189,278 @@ StereoSample Reverb::process_wet(StereoSample input, const ReverbSettings& setti
             }
         }
     }
+}
+
+bool Reverb::reconfiguration_due() const {
+    return std::fabs(size_ - configured_size_) > kReconfigureThreshold ||
+           std::fabs(damp_ - configured_damp_) > kReconfigureThreshold;
+}
+
+bool Reverb::settled(float value, float setting) const {
+    return !std::isfinite(setting) ||
+           value + (std::min(std::max(setting, 0.0f), 1.0f) - value) * smoothing_coefficient_ ==
+               value;
+}
+
+void Reverb::count_towards_look(std::size_t samples) {
+    reconfigure_counter_ =
+        static_cast<std::uint32_t>((reconfigure_counter_ + samples) % kReconfigurePeriod);
+}
+
+std::size_t Reverb::run_length(std::size_t remaining, std::uint8_t selected,
+                               const ReverbSettings& settings) const {
+    // The first sample of a run may configure, clear or start an algorithm;
+    // the others only glide. A look at size and damp is due after
+    // kReconfigurePeriod - counter more samples; while size and damp hold
+    // still and the look would find nothing to do, it need not end the run.
+    // A fading tail may stop at the earliest once its silence counter
+    // reaches the limit.
+    const bool look_changes_nothing =
+        settled(size_, settings.size) && settled(damp_, settings.damp) && !reconfiguration_due();
+    std::size_t length = std::min<std::size_t>(
+        {remaining, kLongestRun,
+         look_changes_nothing ? kLongestRun : kReconfigurePeriod - reconfigure_counter_});
+    for (std::uint8_t a = 0; a < kAlgorithmCount; ++a) {
+        if (a != selected && active_[a]) {
+            length = std::min<std::size_t>(length, silence_counters_[a] < silence_limit_
+                                                       ? silence_limit_ - silence_counters_[a]
+                                                       : 1);
+        }
+    }
+    return length;
+}
+
+StereoSample Reverb::run_algorithm(std::uint8_t algorithm, float left, float right) {
+    switch (algorithm) {
+    case kHall:
+        return hall_.process(left, right);
+    case kPlate:
+        return plate_.process(left, right);
+    default:
+        return room_.process(left, right);
+    }
+}
+
+void Reverb::count_silence(std::uint8_t algorithm, std::uint8_t selected, float gain, float left,
+                           float right) {
+    if (algorithm != selected && gain == 0.0f &&
+        std::fabs(left) + std::fabs(right) < kSilenceLevel) {
+        if (++silence_counters_[algorithm] >= silence_limit_) {
+            active_[algorithm] = false;
+        }
+    } else {
+        silence_counters_[algorithm] = 0;
+    }
+}
+
+StereoSample Reverb::widened(StereoSample wet, float width) {
+    // Width: mid/side with the side scaled, mono lifted to keep its level.
+    const float mid = (wet.left + wet.right) / 2.0f;
+    const float side = (wet.left - wet.right) / 2.0f * width;
+    const float lift = 1.0f + kNarrowLift * (1.0f - width);
+    return {(mid + side) * lift, (mid - side) * lift};
+}
+
+void Reverb::run_algorithm(std::uint8_t algorithm, std::span<float> left, std::span<float> right) {
+    switch (algorithm) {
+    case kHall:
+        hall_.process_block(left, right);
+        break;
+    case kPlate:
+        plate_.process_block(left, right);
+        break;
+    default:
+        room_.process_block(left, right);
+        break;
+    }
+}
+
+bool Reverb::steady(std::uint8_t selected) const {
+    for (std::uint8_t a = 0; a < kAlgorithmCount; ++a) {
+        if (a == selected ? algorithm_gains_[a] != 1.0f
+                          : algorithm_gains_[a] != 0.0f || active_[a]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Reverb::glide(float& value, float setting, std::size_t steps) const {
+    // A setting that is not finite holds the value.
+    if (!std::isfinite(setting)) {
+        return;
+    }
+    const float target = std::min(std::max(setting, 0.0f), 1.0f);
+    for (std::size_t n = 0; n < steps; ++n) {
+        const float next = value + (target - value) * smoothing_coefficient_;
+        // Once a step leaves the value where it is, so do all the others.
+        if (next == value) {
+            return;
+        }
+        value = next;
+    }
+}
+
+void Reverb::predelay_run(const float* left, const float* right, float* fed_left, float* fed_right,
+                          std::size_t length) {
+    if (predelay_fade_ < 1.0f || predelay_target_ != predelay_current_) {
+        for (std::size_t n = 0; n < length; ++n) {
+            const StereoSample fed = predelayed(left[n], right[n]);
+            fed_left[n] = fed.left;
+            fed_right[n] = fed.right;
+        }
+        return;
+    }
+    // Sample n reads what was written `back` samples before its own write:
+    // from before the run while that lies before it, else this run's input.
+    const std::uint64_t back =
+        std::min<std::uint64_t>(predelay_current_, predelay_left_.length() - 1);
+    for (std::size_t n = 0; n < length; ++n) {
+        if (n < back) {
+            fed_left[n] = predelay_left_.read_at(back - n);
+            fed_right[n] = predelay_right_.read_at(back - n);
+        } else {
+            fed_left[n] = left[n - back];
+            fed_right[n] = right[n - back];
+        }
+    }
+    for (std::size_t n = 0; n < length; ++n) {
+        predelay_left_.write(left[n]);
+        predelay_right_.write(right[n]);
+    }
+}
+
+void Reverb::mix_into(float& left, float& right, StereoSample wet, std::optional<float> mix) {
+    if (!mix) {
+        left = wet.left;
+        right = wet.right;
+        return;
+    }
+    left += (wet.left - left) * *mix;
+    right += (wet.right - right) * *mix;
+}
+
+void Reverb::run_steady(float* left, float* right, std::size_t length,
+                        const ReverbSettings& settings, std::uint8_t selected, float width,
+                        std::optional<float> mix) {
+    // Only the selected algorithm runs, at full input gain (x 1 changes no
+    // finite sample); the others are stopped and stay at 0.
+    glide(size_, settings.size, length - 1);
+    glide(damp_, settings.damp, length - 1);
+    count_towards_look(length - 1);
+    silence_counters_[selected] = 0;
+
+    std::array<float, kLongestRun> input_left;
+    std::array<float, kLongestRun> input_right;
+    for (std::size_t n = 0; n < length; ++n) {
+        input_left[n] = dsp::finite_or_zero(left[n]);
+        input_right[n] = dsp::finite_or_zero(right[n]);
+    }
+    std::array<float, kLongestRun> wet_left;
+    std::array<float, kLongestRun> wet_right;
+    predelay_run(input_left.data(), input_right.data(), wet_left.data(), wet_right.data(), length);
+    run_algorithm(selected, {wet_left.data(), length}, {wet_right.data(), length});
+    for (std::size_t n = 0; n < length; ++n) {
+        // The wet sum starts from 0 as in the one-sample step.
+        mix_into(left[n], right[n], widened({0.0f + wet_left[n], 0.0f + wet_right[n]}, width), mix);
+    }
+}
+
+void Reverb::process_block(std::span<float> left, std::span<float> right,
+                           const ReverbSettings& settings) {
+    // A mix that is not finite leaves the signal dry.
+    render(left, right, settings, unit_or(settings.mix, 0.0f));
+}
+
+void Reverb::process_wet_block(std::span<float> left, std::span<float> right,
+                               const ReverbSettings& settings) {
+    render(left, right, settings, std::nullopt);
+}
+
+void Reverb::render(std::span<float> left, std::span<float> right, const ReverbSettings& settings,
+                    std::optional<float> mix) {
+    const float width = unit_or(settings.width, 1.0f);
+    const std::uint8_t selected = selected_algorithm(settings.algorithm);
+    const std::size_t count = std::min(left.size(), right.size());
+
+    for (std::size_t done = 0; done < count;) {
+        begin_sample(settings, selected);
+        const std::size_t length = run_length(count - done, selected, settings);
+        float* const dry_left = left.data() + done;
+        float* const dry_right = right.data() + done;
+        if (steady(selected)) {
+            run_steady(dry_left, dry_right, length, settings, selected, width, mix);
+            done += length;
+            continue;
+        }
+        // Each algorithm's input gain for every sample of the run.
+        std::array<std::array<float, kLongestRun>, kAlgorithmCount> gains;
+        for (std::uint8_t a = 0; a < kAlgorithmCount; ++a) {
+            gains[a][0] = algorithm_gains_[a];
+        }
+        for (std::size_t n = 1; n < length; ++n) {
+            glide(size_, settings.size, 1);
+            glide(damp_, settings.damp, 1);
+            for (std::uint8_t a = 0; a < kAlgorithmCount; ++a) {
+                float& gain = algorithm_gains_[a];
+                gain = a == selected ? std::min(gain + algorithm_fade_step_, 1.0f)
+                                     : std::max(gain - algorithm_fade_step_, 0.0f);
+                gains[a][n] = gain;
+            }
+            count_towards_look(1);
+        }
+
+        std::array<float, kLongestRun> input_left;
+        std::array<float, kLongestRun> input_right;
+        for (std::size_t n = 0; n < length; ++n) {
+            input_left[n] = dsp::finite_or_zero(dry_left[n]);
+            input_right[n] = dsp::finite_or_zero(dry_right[n]);
+        }
+        std::array<float, kLongestRun> fed_left;
+        std::array<float, kLongestRun> fed_right;
+        predelay_run(input_left.data(), input_right.data(), fed_left.data(), fed_right.data(),
+                     length);
+
+        // The gain scales only what enters an algorithm: a faded-out
+        // algorithm's tail rings out at full level.
+        std::array<float, kLongestRun> wet_left;
+        std::array<float, kLongestRun> wet_right;
+        for (std::size_t n = 0; n < length; ++n) {
+            wet_left[n] = 0.0f;
+            wet_right[n] = 0.0f;
+        }
+
+        for (std::uint8_t a = 0; a < kAlgorithmCount; ++a) {
+            if (!active_[a]) {
+                continue;
+            }
+            std::array<float, kLongestRun> out_left;
+            std::array<float, kLongestRun> out_right;
+            for (std::size_t n = 0; n < length; ++n) {
+                out_left[n] = fed_left[n] * gains[a][n];
+                out_right[n] = fed_right[n] * gains[a][n];
+            }
+            run_algorithm(a, {out_left.data(), length}, {out_right.data(), length});
+            for (std::size_t n = 0; n < length; ++n) {
+                count_silence(a, selected, gains[a][n], out_left[n], out_right[n]);
+                wet_left[n] += out_left[n];
+                wet_right[n] += out_right[n];
+            }
+        }
+
+        for (std::size_t n = 0; n < length; ++n) {
+            mix_into(dry_left[n], dry_right[n], widened({wet_left[n], wet_right[n]}, width), mix);
+        }
+        done += length;
+    }
+}
+
+StereoSample Reverb::process_wet(StereoSample input, const ReverbSettings& settings) {
+    const float input_left = dsp::finite_or_zero(input.left);
+    const float input_right = dsp::finite_or_zero(input.right);
+    const float width = unit_or(settings.width, 1.0f);
+    const std::uint8_t selected = selected_algorithm(settings.algorithm);
+    begin_sample(settings, selected);
 
     const StereoSample fed = predelayed(input_left, input_right);
 
@@ -216,23 +473,11 @@ StereoSample Reverb::process_wet(StereoSample input, const ReverbSettings& setti
         }
         const float gain = algorithm_gains_[a];
         const StereoSample out = run_algorithm(a, fed.left * gain, fed.right * gain);
-        if (a != selected && gain == 0.0f &&
-            std::fabs(out.left) + std::fabs(out.right) < kSilenceLevel) {
-            if (++silence_counters_[a] >= silence_limit_) {
-                active_[a] = false;
-            }
-        } else {
-            silence_counters_[a] = 0;
-        }
+        count_silence(a, selected, gain, out.left, out.right);
         wet.left += out.left;
         wet.right += out.right;
     }
-
-    // Width: mid/side with the side scaled, mono lifted to keep its level.
-    const float mid = (wet.left + wet.right) / 2.0f;
-    const float side = (wet.left - wet.right) / 2.0f * width;
-    const float lift = 1.0f + kNarrowLift * (1.0f - width);
-    return {(mid + side) * lift, (mid - side) * lift};
+    return widened(wet, width);
 }
 
 StereoSample Reverb::process(StereoSample input, const ReverbSettings& settings) {

@@ -8,7 +8,10 @@
 #include "kelvar_dsp/effects/reverb/room_reverb.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 
 namespace kelvar_dsp::effects {
 
@@ -21,7 +24,10 @@ namespace kelvar_dsp::effects {
 // the two read positions over 20 ms.
 //
 // The slot's step mixes dry and wet; the wet step alone (the same samples)
-// is what the editor's echo picture runs on a private instance.
+// is what the editor's echo picture runs on a private instance. The block
+// step gives the one-sample step's samples: it runs the networks over runs
+// of up to 64 samples that share their configuration and fades, reading
+// each line for the whole run before writing it.
 class Reverb {
 public:
     static constexpr std::uint8_t kRoom = 0;
@@ -54,14 +60,62 @@ public:
     // One sample of the wet signal only, after the width stage.
     StereoSample process_wet(StereoSample input, const ReverbSettings& settings);
 
+    // process() on each pair of the spans in turn with the same settings, in
+    // place; both spans are the same length.
+    void process_block(std::span<float> left, std::span<float> right,
+                       const ReverbSettings& settings);
+    // process_wet() on each pair of the spans in turn, in place.
+    void process_wet_block(std::span<float> left, std::span<float> right,
+                           const ReverbSettings& settings);
+
     float sample_rate() const { return sample_rate_; }
     const RoomReverb& room() const { return room_; }
     const HallReverb& hall() const { return hall_; }
     const PlateReverb& plate() const { return plate_; }
 
 private:
+    // The most samples one run of the networks takes.
+    static constexpr std::size_t kLongestRun = HallReverb::kLongestBlock;
+    static_assert(RoomReverb::kLongestBlock >= kLongestRun &&
+                  PlateTank::kLongestRun >= kLongestRun);
+
+    // The settings' glide, the fades and any configuration or restart due at
+    // the first sample of a run.
+    void begin_sample(const ReverbSettings& settings, std::uint8_t selected);
+    // How many samples from here on can run as one.
+    std::size_t run_length(std::size_t remaining, std::uint8_t selected,
+                           const ReverbSettings& settings) const;
     StereoSample predelayed(float left, float right);
+    // predelayed() on each pair in turn.
+    void predelay_run(const float* left, const float* right, float* fed_left, float* fed_right,
+                      std::size_t length);
+    // Only the selected algorithm running, at full input gain.
+    bool steady(std::uint8_t selected) const;
+    // A run in that state after its first sample's begin_sample.
+    void run_steady(float* left, float* right, std::size_t length, const ReverbSettings& settings,
+                    std::uint8_t selected, float width, std::optional<float> mix);
+    // The block steps: the wet signal mixed into the input by `mix`, or in
+    // its place without one.
+    void render(std::span<float> left, std::span<float> right, const ReverbSettings& settings,
+                std::optional<float> mix);
+    static void mix_into(float& left, float& right, StereoSample wet, std::optional<float> mix);
+    // `steps` samples' glide of size or damp towards its setting.
+    void glide(float& value, float setting, std::size_t steps) const;
+    // Whether a glide step leaves the value where it is.
+    bool settled(float value, float setting) const;
+    // The look at size and damp every kReconfigurePeriod samples; true
+    // where it would configure.
+    bool reconfiguration_due() const;
+    // Counts samples towards the next look at size and damp, for a run
+    // whose looks are known to change nothing.
+    void count_towards_look(std::size_t samples);
     StereoSample run_algorithm(std::uint8_t algorithm, float left, float right);
+    void run_algorithm(std::uint8_t algorithm, std::span<float> left, std::span<float> right);
+    // A faded-out algorithm's tail that stays below the silence level for
+    // long enough stops.
+    void count_silence(std::uint8_t algorithm, std::uint8_t selected, float gain, float left,
+                       float right);
+    static StereoSample widened(StereoSample wet, float width);
     void clear_algorithm(std::uint8_t algorithm);
 
     float sample_rate_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kelvar_dsp/dsp/float_lanes.hpp"
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/effects/reverb/reverb_lengths.hpp"
 
@@ -41,12 +42,61 @@ struct ReverbAllPass {
         return r - x;
     }
 
+    // process() and process_room() on each sample of x in turn, in place.
+    // A run holds at most `length` samples: every read then comes from
+    // before the run, so the samples are independent and go four at a time.
+    void process_run(std::span<float> x) {
+        run(x, [g = coefficient](auto r, auto in, auto& stored) {
+            const auto v = in + g * r;
+            stored = v;
+            return r - g * v;
+        });
+    }
+    void process_room_run(std::span<float> x) {
+        run(x, [](auto r, auto in, auto& stored) {
+            stored = 0.5f * r + in;
+            return r - in;
+        });
+    }
+
     void clear() {
         std::fill(ring_.begin(), ring_.end(), 0.0f);
         position_ = 0;
     }
 
 private:
+    // `step(r, x, stored)` gives y and sets what is stored before the flush,
+    // on floats and on lanes alike.
+    template <typename Step>
+    void run(std::span<float> x, Step step) {
+        const std::size_t size = ring_.size();
+        const std::size_t before_wrap = std::min(x.size(), size - position_);
+        run_segment(&ring_[position_], x.data(), before_wrap, step);
+        run_segment(ring_.data(), x.data() + before_wrap, x.size() - before_wrap, step);
+        position_ += x.size();
+        if (position_ >= size) {
+            position_ -= size;
+        }
+    }
+
+    template <typename Step>
+    static void run_segment(float* ring, float* x, std::size_t count, Step step) {
+        using dsp::lanes::Lanes;
+        std::size_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            Lanes stored;
+            const Lanes y = step(_mm_loadu_ps(ring + i), _mm_loadu_ps(x + i), stored);
+            _mm_storeu_ps(ring + i, dsp::lanes::flush_to_zero(stored));
+            _mm_storeu_ps(x + i, y);
+        }
+        for (; i < count; ++i) {
+            float stored;
+            const float y = step(ring[i], x[i], stored);
+            ring[i] = dsp::flush_to_zero(stored);
+            x[i] = y;
+        }
+    }
+
     void store(float v) {
         ring_[position_] = v;
         if (++position_ == ring_.size()) {

@@ -5,7 +5,9 @@
 #include "kelvar_dsp/effects/reverb/reverb_decay.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace kelvar_dsp::effects {
@@ -21,6 +23,8 @@ public:
     static constexpr int kCombsPerSide = 8;
     static constexpr int kCombCount = 2 * kCombsPerSide;
     static constexpr int kAllPassesPerSide = 4;
+    // The most samples one pass over the combs takes.
+    static constexpr std::size_t kLongestBlock = 64;
 
     explicit RoomReverb(float sample_rate_hz);
 
@@ -30,6 +34,9 @@ public:
     void configure(float size, float damp);
     // One sample from the faded, pre-delayed pair.
     StereoSample process(float left, float right);
+    // process() on each pair of the spans in turn, in place: the inputs
+    // become the outputs.
+    void process_block(std::span<float> left, std::span<float> right);
 
     // Decay values of comb k, 8 left then 8 right.
     LineParams params(int k) const { return {gains_[k], blends_[k], damping_}; }
@@ -39,6 +46,8 @@ private:
     // Per comb, stored lane by lane so the sixteen combs' arithmetic runs together.
     using Lanes = std::array<float, kCombCount>;
     using Positions = std::array<std::uint32_t, kCombCount>;
+
+    void process_run(float* left, float* right, std::size_t count);
 
     float sample_rate_;
     // Each comb reads the sample it wrote n samples ago and then writes the
@@ -51,12 +60,13 @@ private:
     Positions lengths_{};
     Positions positions_{};
     std::vector<ReverbAllPass> all_passes_;
-    Lanes damping_states_{};
-    Lanes gains_{};
-    Lanes blends_{};
+    alignas(16) Lanes damping_states_{};
+    alignas(16) Lanes gains_{};
+    alignas(16) Lanes blends_{};
     // The damping pole is the same on every comb.
     float damping_ = 0.0f;
     float gain_ = 0.0f;
+    std::size_t longest_run_;
 };
 
 } // namespace kelvar_dsp::effects

@@ -36,6 +36,48 @@ struct RotatingLfos {
         rotation_cosine[k] = static_cast<float>(std::cos(step));
     }
 
+    // advance() `count` times, the sines after step n into sines[n]; the
+    // pairs stay in registers between the renormalisations.
+    void advance_run(std::size_t count, std::array<float, N>* sines) requires(N % 4 == 0) {
+        constexpr std::size_t kGroups = N / 4;
+        dsp::lanes::Lanes s[kGroups];
+        dsp::lanes::Lanes c[kGroups];
+        dsp::lanes::Lanes rs[kGroups];
+        dsp::lanes::Lanes rc[kGroups];
+        for (std::size_t g = 0; g < kGroups; ++g) {
+            s[g] = _mm_load_ps(&sine[4 * g]);
+            c[g] = _mm_load_ps(&cosine[4 * g]);
+            rs[g] = _mm_load_ps(&rotation_sine[4 * g]);
+            rc[g] = _mm_load_ps(&rotation_cosine[4 * g]);
+        }
+        for (std::size_t n = 0; n < count; ++n) {
+            for (std::size_t g = 0; g < kGroups; ++g) {
+                const dsp::lanes::Lanes next_sine = s[g] * rc[g] + c[g] * rs[g];
+                c[g] = c[g] * rc[g] - s[g] * rs[g];
+                s[g] = next_sine;
+            }
+            if (++counter == kRenormalisePeriod) {
+                counter = 0;
+                for (std::size_t g = 0; g < kGroups; ++g) {
+                    _mm_store_ps(&sine[4 * g], s[g]);
+                    _mm_store_ps(&cosine[4 * g], c[g]);
+                }
+                renormalise();
+                for (std::size_t g = 0; g < kGroups; ++g) {
+                    s[g] = _mm_load_ps(&sine[4 * g]);
+                    c[g] = _mm_load_ps(&cosine[4 * g]);
+                }
+            }
+            for (std::size_t g = 0; g < kGroups; ++g) {
+                _mm_storeu_ps(&sines[n][4 * g], s[g]);
+            }
+        }
+        for (std::size_t g = 0; g < kGroups; ++g) {
+            _mm_store_ps(&sine[4 * g], s[g]);
+            _mm_store_ps(&cosine[4 * g], c[g]);
+        }
+    }
+
     void advance() {
         if constexpr (N % 4 == 0) {
             // Four pairs per register, the same products and sums.
@@ -57,11 +99,15 @@ struct RotatingLfos {
         }
         if (++counter == kRenormalisePeriod) {
             counter = 0;
-            for (std::size_t k = 0; k < N; ++k) {
-                const float length = std::sqrt(sine[k] * sine[k] + cosine[k] * cosine[k]);
-                sine[k] /= length;
-                cosine[k] /= length;
-            }
+            renormalise();
+        }
+    }
+
+    void renormalise() {
+        for (std::size_t k = 0; k < N; ++k) {
+            const float length = std::sqrt(sine[k] * sine[k] + cosine[k] * cosine[k]);
+            sine[k] /= length;
+            cosine[k] /= length;
         }
     }
 };
