@@ -254,7 +254,7 @@ dsp::lanes::Lanes gain_logarithm(dsp::lanes::Lanes ratio) {
 
 void gain_logarithms(DistortionKernel kernel, const float* ratios, float* logarithms,
                      std::size_t count) {
-    if (kernel == DistortionKernel::Avx2) {
+    if (runs_avx2(kernel)) {
         gain_logarithms_avx2(ratios, logarithms, count);
         return;
     }
@@ -270,7 +270,7 @@ void gain_logarithms(DistortionKernel kernel, const float* ratios, float* logari
 
 void automatic_gains(DistortionKernel kernel, const float* log_gains, float* gains,
                      std::size_t count) {
-    if (kernel == DistortionKernel::Avx2) {
+    if (runs_avx2(kernel)) {
         automatic_gains_avx2(log_gains, gains, count);
         return;
     }

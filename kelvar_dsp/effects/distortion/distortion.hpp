@@ -246,8 +246,9 @@ void automatic_gains(DistortionKernel kernel, const float* log_gains, float* gai
 // The distortion slot: both channels at the rack's rate.
 class DistortionSlot {
 public:
-    explicit DistortionSlot(float sample_rate_hz)
-        : sample_rate_hz_(dsp::usable_sample_rate(sample_rate_hz)) {}
+    explicit DistortionSlot(float sample_rate_hz,
+                            DistortionKernel kernel = best_distortion_kernel())
+        : distortion_(kernel), sample_rate_hz_(dsp::usable_sample_rate(sample_rate_hz)) {}
 
     void reset() { distortion_.reset(); }
 
