@@ -148,19 +148,48 @@ void Distortion::advance_shape_fade() {
 // Held within +-100; a value that is not finite counts as 0. Then the low
 // cut and the 4th-order Linkwitz-Riley split. Its two bands sum to the
 // all-pass h - 2 sqrt 2 band1, which is also the dry signal.
-[[gnu::always_inline]] inline Distortion::Bands
-Distortion::SplitFilters::step(StereoSample input, const Conditioned& s, float rate) {
+[[gnu::always_inline]] inline Distortion::Bands Distortion::SplitRun::step(Lanes raw, float keep) {
     using namespace dsp::lanes;
-    const Lanes raw = pair(input.left, input.right);
+    using Section = filter::DampedSectionLanes;
     const Lanes x =
         _mm_and_ps(finite(raw), std_min(std_max(raw, splat(-kInputLimit)), splat(kInputLimit)));
-    const filter::SectionLaneOutputs cut = low_cut.process(x, s.low_cut_hz, rate);
+    const filter::SectionLaneOutputs cut =
+        Section::step(low_cut_gains, x, low_cut_state1, low_cut_state2);
     const Lanes h = x - splat(kSqrt2) * cut.band - cut.low;
-    const filter::SectionLaneOutputs first = crossover_first.process(h, s.crossover_hz, rate);
-    const Lanes low = crossover_second.process(first.low, s.crossover_hz, rate).low;
+    const filter::SectionLaneOutputs first =
+        Section::step(crossover_first_gains, h, crossover_first_state1, crossover_first_state2);
+    const Lanes low = Section::step(crossover_second_gains, first.low, crossover_second_state1,
+                                    crossover_second_state2)
+                          .low;
     const Lanes all_pass = h - splat(2.0f * kSqrt2) * first.band;
     const Lanes high = all_pass - low;
-    return {low, all_pass, high + splat(1.0f - s.keep) * low};
+    return {low, all_pass, high + splat(1.0f - keep) * low};
+}
+
+Distortion::SplitRun Distortion::SplitFilters::start_run(const Conditioned& s, float rate) {
+    return {low_cut.follow(s.low_cut_hz, rate),
+            crossover_first.follow(s.crossover_hz, rate),
+            crossover_second.follow(s.crossover_hz, rate),
+            low_cut.state1(),
+            low_cut.state2(),
+            crossover_first.state1(),
+            crossover_first.state2(),
+            crossover_second.state1(),
+            crossover_second.state2()};
+}
+
+void Distortion::SplitFilters::end_run(const SplitRun& run) {
+    low_cut.set_states(run.low_cut_state1, run.low_cut_state2);
+    crossover_first.set_states(run.crossover_first_state1, run.crossover_first_state2);
+    crossover_second.set_states(run.crossover_second_state1, run.crossover_second_state2);
+}
+
+Distortion::Bands Distortion::SplitFilters::step(StereoSample input, const Conditioned& s,
+                                                 float rate) {
+    SplitRun run = start_run(s, rate);
+    const Bands bands = run.step(dsp::lanes::pair(input.left, input.right), s.keep);
+    end_run(run);
+    return bands;
 }
 
 // The clean paths wait as long as the shaped one: written now, read 31 samples on.
@@ -341,14 +370,16 @@ void Distortion::process_block(std::span<float> left, std::span<float> right,
         float* const l = left.data() + chunk;
         float* const r = right.data() + chunk;
         {
-            SplitFilters split = split_;
+            // Lanes 2 and 3 carry a copy of the channels: lanes at rest
+            // would have their states cleared on every step.
+            SplitRun split = split_.start_run(s, rate);
             for (std::size_t i = 0; i < count; ++i) {
-                const Bands bands = split.step({l[i], r[i]}, s, rate);
+                const Bands bands = split.step(_mm_setr_ps(l[i], r[i], l[i], r[i]), s.keep);
                 input[0][i] = lane0(bands.shaper_input);
                 input[1][i] = lane1(bands.shaper_input);
                 clean[i] = clean_.step(bands);
             }
-            split_ = split;
+            split_.end_run(split);
         }
         for (std::size_t c = 0; c < 2; ++c) {
             upsamplers_[c].process_block(input[c], interpolated[c], aligned[c], count, kernel_);

@@ -124,6 +124,18 @@ private:
         Lanes all_pass;
         Lanes shaper_input;
     };
+    // The low cut's and the crossover's gains and states for a run of
+    // samples at one setting, held in locals by the block step.
+    struct SplitRun {
+        filter::DampedSectionLanes::Gains low_cut_gains;
+        filter::DampedSectionLanes::Gains crossover_first_gains;
+        filter::DampedSectionLanes::Gains crossover_second_gains;
+        Lanes low_cut_state1, low_cut_state2;
+        Lanes crossover_first_state1, crossover_first_state2;
+        Lanes crossover_second_state1, crossover_second_state2;
+
+        Bands step(Lanes raw, float keep);
+    };
     // Low cut and crossover of both channels.
     struct SplitFilters {
         filter::DampedSectionLanes low_cut{kSplitDamping};
@@ -131,6 +143,9 @@ private:
         filter::DampedSectionLanes crossover_second{kSplitDamping};
 
         Bands step(StereoSample input, const Conditioned& s, float rate);
+        // The designs for the settings, with the states as they stand.
+        SplitRun start_run(const Conditioned& s, float rate);
+        void end_run(const SplitRun& run);
     };
     // What the stages after the shaper take from the settings for a run of samples.
     struct WetCoefficients {
