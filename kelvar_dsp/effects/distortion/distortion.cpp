@@ -283,7 +283,11 @@ dsp::lanes::Lanes gain_logarithm(dsp::lanes::Lanes ratio) {
 
 void gain_logarithms(DistortionKernel kernel, const float* ratios, float* logarithms,
                      std::size_t count) {
-    if (runs_avx2(kernel)) {
+    if (kernel == DistortionKernel::Avx512) {
+        gain_logarithms_avx512(ratios, logarithms, count);
+        return;
+    }
+    if (kernel == DistortionKernel::Avx2) {
         gain_logarithms_avx2(ratios, logarithms, count);
         return;
     }
@@ -299,7 +303,11 @@ void gain_logarithms(DistortionKernel kernel, const float* ratios, float* logari
 
 void automatic_gains(DistortionKernel kernel, const float* log_gains, float* gains,
                      std::size_t count) {
-    if (runs_avx2(kernel)) {
+    if (kernel == DistortionKernel::Avx512) {
+        automatic_gains_avx512(log_gains, gains, count);
+        return;
+    }
+    if (kernel == DistortionKernel::Avx2) {
         automatic_gains_avx2(log_gains, gains, count);
         return;
     }

@@ -1,6 +1,7 @@
-// The AVX-512 kernel of the distortion: the soft shape's antiderivative on
-// eight lanes of one register, two samples' four points at once. The same
-// steps as soft_antiderivative_pair and dsp::pair_math's exp and log, in the
+// The AVX-512 kernels of the distortion: the soft shape's antiderivative on
+// eight lanes of one register, two samples' four points at once, and the
+// automatic gain's exp and log, four samples' at once. The same steps as
+// soft_antiderivative_pair and dsp::pair_math's exp and log, in the
 // same order with the same constants, and no fused multiply-add, so each lane
 // is the two-lane result to the bit (kernels_test.cpp holds it to its SSE2
 // namesake). Everything after the target pragma is compiled for AVX-512, so
@@ -123,6 +124,28 @@ void soft_antiderivatives_avx512(const float* points, double* antiderivatives, s
     }
     if (n < count) {
         soft_antiderivatives_avx2(points + n, antiderivatives + n, count - n);
+    }
+}
+
+void automatic_gains_avx512(const float* log_gains, float* gains, std::size_t count) {
+    std::size_t n = 0;
+    for (; n + 8 <= count; n += 8) {
+        _mm256_storeu_ps(gains + n,
+                         _mm512_cvtpd_ps(exp(_mm512_cvtps_pd(_mm256_loadu_ps(log_gains + n)))));
+    }
+    if (n < count) {
+        automatic_gains_avx2(log_gains + n, gains + n, count - n);
+    }
+}
+
+void gain_logarithms_avx512(const float* ratios, float* logarithms, std::size_t count) {
+    std::size_t n = 0;
+    for (; n + 8 <= count; n += 8) {
+        _mm256_storeu_ps(logarithms + n,
+                         _mm512_cvtpd_ps(log(_mm512_cvtps_pd(_mm256_loadu_ps(ratios + n)))));
+    }
+    if (n < count) {
+        gain_logarithms_avx2(ratios + n, logarithms + n, count - n);
     }
 }
 
