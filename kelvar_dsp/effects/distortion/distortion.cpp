@@ -422,7 +422,7 @@ void Distortion::process_block(std::span<float> left, std::span<float> right,
             for (std::size_t i = 0; i < count; ++i) {
                 wet[i] = filters.step(pair(input[0][i], input[1][i]), wet_coefficients);
                 targets[i] = levels.follow(coefficients, clean[i].shaper_input, wet[i]);
-                _mm_store_ps(means + 4 * i, _mm_movelh_ps(levels.slow_input, levels.slow_output));
+                _mm_store_ps(means + 4 * i, levels.slow);
             }
             wet_ = filters;
             levels_ = levels;
@@ -627,19 +627,15 @@ Distortion::Levels::follow(const Coefficients& c, Lanes shaper_input, Lanes shap
     const auto follow = [](Lanes& envelope, float coefficient, Lanes value) {
         envelope = flush_to_zero(envelope + splat(coefficient) * (value - envelope));
     };
-    const Lanes input_square = shaper_input * shaper_input;
-    const Lanes output_square = shaped * shaped;
-    follow(slow_input, c.slow_envelope, input_square);
-    follow(slow_output, c.slow_envelope, output_square);
-    follow(fast_input, c.fast_envelope, input_square);
-    follow(fast_output, c.fast_envelope, output_square);
-    // A drop of more than 6 dB snaps the slow pair to the fast one, so the
-    // gain does not pump up on the tail of a loud passage.
-    const Lanes dropped = _mm_cmpgt_ps(splat(0.25f) * slow_input, fast_input);
-    slow_input = select(dropped, fast_input, slow_input);
-    slow_output = select(dropped, fast_output, slow_output);
-    const Lanes audible = both(_mm_cmpgt_ps(slow_input, splat(kSilentMeanSquare)),
-                               _mm_cmpgt_ps(slow_output, splat(kSilentMeanSquare)));
+    const Lanes squares = _mm_movelh_ps(shaper_input * shaper_input, shaped * shaped);
+    follow(slow, c.slow_envelope, squares);
+    follow(fast, c.fast_envelope, squares);
+    // A drop of more than 6 dB of the input snaps the slow pair to the fast
+    // one, so the gain does not pump up on the tail of a loud passage.
+    const Lanes input_dropped = _mm_cmpgt_ps(splat(0.25f) * slow, fast);
+    slow = select(_mm_movelh_ps(input_dropped, input_dropped), fast, slow);
+    const Lanes above = _mm_cmpgt_ps(slow, splat(kSilentMeanSquare));
+    const Lanes audible = both(above, _mm_movehl_ps(_mm_setzero_ps(), above));
     return {audible, (_mm_movemask_ps(audible) & 3) != 0};
 }
 
@@ -669,7 +665,7 @@ dsp::lanes::Lanes Distortion::automatic_gain(Lanes shaper_input, Lanes shaped) {
     if (!target.audible_any) {
         return gain_;
     }
-    const Lanes ratio = gain_ratio(levels_.slow_input, levels_.slow_output);
+    const Lanes ratio = gain_ratio(levels_.slow, _mm_movehl_ps(levels_.slow, levels_.slow));
     glide_log_gain(log_gain_, coefficients_, target.audible, gain_logarithm(ratio));
     gain_ = automatic_gain_of(log_gain_);
     return gain_;

@@ -173,12 +173,11 @@ private:
         Lanes audible;
         bool audible_any;
     };
-    // Mean squares of the shaper's input and output, slow and fast.
+    // Mean squares of the shaper's input and output, slow and fast: the
+    // input's left and right in lanes 0 and 1, the output's in lanes 2 and 3.
     struct Levels {
-        Lanes slow_input = _mm_setzero_ps();
-        Lanes slow_output = _mm_setzero_ps();
-        Lanes fast_input = _mm_setzero_ps();
-        Lanes fast_output = _mm_setzero_ps();
+        Lanes slow = _mm_setzero_ps();
+        Lanes fast = _mm_setzero_ps();
 
         GainTarget follow(const Coefficients& c, Lanes shaper_input, Lanes shaped);
     };
