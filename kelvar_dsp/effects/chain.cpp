@@ -222,21 +222,6 @@ StereoSample EffectChain::process_slot(EffectKind kind, const EffectFrameValues&
     return input;
 }
 
-namespace {
-
-// One effect's per-sample step over a run, in place.
-template <typename Effect, typename Settings>
-void run_each_sample(Effect& effect, std::span<float> left, std::span<float> right,
-                     const Settings& settings) {
-    for (std::size_t i = 0; i < left.size(); ++i) {
-        const StereoSample y = effect.process({left[i], right[i]}, settings);
-        left[i] = y.left;
-        right[i] = y.right;
-    }
-}
-
-} // namespace
-
 void EffectChain::process_slot_block(EffectKind kind, const EffectFrameValues& frame,
                                      std::span<float> left, std::span<float> right) {
     switch (kind) {
@@ -262,7 +247,7 @@ void EffectChain::process_slot_block(EffectKind kind, const EffectFrameValues& f
         flanger.process_block(left, right, FlangerSettings::from_frame(frame));
         return;
     case EffectKind::Delay:
-        run_each_sample(delay, left, right, DelaySettings::from_frame(frame));
+        delay.process_block(left, right, DelaySettings::from_frame(frame));
         return;
     }
 }

@@ -2,11 +2,13 @@
 
 #include "kelvar_dsp/effects/delay/feedback_filter.hpp"
 #include "kelvar_dsp/effects/delay/modulated_delay_line.hpp"
+#include "kelvar_dsp/effects/delay/saturation_kernels.hpp"
 #include "kelvar_dsp/effects/delay_line.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
 
 #include <cstdint>
 #include <limits>
+#include <span>
 
 namespace kelvar_dsp::effects {
 
@@ -48,11 +50,38 @@ public:
     // count as silence.
     StereoSample process(StereoSample input, const DelaySettings& settings);
 
+    // `process` over a run of samples with the same settings, in place
+    // (`left` and `right` of the same length): exactly the samples `process`
+    // gives one by one. Once the BBD plays alone at its time, the rest of the
+    // run goes through its lines' block step.
+    void process_block(std::span<float> left, std::span<float> right,
+                       const DelaySettings& settings);
+
     float sample_rate() const { return sample_rate_; }
     float max_time_s() const { return max_time_s_; }
 
 private:
     StereoSample run_plain_lines(const StereoSample& input, float feedback);
+    float target_time(const DelaySettings& settings) const;
+    void update_cuts(const DelaySettings& settings);
+    bool bbd_alone(const DelaySettings& settings) const;
+    void run_bbd_alone(std::span<float> left, std::span<float> right,
+                       const DelaySettings& settings);
+    StereoSample advance_tape(float& wow_phase, float& flutter_phase, float tape_gain) const;
+    bool tape_alone(const DelaySettings& settings) const;
+    void run_tape_alone(std::span<float> left, std::span<float> right,
+                        const DelaySettings& settings);
+    struct PlainRun;
+    PlainRun start_plain_run(const DelaySettings& settings);
+    void end_plain_run(const PlainRun& run);
+    static StereoSample plain_run_step(PlainRun& run, float& left, float& right,
+                                       const StereoSample& delayed);
+    bool plain_alone(const DelaySettings& settings) const;
+    void run_plain_alone(std::span<float> left, std::span<float> right,
+                         const DelaySettings& settings);
+    static void feed_plain_lines(const StereoSample& input, const StereoSample& delayed,
+                                 float feedback, float ping_pong_gain, float& write_left,
+                                 float& write_right);
 
     float sample_rate_;
     float max_time_s_;
@@ -79,6 +108,7 @@ private:
     float bbd_step_;
     float tape_step_;
     float ping_pong_step_;
+    SaturationKernel saturate_;
 };
 
 } // namespace kelvar_dsp::effects

@@ -1,5 +1,7 @@
+#include "kelvar_dsp/dsp/block_bench.hpp"
 #include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "kelvar_dsp/effects/delay/delay_effect.hpp"
+#include "kelvar_dsp/effects/testing_rack_frames.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +30,17 @@ void BM_Delay(benchmark::State& state) {
     report_realtime(state);
 }
 BENCHMARK(BM_Delay)->ArgName("type")->DenseRange(0, 3);
+
+// The rack's settings with the type from the first argument (3 is the
+// rack's BBD), over 64 samples at a time: one sample at a time (block = 0)
+// or in one block step (block = 1).
+void BM_DelayBlock(benchmark::State& state) {
+    DelayEffect delay(static_cast<float>(kBenchRate_hz), 2.5f);
+    DelaySettings settings = DelaySettings::from_frame(testing::full_rack_frame());
+    settings.type = static_cast<DelayType>(state.range(0));
+    dsp::run_block_bench(state, delay, settings, state.range(1) != 0);
+}
+BENCHMARK(BM_DelayBlock)->ArgNames({"type", "block"})->ArgsProduct({{0, 1, 2, 3}, {0, 1}});
 
 } // namespace
 } // namespace kelvar_dsp::effects

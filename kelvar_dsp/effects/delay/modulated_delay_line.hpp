@@ -2,12 +2,14 @@
 
 #include "kelvar_dsp/dsp/float_lanes.hpp"
 #include "kelvar_dsp/effects/delay/feedback_filter.hpp"
+#include "kelvar_dsp/effects/delay/saturation_kernels.hpp"
 #include "kelvar_dsp/effects/delay_line.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
 
 #include <cstdint>
 #include <emmintrin.h>
 #include <limits>
+#include <span>
 
 namespace kelvar_dsp::effects {
 
@@ -38,6 +40,15 @@ public:
     // 1 ms), `feedback` to +-0.95.
     StereoSample process(StereoSample x, float time_s, float feedback, FeedbackFilterCoefs loop);
 
+    // `process` over a run of samples with the same settings, in place
+    // (`left` and `right` of the same length): exactly the samples `process`
+    // gives one by one. Every sample reads what was written at least the
+    // delay ago, so a stretch shorter than the delay reads, draws its clock
+    // whine and saturates its writes all together; only the lowpasses run
+    // sample after sample.
+    void process_block(std::span<float> left, std::span<float> right, float time_s, float feedback,
+                       FeedbackFilterCoefs loop);
+
     // Silences the lines and every filter; coefficients, the time they belong
     // to and the noise generators stay.
     void clear();
@@ -45,28 +56,51 @@ public:
 private:
     using Lanes = dsp::lanes::Lanes;
 
+    // Lowpass states, lane 0 left and lane 1 right: the user's loop high cut
+    // and low cut, the output pair, the loop's and the input's, and the DC
+    // blocker's last input and output.
+    struct FilterStates {
+        Lanes high_cut = _mm_setzero_ps();
+        Lanes low_cut = _mm_setzero_ps();
+        Lanes dc_previous_input = _mm_setzero_ps();
+        Lanes dc_previous_output = _mm_setzero_ps();
+        Lanes input = _mm_setzero_ps();
+        Lanes output_1 = _mm_setzero_ps();
+        Lanes output_2 = _mm_setzero_ps();
+        Lanes feedback = _mm_setzero_ps();
+    };
+    struct StepConstants;
+
+    float usable_time(float time_s) const;
     void set_time(float time_s);
+    StepConstants step_constants(float time_s, float feedback, FeedbackFilterCoefs loop) const;
+    float advance_clock(float& phase) const;
+    static Lanes add_noise(__m128i& noise, Lanes y, float tone, const StepConstants& constants);
+    static Lanes filter_step(FilterStates& states, Lanes y, Lanes input,
+                             const StepConstants& constants, Lanes& driven);
+    static Lanes drive(Lanes looped, Lanes input, const StepConstants& constants);
+    // The arrays are only read but `left`, `right` and `driven` (taken as
+    // plain pointers, the compiler need not prove them written).
+    void run_filters(float* read_left, float* read_right, float* tone, float* inputs, float* left,
+                     float* right, float* driven, std::size_t count,
+                     const StepConstants& constants);
+    void write_saturated(Lanes driven);
+    void write_pair(float saturated_left, float saturated_right);
+    void process_chunk(float* left, float* right, std::size_t count, float delay_samples,
+                       const StepConstants& constants);
 
     float sample_rate_;
     float max_time_s_;
     DelayLine line_left_;
     DelayLine line_right_;
-    // Lowpass states, lane 0 left and lane 1 right: the user's loop high cut
-    // and low cut, the output pair, the loop's and the input's.
-    Lanes high_cut_state_ = _mm_setzero_ps();
-    Lanes low_cut_state_ = _mm_setzero_ps();
-    Lanes dc_previous_input_ = _mm_setzero_ps();
-    Lanes dc_previous_output_ = _mm_setzero_ps();
-    Lanes input_state_ = _mm_setzero_ps();
-    Lanes output_state_1_ = _mm_setzero_ps();
-    Lanes output_state_2_ = _mm_setzero_ps();
-    Lanes feedback_state_ = _mm_setzero_ps();
+    FilterStates states_;
     // Lowpasses at 1.0, 0.85, 0.7 and 1.2 times the clock's base cutoff.
     float output_coefficient_1_ = 1.0f;
     float output_coefficient_2_ = 1.0f;
     float feedback_coefficient_ = 1.0f;
     float input_coefficient_ = 1.0f;
     float dc_coefficient_;
+    SaturationKernel saturate_;
     // The xorshift32 states of the two noise generators (lanes 0 and 1).
     __m128i noise_;
     float clock_phase_ = 0.0f;
