@@ -427,48 +427,42 @@ void Distortion::process_block(std::span<float> left, std::span<float> right,
             wet_ = filters;
             levels_ = levels;
         }
-        // The gain in runs of a few samples: the targets' ratios two samples at
-        // a time and their logarithms, the glide of the gains' logarithms (a
-        // chain from sample to sample), their exponentials and the mix. The
-        // work of one run does not wait for the glide of the next, so it fills
-        // the time the glide's chain leaves idle.
+        // The targets' ratios two samples at a time.
         _mm_store_ps(means + 4 * count, _mm_load_ps(means + 4 * (count - 1)));
-        Lanes log_gain = log_gain_;
-        Lanes gain = gain_;
-        for (std::size_t run = 0; run < count; run += kGainRun) {
-            const std::size_t run_end = std::min(count, run + kGainRun);
-            alignas(16) float ratios[2 * kGainRun + 2];
-            alignas(16) float target_logarithms[2 * kGainRun + 2];
-            for (std::size_t i = run; i < run_end; i += 2) {
-                const Lanes first = _mm_load_ps(means + 4 * i);
-                const Lanes second = _mm_load_ps(means + 4 * i + 4);
-                _mm_store_ps(ratios + 2 * (i - run), gain_ratio(_mm_movelh_ps(first, second),
-                                                                _mm_movehl_ps(second, first)));
-            }
-            gain_logarithms(kernel_, ratios, target_logarithms, 2 * (run_end - run));
-            // The gains' logarithms, left and right of each sample, then
-            // their exponentials all at once.
-            alignas(16) float log_gains[2 * kGainRun];
-            alignas(16) float gains[2 * kGainRun];
-            for (std::size_t i = run; i < run_end; ++i) {
+        alignas(16) float ratios[2 * kBlockChunk + 2];
+        alignas(16) float target_logarithms[2 * kBlockChunk + 2];
+        for (std::size_t i = 0; i < count; i += 2) {
+            const Lanes first = _mm_load_ps(means + 4 * i);
+            const Lanes second = _mm_load_ps(means + 4 * i + 4);
+            _mm_store_ps(ratios + 2 * i,
+                         gain_ratio(_mm_movelh_ps(first, second), _mm_movehl_ps(second, first)));
+        }
+        gain_logarithms(kernel_, ratios, target_logarithms, 2 * count);
+        // The gains' logarithms, left and right of each sample, then their
+        // exponentials all at once.
+        alignas(16) float log_gains[2 * kBlockChunk];
+        alignas(16) float gains[2 * kBlockChunk];
+        {
+            Lanes log_gain = log_gain_;
+            for (std::size_t i = 0; i < count; ++i) {
                 if (targets[i].audible_any) {
                     glide_log_gain(log_gain, coefficients, targets[i].audible,
-                                   pair(target_logarithms[2 * (i - run)],
-                                        target_logarithms[2 * (i - run) + 1]));
+                                   pair(target_logarithms[2 * i], target_logarithms[2 * i + 1]));
                 }
-                _mm_storel_pi(reinterpret_cast<__m64*>(log_gains + 2 * (i - run)), log_gain);
+                _mm_storel_pi(reinterpret_cast<__m64*>(log_gains + 2 * i), log_gain);
             }
-            automatic_gains(kernel_, log_gains, gains, 2 * (run_end - run));
-            for (std::size_t i = run; i < run_end; ++i) {
-                if (targets[i].audible_any) {
-                    gain = pair(gains[2 * (i - run)], gains[2 * (i - run) + 1]);
-                }
-                const Lanes out = mix(clean[i], gain, wet[i]);
-                l[i] = lane0(out);
-                r[i] = lane1(out);
-            }
+            log_gain_ = log_gain;
         }
-        log_gain_ = log_gain;
+        automatic_gains(kernel_, log_gains, gains, 2 * count);
+        Lanes gain = gain_;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (targets[i].audible_any) {
+                gain = pair(gains[2 * i], gains[2 * i + 1]);
+            }
+            const Lanes out = mix(clean[i], gain, wet[i]);
+            l[i] = lane0(out);
+            r[i] = lane1(out);
+        }
         gain_ = gain;
     }
 }

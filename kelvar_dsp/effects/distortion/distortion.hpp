@@ -117,8 +117,6 @@ private:
 
     // The samples the block step holds in each stage at a time.
     static constexpr std::size_t kBlockChunk = kHalfBandLongestRun;
-    // The samples of one run of the gain's stages (even, so the ratios pair up).
-    static constexpr std::size_t kGainRun = 8;
 
     // The low band, the all-pass (dry) signal and the shaper's input.
     struct Bands {
