@@ -166,7 +166,8 @@ void Distortion::advance_shape_fade() {
     return {low, all_pass, high + splat(1.0f - keep) * low};
 }
 
-Distortion::SplitRun Distortion::SplitFilters::start_run(const Conditioned& s, float rate) {
+[[gnu::always_inline]] inline Distortion::SplitRun
+Distortion::SplitFilters::start_run(const Conditioned& s, float rate) {
     return {low_cut.follow(s.low_cut_hz, rate),
             crossover_first.follow(s.crossover_hz, rate),
             crossover_second.follow(s.crossover_hz, rate),
@@ -178,14 +179,14 @@ Distortion::SplitRun Distortion::SplitFilters::start_run(const Conditioned& s, f
             crossover_second.state2()};
 }
 
-void Distortion::SplitFilters::end_run(const SplitRun& run) {
+[[gnu::always_inline]] inline void Distortion::SplitFilters::end_run(const SplitRun& run) {
     low_cut.set_states(run.low_cut_state1, run.low_cut_state2);
     crossover_first.set_states(run.crossover_first_state1, run.crossover_first_state2);
     crossover_second.set_states(run.crossover_second_state1, run.crossover_second_state2);
 }
 
-Distortion::Bands Distortion::SplitFilters::step(StereoSample input, const Conditioned& s,
-                                                 float rate) {
+[[gnu::always_inline]] inline Distortion::Bands
+Distortion::SplitFilters::step(StereoSample input, const Conditioned& s, float rate) {
     SplitRun run = start_run(s, rate);
     const Bands bands = run.step(dsp::lanes::pair(input.left, input.right), s.keep);
     end_run(run);
