@@ -148,19 +148,49 @@ void Distortion::advance_shape_fade() {
 // Held within +-100; a value that is not finite counts as 0. Then the low
 // cut and the 4th-order Linkwitz-Riley split. Its two bands sum to the
 // all-pass h - 2 sqrt 2 band1, which is also the dry signal.
-[[gnu::always_inline]] inline Distortion::Bands
-Distortion::SplitFilters::step(StereoSample input, const Conditioned& s, float rate) {
+[[gnu::always_inline]] inline Distortion::Bands Distortion::SplitRun::step(Lanes raw, float keep) {
     using namespace dsp::lanes;
-    const Lanes raw = pair(input.left, input.right);
+    using Section = filter::DampedSectionLanes;
     const Lanes x =
         _mm_and_ps(finite(raw), std_min(std_max(raw, splat(-kInputLimit)), splat(kInputLimit)));
-    const filter::SectionLaneOutputs cut = low_cut.process(x, s.low_cut_hz, rate);
+    const filter::SectionLaneOutputs cut =
+        Section::step(low_cut_gains, x, low_cut_state1, low_cut_state2);
     const Lanes h = x - splat(kSqrt2) * cut.band - cut.low;
-    const filter::SectionLaneOutputs first = crossover_first.process(h, s.crossover_hz, rate);
-    const Lanes low = crossover_second.process(first.low, s.crossover_hz, rate).low;
+    const filter::SectionLaneOutputs first =
+        Section::step(crossover_first_gains, h, crossover_first_state1, crossover_first_state2);
+    const Lanes low = Section::step(crossover_second_gains, first.low, crossover_second_state1,
+                                    crossover_second_state2)
+                          .low;
     const Lanes all_pass = h - splat(2.0f * kSqrt2) * first.band;
     const Lanes high = all_pass - low;
-    return {low, all_pass, high + splat(1.0f - s.keep) * low};
+    return {low, all_pass, high + splat(1.0f - keep) * low};
+}
+
+[[gnu::always_inline]] inline Distortion::SplitRun
+Distortion::SplitFilters::start_run(const Conditioned& s, float rate) {
+    return {low_cut.follow(s.low_cut_hz, rate),
+            crossover_first.follow(s.crossover_hz, rate),
+            crossover_second.follow(s.crossover_hz, rate),
+            low_cut.state1(),
+            low_cut.state2(),
+            crossover_first.state1(),
+            crossover_first.state2(),
+            crossover_second.state1(),
+            crossover_second.state2()};
+}
+
+[[gnu::always_inline]] inline void Distortion::SplitFilters::end_run(const SplitRun& run) {
+    low_cut.set_states(run.low_cut_state1, run.low_cut_state2);
+    crossover_first.set_states(run.crossover_first_state1, run.crossover_first_state2);
+    crossover_second.set_states(run.crossover_second_state1, run.crossover_second_state2);
+}
+
+[[gnu::always_inline]] inline Distortion::Bands
+Distortion::SplitFilters::step(StereoSample input, const Conditioned& s, float rate) {
+    SplitRun run = start_run(s, rate);
+    const Bands bands = run.step(dsp::lanes::pair(input.left, input.right), s.keep);
+    end_run(run);
+    return bands;
 }
 
 // The clean paths wait as long as the shaped one: written now, read 31 samples on.
@@ -254,6 +284,10 @@ dsp::lanes::Lanes gain_logarithm(dsp::lanes::Lanes ratio) {
 
 void gain_logarithms(DistortionKernel kernel, const float* ratios, float* logarithms,
                      std::size_t count) {
+    if (kernel == DistortionKernel::Avx512) {
+        gain_logarithms_avx512(ratios, logarithms, count);
+        return;
+    }
     if (kernel == DistortionKernel::Avx2) {
         gain_logarithms_avx2(ratios, logarithms, count);
         return;
@@ -270,6 +304,10 @@ void gain_logarithms(DistortionKernel kernel, const float* ratios, float* logari
 
 void automatic_gains(DistortionKernel kernel, const float* log_gains, float* gains,
                      std::size_t count) {
+    if (kernel == DistortionKernel::Avx512) {
+        automatic_gains_avx512(log_gains, gains, count);
+        return;
+    }
     if (kernel == DistortionKernel::Avx2) {
         automatic_gains_avx2(log_gains, gains, count);
         return;
@@ -341,14 +379,16 @@ void Distortion::process_block(std::span<float> left, std::span<float> right,
         float* const l = left.data() + chunk;
         float* const r = right.data() + chunk;
         {
-            SplitFilters split = split_;
+            // Lanes 2 and 3 carry a copy of the channels: lanes at rest
+            // would have their states cleared on every step.
+            SplitRun split = split_.start_run(s, rate);
             for (std::size_t i = 0; i < count; ++i) {
-                const Bands bands = split.step({l[i], r[i]}, s, rate);
+                const Bands bands = split.step(_mm_setr_ps(l[i], r[i], l[i], r[i]), s.keep);
                 input[0][i] = lane0(bands.shaper_input);
                 input[1][i] = lane1(bands.shaper_input);
                 clean[i] = clean_.step(bands);
             }
-            split_ = split;
+            split_.end_run(split);
         }
         for (std::size_t c = 0; c < 2; ++c) {
             upsamplers_[c].process_block(input[c], interpolated[c], aligned[c], count, kernel_);
@@ -383,7 +423,7 @@ void Distortion::process_block(std::span<float> left, std::span<float> right,
             for (std::size_t i = 0; i < count; ++i) {
                 wet[i] = filters.step(pair(input[0][i], input[1][i]), wet_coefficients);
                 targets[i] = levels.follow(coefficients, clean[i].shaper_input, wet[i]);
-                _mm_store_ps(means + 4 * i, _mm_movelh_ps(levels.slow_input, levels.slow_output));
+                _mm_store_ps(means + 4 * i, levels.slow);
             }
             wet_ = filters;
             levels_ = levels;
@@ -582,19 +622,15 @@ Distortion::Levels::follow(const Coefficients& c, Lanes shaper_input, Lanes shap
     const auto follow = [](Lanes& envelope, float coefficient, Lanes value) {
         envelope = flush_to_zero(envelope + splat(coefficient) * (value - envelope));
     };
-    const Lanes input_square = shaper_input * shaper_input;
-    const Lanes output_square = shaped * shaped;
-    follow(slow_input, c.slow_envelope, input_square);
-    follow(slow_output, c.slow_envelope, output_square);
-    follow(fast_input, c.fast_envelope, input_square);
-    follow(fast_output, c.fast_envelope, output_square);
-    // A drop of more than 6 dB snaps the slow pair to the fast one, so the
-    // gain does not pump up on the tail of a loud passage.
-    const Lanes dropped = _mm_cmpgt_ps(splat(0.25f) * slow_input, fast_input);
-    slow_input = select(dropped, fast_input, slow_input);
-    slow_output = select(dropped, fast_output, slow_output);
-    const Lanes audible = both(_mm_cmpgt_ps(slow_input, splat(kSilentMeanSquare)),
-                               _mm_cmpgt_ps(slow_output, splat(kSilentMeanSquare)));
+    const Lanes squares = _mm_movelh_ps(shaper_input * shaper_input, shaped * shaped);
+    follow(slow, c.slow_envelope, squares);
+    follow(fast, c.fast_envelope, squares);
+    // A drop of more than 6 dB of the input snaps the slow pair to the fast
+    // one, so the gain does not pump up on the tail of a loud passage.
+    const Lanes input_dropped = _mm_cmpgt_ps(splat(0.25f) * slow, fast);
+    slow = select(_mm_movelh_ps(input_dropped, input_dropped), fast, slow);
+    const Lanes above = _mm_cmpgt_ps(slow, splat(kSilentMeanSquare));
+    const Lanes audible = both(above, _mm_movehl_ps(_mm_setzero_ps(), above));
     return {audible, (_mm_movemask_ps(audible) & 3) != 0};
 }
 
@@ -624,7 +660,7 @@ dsp::lanes::Lanes Distortion::automatic_gain(Lanes shaper_input, Lanes shaped) {
     if (!target.audible_any) {
         return gain_;
     }
-    const Lanes ratio = gain_ratio(levels_.slow_input, levels_.slow_output);
+    const Lanes ratio = gain_ratio(levels_.slow, _mm_movehl_ps(levels_.slow, levels_.slow));
     glide_log_gain(log_gain_, coefficients_, target.audible, gain_logarithm(ratio));
     gain_ = automatic_gain_of(log_gain_);
     return gain_;

@@ -124,6 +124,18 @@ private:
         Lanes all_pass;
         Lanes shaper_input;
     };
+    // The low cut's and the crossover's gains and states for a run of
+    // samples at one setting, held in locals by the block step.
+    struct SplitRun {
+        filter::DampedSectionLanes::Gains low_cut_gains;
+        filter::DampedSectionLanes::Gains crossover_first_gains;
+        filter::DampedSectionLanes::Gains crossover_second_gains;
+        Lanes low_cut_state1, low_cut_state2;
+        Lanes crossover_first_state1, crossover_first_state2;
+        Lanes crossover_second_state1, crossover_second_state2;
+
+        Bands step(Lanes raw, float keep);
+    };
     // Low cut and crossover of both channels.
     struct SplitFilters {
         filter::DampedSectionLanes low_cut{kSplitDamping};
@@ -131,6 +143,9 @@ private:
         filter::DampedSectionLanes crossover_second{kSplitDamping};
 
         Bands step(StereoSample input, const Conditioned& s, float rate);
+        // The designs for the settings, with the states as they stand.
+        SplitRun start_run(const Conditioned& s, float rate);
+        void end_run(const SplitRun& run);
     };
     // What the stages after the shaper take from the settings for a run of samples.
     struct WetCoefficients {
@@ -156,12 +171,11 @@ private:
         Lanes audible;
         bool audible_any;
     };
-    // Mean squares of the shaper's input and output, slow and fast.
+    // Mean squares of the shaper's input and output, slow and fast: the
+    // input's left and right in lanes 0 and 1, the output's in lanes 2 and 3.
     struct Levels {
-        Lanes slow_input = _mm_setzero_ps();
-        Lanes slow_output = _mm_setzero_ps();
-        Lanes fast_input = _mm_setzero_ps();
-        Lanes fast_output = _mm_setzero_ps();
+        Lanes slow = _mm_setzero_ps();
+        Lanes fast = _mm_setzero_ps();
 
         GainTarget follow(const Coefficients& c, Lanes shaper_input, Lanes shaped);
     };
@@ -246,8 +260,9 @@ void automatic_gains(DistortionKernel kernel, const float* log_gains, float* gai
 // The distortion slot: both channels at the rack's rate.
 class DistortionSlot {
 public:
-    explicit DistortionSlot(float sample_rate_hz)
-        : sample_rate_hz_(dsp::usable_sample_rate(sample_rate_hz)) {}
+    explicit DistortionSlot(float sample_rate_hz,
+                            DistortionKernel kernel = best_distortion_kernel())
+        : distortion_(kernel), sample_rate_hz_(dsp::usable_sample_rate(sample_rate_hz)) {}
 
     void reset() { distortion_.reset(); }
 

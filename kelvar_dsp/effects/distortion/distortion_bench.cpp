@@ -61,5 +61,19 @@ void BM_DistortionSlotBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_DistortionSlotBlock)->ArgNames({"shape", "block"})->ArgsProduct({{0, 1, 2}, {0, 1}});
 
+// The soft shape's block step with the full rack's settings on each kernel
+// the processor runs (0 SSE2, 1 AVX2, 2 AVX-512).
+void BM_DistortionKernelBlock(benchmark::State& state) {
+    const auto kernel = static_cast<DistortionKernel>(state.range(0));
+    if (!cpu_runs(kernel)) {
+        state.SkipWithError("kernel not supported here");
+        return;
+    }
+    DistortionSlot slot(kRate_hz, kernel);
+    dsp::run_block_bench(state, slot, DistortionSettings::from_frame(testing::full_rack_frame()),
+                         true);
+}
+BENCHMARK(BM_DistortionKernelBlock)->ArgName("kernel")->DenseRange(0, 2);
+
 } // namespace
 } // namespace kelvar_dsp::effects::distortion

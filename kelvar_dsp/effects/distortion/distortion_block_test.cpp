@@ -94,7 +94,8 @@ TEST(DistortionBlock, IsTheSingleStepToTheBit) {
 
     const StereoInput input = bursts(24000);
     const std::size_t lengths[] = {1, 3, 31, 32, 33, 64, 65, 200, 511, 7, 1000};
-    for (const DistortionKernel kernel : {DistortionKernel::Sse2, DistortionKernel::Avx2}) {
+    for (const DistortionKernel kernel :
+         {DistortionKernel::Sse2, DistortionKernel::Avx2, DistortionKernel::Avx512}) {
         if (!cpu_runs(kernel)) {
             continue;
         }

@@ -58,7 +58,7 @@ void HalfBandHistory::push_block(const float* inputs, std::size_t count, float* 
     }
     newest_ = 0;
     const float* const last = run.data() + (count - 1);
-    if (sums != nullptr && kernel == DistortionKernel::Avx2) {
+    if (sums != nullptr && runs_avx2(kernel)) {
         half_band_sums_avx2(last, sums, count);
     } else if (sums != nullptr) {
         for (std::size_t i = 0; i < count; ++i) {

@@ -25,18 +25,15 @@ std::vector<float> spread(float range, std::vector<float> edges, int count) {
     return edges;
 }
 
-// The AVX2 kernels give the SSE2 ones' bits, so the block step sounds the same on every processor.
-TEST(DistortionKernels, AvxTwoGivesTheBitsOfSseTwo) {
-    if (!cpu_runs(DistortionKernel::Avx2)) {
-        GTEST_SKIP() << "no AVX2 here";
-    }
+// A kernel gives the SSE2 one's bits, so the block step sounds the same on every processor.
+void expect_bits_of_sse_two(DistortionKernel kernel) {
     // Soft antiderivatives: around 0, at and past the linear range, up to any driven input.
     const std::vector<float> points = spread(
         100000.0f, {0.0f, -0.0f, 1e-30f, -1e-7f, 19.999998f, 20.0f, -20.000002f, 1e4f}, 4001);
     std::vector<double> sse(points.size());
     std::vector<double> avx(points.size());
     soft_antiderivatives(DistortionKernel::Sse2, points.data(), sse.data(), points.size());
-    soft_antiderivatives(DistortionKernel::Avx2, points.data(), avx.data(), points.size());
+    soft_antiderivatives(kernel, points.data(), avx.data(), points.size());
     for (std::size_t n = 0; n < points.size(); ++n) {
         ASSERT_EQ(sse[n], avx[n]) << points[n];
     }
@@ -46,7 +43,7 @@ TEST(DistortionKernels, AvxTwoGivesTheBitsOfSseTwo) {
     std::vector<float> sse_gains(logs.size());
     std::vector<float> avx_gains(logs.size());
     automatic_gains(DistortionKernel::Sse2, logs.data(), sse_gains.data(), logs.size());
-    automatic_gains(DistortionKernel::Avx2, logs.data(), avx_gains.data(), logs.size());
+    automatic_gains(kernel, logs.data(), avx_gains.data(), logs.size());
     for (std::size_t n = 0; n < logs.size(); ++n) {
         ASSERT_TRUE(dsp::same_bits(sse_gains[n], avx_gains[n])) << logs[n];
     }
@@ -59,7 +56,7 @@ TEST(DistortionKernels, AvxTwoGivesTheBitsOfSseTwo) {
     std::vector<float> sse_logs(ratios.size());
     std::vector<float> avx_logs(ratios.size());
     gain_logarithms(DistortionKernel::Sse2, ratios.data(), sse_logs.data(), ratios.size());
-    gain_logarithms(DistortionKernel::Avx2, ratios.data(), avx_logs.data(), ratios.size());
+    gain_logarithms(kernel, ratios.data(), avx_logs.data(), ratios.size());
     for (std::size_t n = 0; n < ratios.size(); ++n) {
         ASSERT_TRUE(dsp::same_bits(sse_logs[n], avx_logs[n])) << ratios[n];
     }
@@ -70,6 +67,20 @@ TEST(DistortionKernels, AvxTwoGivesTheBitsOfSseTwo) {
         ASSERT_TRUE(dsp::same_bits(half_band_sum(&samples[n]), half_band_sum_avx2(&samples[n])))
             << n;
     }
+}
+
+TEST(DistortionKernels, AvxTwoGivesTheBitsOfSseTwo) {
+    if (!cpu_runs(DistortionKernel::Avx2)) {
+        GTEST_SKIP() << "no AVX2 here";
+    }
+    expect_bits_of_sse_two(DistortionKernel::Avx2);
+}
+
+TEST(DistortionKernels, AvxFiveTwelveGivesTheBitsOfSseTwo) {
+    if (!cpu_runs(DistortionKernel::Avx512)) {
+        GTEST_SKIP() << "no AVX-512 here";
+    }
+    expect_bits_of_sse_two(DistortionKernel::Avx512);
 }
 
 } // namespace

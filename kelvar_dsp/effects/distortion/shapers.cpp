@@ -75,6 +75,10 @@ double soft_antiderivative(float u) {
 
 void soft_antiderivatives(DistortionKernel kernel, const float* points, double* antiderivatives,
                           std::size_t count) {
+    if (kernel == DistortionKernel::Avx512) {
+        soft_antiderivatives_avx512(points, antiderivatives, count);
+        return;
+    }
     if (kernel == DistortionKernel::Avx2) {
         soft_antiderivatives_avx2(points, antiderivatives, count);
         return;
