@@ -1,8 +1,9 @@
 // The AVX2 kernel of the sweep angles. Everything after the target pragma is
-// compiled for AVX2, so every header is included before it: no inline
-// function of a shared header may get an AVX2 body here. Clang has no target
-// pragma; its attribute pragma gives every function defined in the region the
-// same target.
+// compiled for AVX2, so every shared header is included before it: no inline
+// function of a shared header may get an AVX2 body here. Only the lane
+// headers written for these paths come after it. Clang has no target pragma;
+// its attribute pragma gives every function defined in the region the same
+// target.
 #include "kelvar_dsp/dsp/double_pair_math.hpp"
 #include "kelvar_dsp/effects/chorus/sweep_angles.hpp"
 #include "kelvar_dsp/effects/lfo.hpp"
@@ -18,41 +19,17 @@
 #pragma GCC target("avx2")
 #endif
 
+#include "kelvar_dsp/dsp/wide_lanes.hpp"
+#include "kelvar_dsp/dsp/wide_lanes_avx2.hpp"
+
 namespace kelvar_dsp::effects {
 
 namespace {
 
-// Lane `lane` (0 the sine's, 1 the cosine's) of coefficient n of the sine
-// and cosine series, in all four lanes.
-__m256d coefficient(int n, int lane) {
-    return _mm256_set1_pd(detail::kSineCosineCoefficients[n].lanes[lane]);
-}
-
-// pair_math::detail::estrin over the coefficients' lane `lane`, on four
-// values of z at once: the same pairs, powers and tree.
+// The sine's (lane 0) or the cosine's (lane 1) series on four values of z.
 __m256d series(int lane, __m256d z) {
-    constexpr int kTerms = detail::kSineCosineTerms;
-    __m256d level[8];
-    int count = 0;
-    for (int n = 0; n <= kTerms; n += 2) {
-        level[count++] = n + 1 <= kTerms ? _mm256_add_pd(coefficient(n, lane),
-                                                         _mm256_mul_pd(coefficient(n + 1, lane), z))
-                                         : coefficient(n, lane);
-    }
-    __m256d power = _mm256_mul_pd(z, z);
-    while (count > 1) {
-        int next = 0;
-        for (int i = 0; i < count; i += 2) {
-            level[next++] = i + 1 < count
-                                ? _mm256_add_pd(level[i], _mm256_mul_pd(level[i + 1], power))
-                                : level[i];
-        }
-        count = next;
-        if (count > 1) {
-            power = _mm256_mul_pd(power, power);
-        }
-    }
-    return level[0];
+    return dsp::wide_lanes::estrin<dsp::wide_lanes::Avx2>(detail::kSineCosineCoefficients, 0,
+                                                          detail::kSineCosineTerms, z, lane);
 }
 
 } // namespace
