@@ -101,4 +101,24 @@ template <typename Ops>
                     Ops::add(Ops::mul(j, Ops::set1(kLn2Low)), log_m));
 }
 
+// `function` over the first floats of `count`, Ops::kLanes at a time, each
+// widened to double and its result narrowed back. Returns how many it took.
+template <typename Ops, auto function>
+[[gnu::always_inline]] inline std::size_t over_floats(const float* in, float* out,
+                                                      std::size_t count) {
+    std::size_t n = 0;
+    for (; n + Ops::kLanes <= count; n += Ops::kLanes) {
+        Ops::narrow_store(out + n, function(Ops::widen_load(in + n)));
+    }
+    return n;
+}
+
+// over_floats, and the rest one at a time in the first lane.
+template <typename Ops, auto function>
+[[gnu::always_inline]] inline void over_all_floats(const float* in, float* out, std::size_t count) {
+    for (std::size_t n = over_floats<Ops, function>(in, out, count); n < count; ++n) {
+        out[n] = static_cast<float>(Ops::first(function(Ops::set1(static_cast<double>(in[n])))));
+    }
+}
+
 } // namespace kelvar_dsp::dsp::wide_lanes

@@ -17,6 +17,7 @@ struct Avx2 {
     using Whole = __m128i;
     using Mask = __m256d;
     static Vector set1(double v) { return _mm256_set1_pd(v); }
+    static double first(Vector v) { return _mm256_cvtsd_f64(v); }
     static Vector add(Vector a, Vector b) { return _mm256_add_pd(a, b); }
     static Vector sub(Vector a, Vector b) { return _mm256_sub_pd(a, b); }
     static Vector mul(Vector a, Vector b) { return _mm256_mul_pd(a, b); }

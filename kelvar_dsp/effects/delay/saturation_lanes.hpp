@@ -27,10 +27,7 @@ typename Ops::Vector tanh(typename Ops::Vector x) {
 template <typename Ops>
 void saturate(const float* in, float* out, std::size_t count,
               void (*rest)(const float*, float*, std::size_t)) {
-    std::size_t i = 0;
-    for (; i + Ops::kLanes <= count; i += Ops::kLanes) {
-        Ops::narrow_store(out + i, tanh<Ops>(Ops::widen_load(in + i)));
-    }
+    const std::size_t i = dsp::wide_lanes::over_floats<Ops, tanh<Ops>>(in, out, count);
     rest(in + i, out + i, count - i);
 }
 

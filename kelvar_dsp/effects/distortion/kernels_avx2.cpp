@@ -34,29 +34,17 @@ namespace {
 using Avx2 = dsp::wide_lanes::Avx2;
 using Quad = Avx2::Vector;
 
-[[gnu::always_inline]] inline Quad soft_antiderivative_quad(Quad u) {
-    return kernels_lanes::soft_antiderivative<Avx2>(u);
-}
-
-[[gnu::always_inline]] inline Quad exp(Quad y) {
-    return dsp::wide_lanes::exp<Avx2>(y);
-}
-
-[[gnu::always_inline]] inline Quad log(Quad x) {
-    return dsp::wide_lanes::log<Avx2>(x);
-}
-
 } // namespace
 
 void soft_antiderivatives_avx2(const float* points, double* antiderivatives, std::size_t count) {
     std::size_t n = 0;
     for (; n + 4 <= count; n += 4) {
-        _mm256_storeu_pd(antiderivatives + n,
-                         soft_antiderivative_quad(_mm256_cvtps_pd(_mm_loadu_ps(points + n))));
+        _mm256_storeu_pd(antiderivatives + n, kernels_lanes::soft_antiderivative<Avx2>(
+                                                  _mm256_cvtps_pd(_mm_loadu_ps(points + n))));
     }
     for (; n < count; ++n) {
         const Quad u = _mm256_set1_pd(static_cast<double>(points[n]));
-        antiderivatives[n] = _mm256_cvtsd_f64(soft_antiderivative_quad(u));
+        antiderivatives[n] = _mm256_cvtsd_f64(kernels_lanes::soft_antiderivative<Avx2>(u));
     }
 }
 
@@ -86,27 +74,11 @@ void half_band_sums_avx2(const float* last, float* sums, std::size_t count) {
 }
 
 void automatic_gains_avx2(const float* log_gains, float* gains, std::size_t count) {
-    std::size_t n = 0;
-    for (; n + 4 <= count; n += 4) {
-        _mm_storeu_ps(gains + n,
-                      _mm256_cvtpd_ps(exp(_mm256_cvtps_pd(_mm_loadu_ps(log_gains + n)))));
-    }
-    for (; n < count; ++n) {
-        gains[n] = static_cast<float>(
-            _mm256_cvtsd_f64(exp(_mm256_set1_pd(static_cast<double>(log_gains[n])))));
-    }
+    dsp::wide_lanes::over_all_floats<Avx2, dsp::wide_lanes::exp<Avx2>>(log_gains, gains, count);
 }
 
 void gain_logarithms_avx2(const float* ratios, float* logarithms, std::size_t count) {
-    std::size_t n = 0;
-    for (; n + 4 <= count; n += 4) {
-        _mm_storeu_ps(logarithms + n,
-                      _mm256_cvtpd_ps(log(_mm256_cvtps_pd(_mm_loadu_ps(ratios + n)))));
-    }
-    for (; n < count; ++n) {
-        logarithms[n] = static_cast<float>(
-            _mm256_cvtsd_f64(log(_mm256_set1_pd(static_cast<double>(ratios[n])))));
-    }
+    dsp::wide_lanes::over_all_floats<Avx2, dsp::wide_lanes::log<Avx2>>(ratios, logarithms, count);
 }
 
 } // namespace kelvar_dsp::effects::distortion

@@ -51,22 +51,16 @@ void soft_antiderivatives_avx512(const float* points, double* antiderivatives, s
 }
 
 void automatic_gains_avx512(const float* log_gains, float* gains, std::size_t count) {
-    std::size_t n = 0;
-    for (; n + 8 <= count; n += 8) {
-        _mm256_storeu_ps(gains + n, _mm512_cvtpd_ps(dsp::wide_lanes::exp<Avx512>(
-                                        _mm512_cvtps_pd(_mm256_loadu_ps(log_gains + n)))));
-    }
+    const std::size_t n =
+        dsp::wide_lanes::over_floats<Avx512, dsp::wide_lanes::exp<Avx512>>(log_gains, gains, count);
     if (n < count) {
         automatic_gains_avx2(log_gains + n, gains + n, count - n);
     }
 }
 
 void gain_logarithms_avx512(const float* ratios, float* logarithms, std::size_t count) {
-    std::size_t n = 0;
-    for (; n + 8 <= count; n += 8) {
-        _mm256_storeu_ps(logarithms + n, _mm512_cvtpd_ps(dsp::wide_lanes::log<Avx512>(
-                                             _mm512_cvtps_pd(_mm256_loadu_ps(ratios + n)))));
-    }
+    const std::size_t n = dsp::wide_lanes::over_floats<Avx512, dsp::wide_lanes::log<Avx512>>(
+        ratios, logarithms, count);
     if (n < count) {
         gain_logarithms_avx2(ratios + n, logarithms + n, count - n);
     }
