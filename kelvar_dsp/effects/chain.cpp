@@ -10,6 +10,11 @@ namespace kelvar_dsp::effects {
 namespace {
 
 constexpr float kRampTime_s = 0.01f;
+// A block step sets itself up once (settings, designs, state in registers),
+// which a run of a few samples does not repay: shorter runs, as while a
+// setting glides and every sample has its own frame, take the one-sample
+// step, which gives the same bits.
+constexpr std::size_t kShortestBlockRun = 8;
 
 // The mix that decides whether a slot runs at all.
 float slot_mix(EffectKind kind, const EffectFrameValues& frame) {
@@ -184,7 +189,7 @@ void EffectChain::process_run(std::span<float> left, std::span<float> right,
             // sample to the end of the run would take the same path, so the
             // effect takes them in one step.
             if (mixed && running[k] == 1 && enabled[k] == 1 && wet_ramp[k] == 1.0f &&
-                input_ramp[k] >= 1.0f) {
+                input_ramp[k] >= 1.0f && count - i >= kShortestBlockRun) {
                 reset_pending[k] = 0;
                 process_slot_block(kind, frame, left.subspan(i, count - i),
                                    right.subspan(i, count - i));

@@ -5,6 +5,7 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cstdint>
+#include <span>
 
 namespace kelvar_dsp::effects {
 namespace {
@@ -104,12 +105,14 @@ void BM_EffectChainRuns(benchmark::State& state) {
 }
 BENCHMARK(BM_EffectChainRuns);
 
-// The same rack in runs of 64 samples sharing one frame, as the plug-in
-// hands them over while no setting moves: each running slot takes a run in
-// one block step. Realtime factor per sample.
+// The same rack in runs sharing one frame, as the plug-in hands them over:
+// 64 samples while no setting moves (each running slot takes a run in one
+// block step), 1 while a setting glides and every sample has its own frame.
+// Realtime factor per sample.
 void BM_EffectRackRuns(benchmark::State& state) {
-    constexpr std::size_t kRun = 64;
+    constexpr std::size_t kLongest = 64;
     const auto kind = state.range(0);
+    const auto run = static_cast<std::size_t>(state.range(1));
     EffectChain chain(static_cast<float>(kBenchRate_hz));
     EffectSwitches switches{};
     for (int k = 0; k < kEffectKindCount; ++k) {
@@ -118,28 +121,32 @@ void BM_EffectRackRuns(benchmark::State& state) {
     chain.apply_switches(switches, {0, 1, 2, 3, 4, 5, 6, 7});
     const EffectFrameValues frame = full_rack_frame();
     const std::array<float, 4096> input = noise();
-    std::array<float, kRun> left{};
-    std::array<float, kRun> right{};
+    std::array<float, kLongest> left{};
+    std::array<float, kLongest> right{};
+    const std::span<float> run_left(left.data(), run);
+    const std::span<float> run_right(right.data(), run);
     std::size_t n = 0;
     const auto fill = [&] {
-        for (std::size_t i = 0; i < kRun; ++i) {
+        for (std::size_t i = 0; i < run; ++i) {
             left[i] = input[n & 4095];
             right[i] = -input[n++ & 4095];
         }
     };
-    for (int i = 0; i < 4800 / static_cast<int>(kRun); ++i) {
+    while (n < 4800) {
         fill();
-        chain.process_run(left, right, frame);
+        chain.process_run(run_left, run_right, frame);
     }
     for (auto _ : state) {
         fill();
-        chain.process_run(left, right, frame);
+        chain.process_run(run_left, run_right, frame);
         benchmark::DoNotOptimize(left.data());
         benchmark::DoNotOptimize(right.data());
     }
-    report_realtime(state, static_cast<double>(kRun));
+    report_realtime(state, static_cast<double>(run));
 }
-BENCHMARK(BM_EffectRackRuns)->ArgName("kind")->DenseRange(0, kEffectKindCount);
+BENCHMARK(BM_EffectRackRuns)
+    ->ArgNames({"kind", "run"})
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kEffectKindCount, 1), {64, 8, 1}});
 
 } // namespace
 } // namespace kelvar_dsp::effects
