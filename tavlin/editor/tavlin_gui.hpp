@@ -5,7 +5,7 @@
 // which applies one message at a time. It never writes a parameter: control
 // gestures and lists of changes (preset loads, pastes, rack reorders,
 // modulation assignments) go to the host through the session's editor
-// context. The views (view.cpp and the pages) only read this state, the
+// context. The views (root_view.cpp and the pages) only read this state, the
 // listeners (subscription) only produce messages. Editor thread only.
 
 #include "kelvar_ui/fx_rack/rack_view_state.hpp"

@@ -5,7 +5,7 @@
 // parameter at once) and hands them to `drag_points`, which keeps the drag,
 // the hover and the last click in a `PointDragState` inside the view's widget
 // state and answers one `PointDragOutcome` per event. It never edits a
-// parameter: the view maps the outcome to gestures (see handle_gestures.hpp),
+// parameter: the view maps the outcome to gestures (see plain_gesture.hpp),
 // a capture and a redraw.
 
 #include "platform/gui_toolkit/click.hpp"
