@@ -30,9 +30,10 @@ void latency_changed(const abi::Host* host) {
     host_of(host).check_call("latency changed", true, true);
     ++host_of(host).latency_changes;
 }
-void params_rescan(const abi::Host* host, std::uint32_t) {
+void params_rescan(const abi::Host* host, std::uint32_t flags) {
     host_of(host).check_call("params rescan", true);
     ++host_of(host).rescans;
+    host_of(host).rescan_flags |= flags;
 }
 void params_clear(const abi::Host* host, abi::Id, std::uint32_t) {
     host_of(host).check_call("params clear", true);

@@ -44,6 +44,7 @@ public:
     std::atomic<int> flush_requests{0};
     std::atomic<int> latency_changes{0};
     std::atomic<int> rescans{0};
+    std::atomic<std::uint32_t> rescan_flags{0}; // of every rescan, together
     std::atomic<int> dirty_marks{0};
     std::vector<std::string> log_lines;
 

@@ -113,6 +113,7 @@ struct HostCounters {
     int callbacks = 0;
     int flushes = 0;
     int latency_changes = 0;
+    std::vector<std::uint32_t> rescans; // the flags of each
     bool offers_run_loop = true;
     std::vector<abi::Id> timers;
     std::vector<int> fds;
@@ -125,8 +126,9 @@ HostCounters& counters_of(const abi::Host* h) {
 const void* host_extension(const abi::Host* host, const char* id) {
     static const abi::HostLatency latency{
         [](const abi::Host* h) { ++counters_of(h).latency_changes; }};
-    static const abi::HostParams params{nullptr, nullptr,
-                                        [](const abi::Host* h) { ++counters_of(h).flushes; }};
+    static const abi::HostParams params{
+        [](const abi::Host* h, std::uint32_t flags) { counters_of(h).rescans.push_back(flags); },
+        nullptr, [](const abi::Host* h) { ++counters_of(h).flushes; }};
     static const abi::HostTimerSupport timers{
         [](const abi::Host* h, std::uint32_t, abi::Id* id) {
             *id = 40 + static_cast<abi::Id>(counters_of(h).timers.size());
@@ -577,9 +579,12 @@ TEST_F(ClapInstance, StateRoundTripAndRefusals) {
     };
     Reader good{saved};
     abi::InputStream in{&good, read};
+    EXPECT_TRUE(counters.rescans.empty());
     ASSERT_TRUE(state->load(plugin, &in));
     EXPECT_EQ(fake->params->gain.value(), -3.0f);
     EXPECT_EQ(fake->params->mode.value(), 1);
+    EXPECT_EQ(counters.rescans, std::vector<std::uint32_t>{abi::kParamRescanValues})
+        << "the host reads the loaded values again";
 
     Reader cut{saved.substr(0, saved.size() / 2)};
     abi::InputStream cut_stream{&cut, read};
@@ -592,6 +597,7 @@ TEST_F(ClapInstance, StateRoundTripAndRefusals) {
     abi::InputStream no_function{&good, nullptr};
     EXPECT_FALSE(state->load(plugin, &no_function));
     EXPECT_EQ(fake->params->gain.value(), -3.0f) << "a refused state changes nothing";
+    EXPECT_EQ(counters.rescans.size(), 1u) << "and asks for no rescan";
 }
 
 TEST_F(ClapInstance, PortsAndUnknownExtensions) {
