@@ -137,7 +137,7 @@ std::int64_t read_memory(const abi::InputStream* stream, void* buffer, std::uint
 
 const void* host_get_extension(const abi::Host* host, const char* id) {
     host_of(host).check_call("get_extension", false);
-    if (id == nullptr) {
+    if (id == nullptr || !host_of(host).offers_extensions) {
         return nullptr;
     }
     struct Extensions {
@@ -171,7 +171,8 @@ const void* host_get_extension(const abi::Host* host, const char* id) {
     if (std::strcmp(id, abi::kExtThreadCheck) == 0) {
         return &kExtensions.thread_check;
     }
-    if (std::strcmp(id, abi::kExtTimerSupport) == 0 && host_of(host).offers_run_loop) {
+    if (std::strcmp(id, abi::kExtTimerSupport) == 0 && host_of(host).offers_run_loop &&
+        host_of(host).offers_timers) {
         return &kExtensions.timers;
     }
     if (std::strcmp(id, abi::kExtPosixFdSupport) == 0 && host_of(host).offers_run_loop) {

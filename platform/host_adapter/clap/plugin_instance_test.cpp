@@ -1,6 +1,7 @@
 #include "platform/host_adapter/clap/entry.hpp"
 #include "platform/host_adapter/clap/plugin_instance.hpp"
 #include "platform/host_adapter/host_number.hpp"
+#include "platform/host_adapter/logger.hpp"
 #include "platform/host_adapter/testing_editor.hpp"
 
 #include <atomic>
@@ -819,22 +820,57 @@ TEST_F(ClapInstanceWithEditor, TheRunLoopIsGivenBackBeforeTheInstanceGoes) {
     EXPECT_TRUE(counters.fds.empty());
 }
 
-TEST(ClapInstanceWithoutTimers, OffersNoEditorAHostCannotRun) {
-    g_next_editor = std::make_shared<testing::TestingEditor>();
-    HostCounters counters;
-    counters.offers_run_loop = false;
-    abi::Host host{abi::kVersion,   &counters, "test",  "",     "", "",
-                   &host_extension, nullptr,   nullptr, nullptr};
-    const auto* factory =
-        static_cast<const abi::PluginFactory*>(entry_get_factory(recipe(), abi::kPluginFactoryId));
-    const abi::Plugin* plugin = factory->create_plugin(factory, &host, "com.example.fake");
-    ASSERT_TRUE(plugin->init(plugin));
-    const auto* gui =
-        static_cast<const abi::PluginGui*>(plugin->get_extension(plugin, abi::kExtGui));
-    EXPECT_FALSE(gui->is_api_supported(plugin, "x11", false));
-    EXPECT_FALSE(gui->create(plugin, "x11", false));
-    plugin->destroy(plugin);
-    g_next_editor.reset();
+// Hosts decide whether a plug-in has an editor while scanning, with a host
+// that may offer no extensions at all; the editor is refused only when one is
+// created in a host that has no timers to run it on.
+TEST(ClapInstanceInPlainHosts, TellsOfItsEditorAndRefusesOnlyCreateWithoutTimers) {
+    const auto no_extension = [](const abi::Host*, const char*) -> const void* { return nullptr; };
+    struct Variant {
+        const char* name;
+        const void* (*get_extension)(const abi::Host*, const char*);
+        bool offers_run_loop;
+    };
+    const Variant variants[] = {{"no get_extension", nullptr, true},
+                                {"no extension at all", no_extension, true},
+                                {"all but timers", &host_extension, false}};
+    for (const Variant& variant : variants) {
+        SCOPED_TRACE(variant.name);
+        g_next_editor = std::make_shared<testing::TestingEditor>();
+        HostCounters counters;
+        counters.offers_run_loop = variant.offers_run_loop;
+        abi::Host host{abi::kVersion,         &counters, "test",  "",     "", "",
+                       variant.get_extension, nullptr,   nullptr, nullptr};
+        const auto* factory = static_cast<const abi::PluginFactory*>(
+            entry_get_factory(recipe(), abi::kPluginFactoryId));
+        const abi::Plugin* plugin = factory->create_plugin(factory, &host, "com.example.fake");
+        ASSERT_TRUE(plugin->init(plugin));
+        const auto* gui =
+            static_cast<const abi::PluginGui*>(plugin->get_extension(plugin, abi::kExtGui));
+        ASSERT_NE(gui, nullptr);
+        EXPECT_TRUE(gui->is_api_supported(plugin, "x11", false));
+        EXPECT_FALSE(gui->is_api_supported(plugin, "x11", true));
+        const char* api = nullptr;
+        bool floating = true;
+        ASSERT_TRUE(gui->get_preferred_api(plugin, &api, &floating));
+        EXPECT_STREQ(api, "x11");
+        EXPECT_FALSE(floating);
+
+        LogCapture capture;
+        EXPECT_FALSE(gui->create(plugin, "x11", false));
+        const std::vector<LogRecord> lines = capture.records();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, LogLevel::Warn);
+        EXPECT_NE(lines[0].message.find("timer"), std::string::npos) << lines[0].message;
+        // Nothing was made: the calls that follow a create are refused.
+        const abi::Window window{"x11", {.x11 = 0x4200007}};
+        EXPECT_FALSE(gui->set_parent(plugin, &window));
+        EXPECT_FALSE(gui->show(plugin));
+        gui->destroy(plugin);
+        EXPECT_FALSE(g_next_editor->open_now);
+        EXPECT_TRUE(counters.timers.empty());
+        plugin->destroy(plugin);
+        g_next_editor.reset();
+    }
 }
 
 } // namespace
