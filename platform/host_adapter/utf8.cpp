@@ -43,6 +43,22 @@ DecodedUtf8 decode_utf8(std::string_view text) {
     return {value, length};
 }
 
+std::size_t utf8_fitting_length(std::string_view text, std::size_t max_bytes) {
+    if (text.size() <= max_bytes) {
+        return text.size();
+    }
+    // A character is at most four bytes: its lead byte lies at most three
+    // continuation bytes before the first byte left out.
+    constexpr std::size_t kMostContinuationBytes = 3;
+    std::size_t start = max_bytes;
+    while (start > 0 && max_bytes - start < kMostContinuationBytes &&
+           (static_cast<std::uint8_t>(text[start]) & 0xC0) == 0x80) {
+        --start;
+    }
+    const DecodedUtf8 character = decode_utf8(text.substr(start));
+    return start + character.length > max_bytes ? start : max_bytes;
+}
+
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));

@@ -27,4 +27,10 @@ DecodedUtf8 decode_utf8(std::string_view text);
 // Appends the UTF-8 form of a code point (at most U+10FFFF).
 void append_utf8(std::string& out, char32_t c);
 
+// How many bytes of `text` fit into `max_bytes` without cutting a character in
+// half: all of it when it fits, else `max_bytes` stepped back to the start of a
+// well-formed character that would reach past it. Malformed bytes are cut
+// where they fall; they are no character to keep whole.
+std::size_t utf8_fitting_length(std::string_view text, std::size_t max_bytes);
+
 } // namespace platform::host

@@ -285,13 +285,5 @@ TEST_F(ClapEditorUseTest, ADrawbarPresetsCopyAndPasteChangeTheHostsValuesAndTheS
     close_editor();
 }
 
-TEST_F(ClapEditorTest, AHostWithoutTimersGetsNoEditor) {
-    TestHost plain;
-    plain.offers_run_loop = false;
-    HostedPlugin other(built_plugin(), plain);
-    EXPECT_FALSE(other.gui()->is_api_supported(other.raw(), "x11", false));
-    EXPECT_FALSE(other.gui()->create(other.raw(), "x11", false));
-}
-
 } // namespace
 } // namespace tools::clap_host

@@ -1,7 +1,7 @@
 // Saved states of the built plug-in as a CLAP validator checks them: a state
 // loaded into a new instance saves to the same bytes, whether the streams move
-// all at once or a few bytes at a time, and bytes that are no state are refused
-// without harm.
+// all at once or a few bytes at a time, the host is asked to read the loaded
+// values, and bytes that are no state are refused without harm.
 
 #include "tools/clap_host/testing_block.hpp"
 
@@ -43,6 +43,21 @@ TEST(StateFiles, ALoadedStateSavesToTheSameBytes) {
         ASSERT_TRUE(plugin.load_state(saved, streams.read_chunk));
         EXPECT_EQ(plugin.save_state(streams.write_chunk), saved);
     }
+}
+
+// A loaded state changed the values behind the host's back: the host is asked,
+// from the main thread, to read them again. A refused one changed nothing.
+TEST(StateFiles, ALoadedStateHasTheHostRescanTheValues) {
+    const std::string saved = randomized_state(5);
+    TestHost host;
+    HostedPlugin plugin(built_plugin(), host);
+    ASSERT_TRUE(plugin.activate(48000.0, 512));
+    ASSERT_TRUE(plugin.load_state(saved));
+    EXPECT_EQ(host.rescans.load(), 1);
+    EXPECT_EQ(host.rescan_flags.load(), abi::kParamRescanValues);
+    EXPECT_FALSE(plugin.load_state("no state"));
+    EXPECT_EQ(host.rescans.load(), 1);
+    EXPECT_EQ(host.thread_violations.load(), 0) << host.last_violation.load();
 }
 
 TEST(StateFiles, BytesThatAreNoStateAreRefusedAndChangeNothing) {

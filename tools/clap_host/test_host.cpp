@@ -30,9 +30,10 @@ void latency_changed(const abi::Host* host) {
     host_of(host).check_call("latency changed", true, true);
     ++host_of(host).latency_changes;
 }
-void params_rescan(const abi::Host* host, std::uint32_t) {
+void params_rescan(const abi::Host* host, std::uint32_t flags) {
     host_of(host).check_call("params rescan", true);
     ++host_of(host).rescans;
+    host_of(host).rescan_flags |= flags;
 }
 void params_clear(const abi::Host* host, abi::Id, std::uint32_t) {
     host_of(host).check_call("params clear", true);
@@ -136,7 +137,7 @@ std::int64_t read_memory(const abi::InputStream* stream, void* buffer, std::uint
 
 const void* host_get_extension(const abi::Host* host, const char* id) {
     host_of(host).check_call("get_extension", false);
-    if (id == nullptr) {
+    if (id == nullptr || !host_of(host).offers_extensions) {
         return nullptr;
     }
     struct Extensions {
@@ -170,7 +171,8 @@ const void* host_get_extension(const abi::Host* host, const char* id) {
     if (std::strcmp(id, abi::kExtThreadCheck) == 0) {
         return &kExtensions.thread_check;
     }
-    if (std::strcmp(id, abi::kExtTimerSupport) == 0 && host_of(host).offers_run_loop) {
+    if (std::strcmp(id, abi::kExtTimerSupport) == 0 && host_of(host).offers_run_loop &&
+        host_of(host).offers_timers) {
         return &kExtensions.timers;
     }
     if (std::strcmp(id, abi::kExtPosixFdSupport) == 0 && host_of(host).offers_run_loop) {

@@ -44,6 +44,7 @@ public:
     std::atomic<int> flush_requests{0};
     std::atomic<int> latency_changes{0};
     std::atomic<int> rescans{0};
+    std::atomic<std::uint32_t> rescan_flags{0}; // of every rescan, together
     std::atomic<int> dirty_marks{0};
     std::vector<std::string> log_lines;
 
@@ -58,9 +59,13 @@ public:
 
     // The main thread's run loop. Timers and file descriptors the plug-in
     // registers call it back from here; `offers_run_loop` (read when the
-    // plug-in initializes) withholds the two extensions.
+    // plug-in initializes) withholds the two extensions, `offers_timers` the
+    // timer support alone.
     platform::gui::PollLoop loop;
     bool offers_run_loop = true;
+    bool offers_timers = true;
+    // False for a host as some scan plug-ins with: it answers no extension at all.
+    bool offers_extensions = true;
     // The plug-in the run loop calls back (set by HostedPlugin).
     const abi::Plugin* plugin = nullptr;
 

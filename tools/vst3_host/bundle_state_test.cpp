@@ -43,8 +43,12 @@ TEST_P(BundleState, RoundTripRestoresEveryValue) {
     EXPECT_EQ(saved->bytes().front(), '{');
 
     controller.setParamNormalized(info.id, 0.0);
+    ASSERT_TRUE(instance->handler().restarts.empty());
     ASSERT_EQ(instance->component()->setState(saved.get()), abi::kResultOk);
     EXPECT_EQ(controller.getParamNormalized(info.id), chosen);
+    // The values changed behind the controller's back: the host reads them again.
+    EXPECT_EQ(instance->handler().restarts,
+              std::vector<std::int32_t>{abi::IComponentHandler::kParamValuesChanged});
     const auto again = saved_state(*instance);
     EXPECT_EQ(again->bytes(), saved->bytes());
 
@@ -58,6 +62,7 @@ TEST_P(BundleState, RoundTripRestoresEveryValue) {
     saved->seek(0, abi::IBStream::kIBSeekSet, nullptr);
     ASSERT_EQ(controller.setComponentState(saved.get()), abi::kResultOk);
     EXPECT_EQ(controller.getParamNormalized(info.id), chosen);
+    EXPECT_EQ(instance->handler().restarts.size(), 1u) << "the host told the controller itself";
 }
 
 TEST_P(BundleState, BadStreamsAreRefusedAndChangeNothing) {
@@ -85,6 +90,7 @@ TEST_P(BundleState, BadStreamsAreRefusedAndChangeNothing) {
     EXPECT_NE(instance->component()->getState(failing.get()), abi::kResultOk);
     EXPECT_NE(instance->component()->setState(nullptr), abi::kResultOk);
     EXPECT_EQ(controller.getParamNormalized(info.id), before);
+    EXPECT_TRUE(instance->handler().restarts.empty()) << "nothing changed, nothing to read";
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundles, BundleState, ::testing::ValuesIn(kBundles), bundle_name);

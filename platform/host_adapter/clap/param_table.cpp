@@ -1,6 +1,7 @@
 #include "platform/host_adapter/clap/param_table.hpp"
 
 #include "platform/host_adapter/host_number.hpp"
+#include "platform/host_adapter/utf8.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -98,7 +99,7 @@ void copy_text(const std::string& text, char* buffer, std::size_t capacity) {
     if (buffer == nullptr || capacity == 0) {
         return;
     }
-    const std::size_t length = std::min(text.size(), capacity - 1);
+    const std::size_t length = utf8_fitting_length(text, capacity - 1);
     std::memcpy(buffer, text.data(), length);
     buffer[length] = '\0';
 }

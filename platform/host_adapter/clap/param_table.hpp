@@ -61,7 +61,8 @@ private:
     std::vector<NumberIndex> by_number_; // sorted by number
 };
 
-// Copies text into a fixed buffer, cut to fit and always NUL-terminated.
+// Copies text into a fixed buffer, always NUL-terminated; text that does not
+// fit is cut at a whole UTF-8 character.
 void copy_text(const std::string& text, char* buffer, std::size_t capacity);
 
 } // namespace platform::host::clap

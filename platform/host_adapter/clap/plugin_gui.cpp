@@ -2,21 +2,39 @@
 // window. Floating windows are answered no. Every host argument is checked
 // before it is used, and calls out of order (a parent before create, a show
 // before a parent) are refused.
+//
+// Whether there is an editor is answered from what the plug-in can do, not
+// from what this host offers: hosts decide that once, while scanning, with a
+// host that offers no extensions at all. The host's timer support, which the
+// editor runs on, is checked when an editor is created: without it, create
+// fails.
 
 #include "platform/host_adapter/clap/plugin_instance.hpp"
+#include "platform/host_adapter/logger.hpp"
 
 #include <cstring>
 #include <numeric>
 
 namespace platform::host::clap {
 
+namespace {
+
+constexpr std::string_view kLogTarget = "platform::host::clap";
+
+} // namespace
+
 bool PluginInstance::gui_is_api_supported(const char* api, bool is_floating) const {
     return editor_ != nullptr && api != nullptr && std::strcmp(api, abi::kWindowApiX11) == 0 &&
-           !is_floating && run_loop_.can_run_editor();
+           !is_floating;
 }
 
 bool PluginInstance::gui_create(const char* api, bool is_floating) {
     if (gui_created_ || !gui_is_api_supported(api, is_floating)) {
+        return false;
+    }
+    if (!run_loop_.can_run_editor()) {
+        log(LogLevel::Warn, kLogTarget,
+            "the host offers no timer support, which the editor runs on: no editor");
         return false;
     }
     gui_created_ = true;

@@ -360,17 +360,23 @@ bool PluginInstance::save_state(const abi::OutputStream* stream) const {
 }
 
 bool PluginInstance::load_state(const abi::InputStream* stream) {
+    bool loaded = false;
     try {
         HostStreamSource source(stream);
-        const bool loaded = load_clap_state(*parameter_set_, source);
-        if (editor_) {
-            editor_->notify_parameters_changed();
-        }
-        return loaded;
+        loaded = load_clap_state(*parameter_set_, source);
     } catch (const std::exception& error) {
         log(LogLevel::Error, kLogTarget, std::string("loading the state failed: ") + error.what());
         return false;
     }
+    if (editor_) {
+        editor_->notify_parameters_changed();
+    }
+    // The values changed without the host's knowledge: it reads them again
+    // (a failed load changes nothing). Both calls are main-thread calls.
+    if (loaded && host_params_ != nullptr && host_params_->rescan != nullptr) {
+        host_params_->rescan(host_, abi::kParamRescanValues);
+    }
+    return loaded;
 }
 
 } // namespace platform::host::clap

@@ -13,6 +13,9 @@
 // runs it on the host's timer and file-descriptor support; the window closes
 // on destroy, and the run loop is taken back before the instance goes.
 //
+// State: a loaded state changed the values behind the host's back, so the
+// host is asked to rescan them.
+//
 // Latency: the plug-in exchanges its latency into a cell during each block.
 // CLAP allows telling the host about a change only while activating, so a
 // change seen while active asks the host for a main-thread callback, which

@@ -1,6 +1,7 @@
 #include "platform/host_adapter/clap/entry.hpp"
 #include "platform/host_adapter/clap/plugin_instance.hpp"
 #include "platform/host_adapter/host_number.hpp"
+#include "platform/host_adapter/logger.hpp"
 #include "platform/host_adapter/testing_editor.hpp"
 
 #include <atomic>
@@ -113,6 +114,7 @@ struct HostCounters {
     int callbacks = 0;
     int flushes = 0;
     int latency_changes = 0;
+    std::vector<std::uint32_t> rescans; // the flags of each
     bool offers_run_loop = true;
     std::vector<abi::Id> timers;
     std::vector<int> fds;
@@ -125,8 +127,9 @@ HostCounters& counters_of(const abi::Host* h) {
 const void* host_extension(const abi::Host* host, const char* id) {
     static const abi::HostLatency latency{
         [](const abi::Host* h) { ++counters_of(h).latency_changes; }};
-    static const abi::HostParams params{nullptr, nullptr,
-                                        [](const abi::Host* h) { ++counters_of(h).flushes; }};
+    static const abi::HostParams params{
+        [](const abi::Host* h, std::uint32_t flags) { counters_of(h).rescans.push_back(flags); },
+        nullptr, [](const abi::Host* h) { ++counters_of(h).flushes; }};
     static const abi::HostTimerSupport timers{
         [](const abi::Host* h, std::uint32_t, abi::Id* id) {
             *id = 40 + static_cast<abi::Id>(counters_of(h).timers.size());
@@ -577,9 +580,12 @@ TEST_F(ClapInstance, StateRoundTripAndRefusals) {
     };
     Reader good{saved};
     abi::InputStream in{&good, read};
+    EXPECT_TRUE(counters.rescans.empty());
     ASSERT_TRUE(state->load(plugin, &in));
     EXPECT_EQ(fake->params->gain.value(), -3.0f);
     EXPECT_EQ(fake->params->mode.value(), 1);
+    EXPECT_EQ(counters.rescans, std::vector<std::uint32_t>{abi::kParamRescanValues})
+        << "the host reads the loaded values again";
 
     Reader cut{saved.substr(0, saved.size() / 2)};
     abi::InputStream cut_stream{&cut, read};
@@ -592,6 +598,7 @@ TEST_F(ClapInstance, StateRoundTripAndRefusals) {
     abi::InputStream no_function{&good, nullptr};
     EXPECT_FALSE(state->load(plugin, &no_function));
     EXPECT_EQ(fake->params->gain.value(), -3.0f) << "a refused state changes nothing";
+    EXPECT_EQ(counters.rescans.size(), 1u) << "and asks for no rescan";
 }
 
 TEST_F(ClapInstance, PortsAndUnknownExtensions) {
@@ -813,22 +820,57 @@ TEST_F(ClapInstanceWithEditor, TheRunLoopIsGivenBackBeforeTheInstanceGoes) {
     EXPECT_TRUE(counters.fds.empty());
 }
 
-TEST(ClapInstanceWithoutTimers, OffersNoEditorAHostCannotRun) {
-    g_next_editor = std::make_shared<testing::TestingEditor>();
-    HostCounters counters;
-    counters.offers_run_loop = false;
-    abi::Host host{abi::kVersion,   &counters, "test",  "",     "", "",
-                   &host_extension, nullptr,   nullptr, nullptr};
-    const auto* factory =
-        static_cast<const abi::PluginFactory*>(entry_get_factory(recipe(), abi::kPluginFactoryId));
-    const abi::Plugin* plugin = factory->create_plugin(factory, &host, "com.example.fake");
-    ASSERT_TRUE(plugin->init(plugin));
-    const auto* gui =
-        static_cast<const abi::PluginGui*>(plugin->get_extension(plugin, abi::kExtGui));
-    EXPECT_FALSE(gui->is_api_supported(plugin, "x11", false));
-    EXPECT_FALSE(gui->create(plugin, "x11", false));
-    plugin->destroy(plugin);
-    g_next_editor.reset();
+// Hosts decide whether a plug-in has an editor while scanning, with a host
+// that may offer no extensions at all; the editor is refused only when one is
+// created in a host that has no timers to run it on.
+TEST(ClapInstanceInPlainHosts, TellsOfItsEditorAndRefusesOnlyCreateWithoutTimers) {
+    const auto no_extension = [](const abi::Host*, const char*) -> const void* { return nullptr; };
+    struct Variant {
+        const char* name;
+        const void* (*get_extension)(const abi::Host*, const char*);
+        bool offers_run_loop;
+    };
+    const Variant variants[] = {{"no get_extension", nullptr, true},
+                                {"no extension at all", no_extension, true},
+                                {"all but timers", &host_extension, false}};
+    for (const Variant& variant : variants) {
+        SCOPED_TRACE(variant.name);
+        g_next_editor = std::make_shared<testing::TestingEditor>();
+        HostCounters counters;
+        counters.offers_run_loop = variant.offers_run_loop;
+        abi::Host host{abi::kVersion,         &counters, "test",  "",     "", "",
+                       variant.get_extension, nullptr,   nullptr, nullptr};
+        const auto* factory = static_cast<const abi::PluginFactory*>(
+            entry_get_factory(recipe(), abi::kPluginFactoryId));
+        const abi::Plugin* plugin = factory->create_plugin(factory, &host, "com.example.fake");
+        ASSERT_TRUE(plugin->init(plugin));
+        const auto* gui =
+            static_cast<const abi::PluginGui*>(plugin->get_extension(plugin, abi::kExtGui));
+        ASSERT_NE(gui, nullptr);
+        EXPECT_TRUE(gui->is_api_supported(plugin, "x11", false));
+        EXPECT_FALSE(gui->is_api_supported(plugin, "x11", true));
+        const char* api = nullptr;
+        bool floating = true;
+        ASSERT_TRUE(gui->get_preferred_api(plugin, &api, &floating));
+        EXPECT_STREQ(api, "x11");
+        EXPECT_FALSE(floating);
+
+        LogCapture capture;
+        EXPECT_FALSE(gui->create(plugin, "x11", false));
+        const std::vector<LogRecord> lines = capture.records();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].level, LogLevel::Warn);
+        EXPECT_NE(lines[0].message.find("timer"), std::string::npos) << lines[0].message;
+        // Nothing was made: the calls that follow a create are refused.
+        const abi::Window window{"x11", {.x11 = 0x4200007}};
+        EXPECT_FALSE(gui->set_parent(plugin, &window));
+        EXPECT_FALSE(gui->show(plugin));
+        gui->destroy(plugin);
+        EXPECT_FALSE(g_next_editor->open_now);
+        EXPECT_TRUE(counters.timers.empty());
+        plugin->destroy(plugin);
+        g_next_editor.reset();
+    }
 }
 
 } // namespace

@@ -95,9 +95,16 @@ void Vst3Component::announce_changes() {
     if (announcing_ || handler_ == nullptr) {
         return;
     }
+    std::int32_t flags = 0;
     if (latency_.take_change()) {
+        flags |= abi::IComponentHandler::kLatencyChanged;
+    }
+    if (values_changed_.exchange(false, std::memory_order_relaxed)) {
+        flags |= abi::IComponentHandler::kParamValuesChanged;
+    }
+    if (flags != 0) {
         announcing_ = true;
-        handler_->restartComponent(abi::IComponentHandler::kLatencyChanged);
+        handler_->restartComponent(flags);
         announcing_ = false;
     }
 }

@@ -11,6 +11,11 @@
 // thread, on the next main-thread call that may talk to the host or on a run
 // loop timer when the host's context offers one.
 //
+// State: the component's setState changes the values the controller shows
+// without the host having told the controller, so the host is asked to read
+// them again (restartComponent with the values flag). setComponentState is
+// the host telling the controller itself: nothing to announce there.
+//
 // Editor: createView("editor") gives a view over the plug-in's editor object,
 // which lives as long as the instance. The editor's gestures set values at
 // once and go to the host as beginEdit, performEdit and endEdit.
@@ -130,7 +135,8 @@ protected:
     abi::tresult get_controller_state(abi::IBStream* state) override;
 
 private:
-    // Main thread: tells the host of a latency change the audio thread noted.
+    // Main thread: tells the host of a latency change the audio thread noted
+    // and of values a restored state changed.
     void announce_changes();
     abi::tresult restore_state(abi::IBStream* state);
     void release_host_objects();
@@ -158,6 +164,8 @@ private:
     // The editor's run loop; it outlives every view.
     Vst3RunLoop editor_run_loop_;
     bool announcing_ = false;
+    // Set by a restored component state while a handler is there to be told.
+    std::atomic<bool> values_changed_{false};
 };
 
 } // namespace platform::host::vst3

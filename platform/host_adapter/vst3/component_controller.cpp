@@ -30,7 +30,8 @@ float to_plain_float(abi::ParamValue plain) {
 abi::tresult Vst3Component::setComponentState(abi::IBStream* state) {
     // The host hands its controller the processor's state; controller and
     // processor are this one object, so the record is restored like setState does
-    // (restoring it twice sets the same values).
+    // (restoring it twice sets the same values). The host told the controller
+    // itself, so no restart announces the values.
     return restore_state(state);
 }
 

@@ -34,7 +34,15 @@ abi::tresult Vst3Component::get_component_state(abi::IBStream* state) {
 }
 
 abi::tresult Vst3Component::set_component_state(abi::IBStream* state) {
-    return restore_state(state);
+    const abi::tresult result = restore_state(state);
+    // The host set the component's state, not the controller's; the values the
+    // controller shows changed behind its back. A host that sets its handler
+    // later reads every value then; a failed restore changed nothing.
+    if (result == abi::kResultOk && handler_ != nullptr) {
+        values_changed_.store(true, std::memory_order_relaxed);
+        announce_changes();
+    }
+    return result;
 }
 
 abi::tresult Vst3Component::restore_state(abi::IBStream* state) {

@@ -379,6 +379,48 @@ TEST_F(Vst3ComponentTest, LatencyChangeIsToldOnceFromTheMainThread) {
     EXPECT_EQ(handler->restarts.size(), 2u);
 }
 
+// The component's state changes the values the controller shows without the
+// host having told the controller; handing the controller the state is the host
+// telling it.
+TEST_F(Vst3ComponentTest, ARestoredComponentStateAsksTheHostToReadTheValuesAgain) {
+    auto& parameters = plugin().parameters();
+    parameters.level.set_value(3);
+    auto saved = RefPtr<MemoryStream>::adopt(new MemoryStream);
+    ASSERT_EQ(component->getState(saved.get()), abi::kResultOk);
+    const auto from_start = [&] {
+        saved->seek(0, abi::IBStream::kIBSeekSet, nullptr);
+        return saved.get();
+    };
+
+    // No handler, no one to tell: a host that sets one later reads every value then.
+    parameters.level.set_value(5);
+    ASSERT_EQ(component->setState(from_start()), abi::kResultOk);
+    auto handler = RefPtr<ComponentHandler>::adopt(new ComponentHandler);
+    ASSERT_EQ(controller->setComponentHandler(handler.get()), abi::kResultOk);
+    EXPECT_TRUE(handler->restarts.empty());
+
+    parameters.level.set_value(5);
+    ASSERT_EQ(component->setState(from_start()), abi::kResultOk);
+    EXPECT_EQ(parameters.level.value(), 3);
+    EXPECT_EQ(handler->restarts,
+              std::vector<std::int32_t>{abi::IComponentHandler::kParamValuesChanged});
+    ASSERT_EQ(controller->setComponentState(from_start()), abi::kResultOk);
+    EXPECT_EQ(handler->restarts.size(), 1u) << "the host told the controller itself";
+
+    auto bad = RefPtr<MemoryStream>::adopt(new MemoryStream(std::vector<std::uint8_t>{'{'}));
+    EXPECT_EQ(component->setState(bad.get()), abi::kResultFalse);
+    EXPECT_EQ(handler->restarts.size(), 1u) << "a refused state changed nothing";
+
+    // A latency change not yet told goes with the values in one restart.
+    activate();
+    record.latency_samples = 31;
+    ASSERT_EQ(process(32), abi::kResultOk);
+    ASSERT_EQ(component->setState(from_start()), abi::kResultOk);
+    ASSERT_EQ(handler->restarts.size(), 2u);
+    EXPECT_EQ(handler->restarts[1], abi::IComponentHandler::kParamValuesChanged |
+                                        abi::IComponentHandler::kLatencyChanged);
+}
+
 TEST(Vst3ComponentRunLoop, HostTimerTellsTheLatencyAndStopsAtTerminate) {
     PluginRecord record;
     auto host = RefPtr<HostApplication>::adopt(new HostApplication(true));

@@ -2,8 +2,6 @@
 
 #include "platform/host_adapter/utf8.hpp"
 
-#include <cstdint>
-
 namespace platform::host::vst3 {
 namespace {
 
@@ -11,6 +9,7 @@ using platform::host::append_utf8;
 using platform::host::decode_utf8;
 using platform::host::DecodedUtf8;
 using platform::host::kReplacementCharacter;
+using platform::host::utf8_fitting_length;
 
 } // namespace
 
@@ -61,13 +60,7 @@ void copy_to_char8(std::string_view text, abi::char8* out, std::size_t capacity)
     if (out == nullptr || capacity == 0) {
         return;
     }
-    std::size_t length = text.size() < capacity - 1 ? text.size() : capacity - 1;
-    // Step back over continuation bytes so a character is never cut in half.
-    if (length < text.size()) {
-        while (length > 0 && (static_cast<std::uint8_t>(text[length]) & 0xC0) == 0x80) {
-            --length;
-        }
-    }
+    const std::size_t length = utf8_fitting_length(text, capacity - 1);
     text.copy(out, length);
     out[length] = 0;
 }

@@ -18,11 +18,29 @@ TEST(Vst3Text, Utf8ToUtf16CarriesEveryPlane) {
 }
 
 TEST(Vst3Text, Utf16OutputIsCutAtAWholeCharacter) {
-    // Room for three units and the NUL: the surrogate pair would need units 3 and 4.
-    std::array<abi::TChar, 4> out{};
-    out.fill(u'x');
-    copy_to_utf16("ab\xF0\x9F\x8E\xB9", out.data(), out.size());
-    EXPECT_EQ(as_u16(out.data()), u"ab");
+    struct Case {
+        const char* text;
+        std::size_t capacity; // code units, the NUL among them
+        std::u16string kept;
+    };
+    const Case cases[] = {
+        {"180.00°", 8, u"180.00°"},
+        {"180.00°", 7, u"180.00"},
+        // The surrogate pair of '🎹' needs two units: both or neither.
+        {"ab\xF0\x9F\x8E\xB9", 4, u"ab"},
+        {"ab\xF0\x9F\x8E\xB9", 5, u"ab\U0001F3B9"},
+        {"\xF0\x9F\x8E\xB9z", 2, u""},
+        {"\xF0\x9F\x8E\xB9z", 3, u"\U0001F3B9"},
+        {"⅓", 1, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.text << "\" in " << c.capacity);
+        std::array<abi::TChar, 9> out{}; // one beyond the largest capacity
+        out.fill(u'x');
+        copy_to_utf16(c.text, out.data(), c.capacity);
+        EXPECT_EQ(as_u16(out.data()), c.kept);
+        EXPECT_EQ(out[c.capacity], u'x') << "nothing written past the capacity";
+    }
 
     std::array<abi::TChar, 128> full{};
     copy_to_utf16(std::string(300, 'a'), full.data(), full.size());
