@@ -35,12 +35,12 @@ void RecordingPainter::draw_frame(const ShapeFrame& frame) {
 }
 
 void RecordingPainter::push_clip(const Rect& bounds) {
-    commands_.push_back(RecordedClip{bounds.translated(offset()), false});
+    commands_.emplace_back(std::in_place_type<RecordedClip>, bounds.translated(offset()), false);
     offsets_.push_back(offset());
 }
 
 void RecordingPainter::pop_clip() {
-    commands_.push_back(RecordedClip{{}, true});
+    commands_.emplace_back(std::in_place_type<RecordedClip>, Rect{}, true);
     if (!offsets_.empty()) {
         offsets_.pop_back();
     }
