@@ -44,10 +44,10 @@ void ReverbEcho::paint(const WidgetState& state, Painter& painter, const PaintCo
     }
     theme::fill_rect(painter, {plot.x, l.centre_y - 0.5f, plot.width, 1.0f}, theme::SURFACE);
 
-    const EchoProfileKey key = profile_key();
-    const EchoBarsKey bars_key{key, options_.left_colour, options_.right_colour};
+    const EchoSettings settings = echo_settings();
+    const EchoBarsKey bars_key{settings.key(), options_.left_colour, options_.right_colour};
     painter.draw_frame(s.bars.frame(bars_key, plot.rect(), [&](ShapeFrame& frame) {
-        const EchoBars bars = echo_bars(s.profile.profile(key), l);
+        const EchoBars bars = echo_bars(s.profile.profile(settings), l);
         ShapePath up;
         for (const Rect& bar : bars.left) {
             up.rectangle(bar);

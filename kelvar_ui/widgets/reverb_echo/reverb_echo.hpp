@@ -70,9 +70,9 @@ public:
                                             platform::gui::Layout layout,
                                             platform::gui::PointerState pointer) const override;
 
-    EchoProfileKey profile_key() const {
-        return EchoProfileKey::of(options_.size, options_.damp, options_.stereo_width,
-                                  options_.pre_delay_s, options_.algorithm);
+    EchoSettings echo_settings() const {
+        return {options_.size, options_.damp, options_.stereo_width, options_.pre_delay_s,
+                options_.algorithm};
     }
 
 private:
