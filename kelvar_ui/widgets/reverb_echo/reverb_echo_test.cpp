@@ -1,5 +1,6 @@
 #include "kelvar_dsp/effects/reverb/reverb.hpp"
 #include "kelvar_ui/testing/widget_driver.hpp"
+#include "kelvar_ui/widgets/effect_view/testing_labels.hpp"
 #include "kelvar_ui/widgets/effect_view/testing_views.hpp"
 #include "kelvar_ui/widgets/reverb_echo/echo_geometry.hpp"
 #include "kelvar_ui/widgets/reverb_echo/reverb_echo.hpp"
@@ -313,6 +314,17 @@ TEST_F(ReverbEchoDrag, ADisplayOnlyViewDrawsTheLineButNoHandleAndIgnoresInput) {
         line = line || box.box.bounds == Rect{27.5f, 38, 1, 120};
     }
     EXPECT_TRUE(line) << "the pre-delay line";
+}
+
+TEST(ReverbEchoView, LabelsThatDoNotFitASmallViewAreLeftOut) {
+    for (const Rect bounds : {Rect{0, 0, 280, 30}, Rect{0, 0, 20, 14}, Rect{0, 0, 280, 120}}) {
+        kelvar_ui::testing::WidgetDriver<ParamEdit> driver(ReverbEcho({.pre_delay_s = 0.1f}),
+                                                           {0, 0}, {bounds.width, bounds.height});
+        RecordingPainter painter;
+        driver.paint(painter, PaintContext{});
+        effect_view::testing::expect_labels_fit(effect_view::testing::painted_labels(painter),
+                                                bounds, std::to_string(bounds.height));
+    }
 }
 
 } // namespace
