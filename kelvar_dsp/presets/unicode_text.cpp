@@ -1,11 +1,12 @@
 #include "kelvar_dsp/presets/unicode_text.hpp"
 
-#include "kelvar_dsp/presets/lower_case_table.hpp"
+#include "kelvar_dsp/presets/case_tables.hpp"
 #include "platform/host_adapter/utf8.hpp"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace kelvar_dsp::presets {
 
@@ -80,19 +81,47 @@ std::size_t white_space_suffix(std::string_view text) {
     return 0;
 }
 
-char32_t lower_case(char32_t c) {
+// The code point's single-code-point mapping in the runs, or the code point
+// itself when no run holds it.
+char32_t mapped_code_point(char32_t c, std::span<const CaseRun> runs) {
     const auto after =
-        std::upper_bound(kLowerCaseRuns.begin(), kLowerCaseRuns.end(), c,
-                         [](char32_t value, const LowerCaseRun& run) { return value < run.first; });
-    if (after == kLowerCaseRuns.begin()) {
+        std::upper_bound(runs.begin(), runs.end(), c,
+                         [](char32_t value, const CaseRun& run) { return value < run.first; });
+    if (after == runs.begin()) {
         return c;
     }
-    const LowerCaseRun& run = *(after - 1);
+    const CaseRun& run = *(after - 1);
     const std::uint32_t offset = c - run.first;
     if (offset % run.stride != 0 || offset / run.stride >= run.count) {
         return c;
     }
     return static_cast<char32_t>(static_cast<std::int32_t>(c) + run.delta);
+}
+
+// The text with every character replaced by its mapping: the expansion when
+// it has one (several code points), else its run's code point.
+std::string map_case(std::string_view text, std::span<const CaseRun> runs,
+                     std::span<const CaseExpansion> expansions) {
+    std::string mapped;
+    mapped.reserve(text.size());
+    while (!text.empty()) {
+        const platform::host::DecodedUtf8 c = platform::host::decode_utf8(text);
+        if (!c.well_formed()) {
+            // Malformed bytes stay as they are.
+            mapped.push_back(text.front());
+        } else {
+            const auto expansion = std::lower_bound(
+                expansions.begin(), expansions.end(), c.code_point,
+                [](const CaseExpansion& e, char32_t value) { return e.code_point < value; });
+            if (expansion != expansions.end() && expansion->code_point == c.code_point) {
+                mapped += expansion->utf8;
+            } else {
+                platform::host::append_utf8(mapped, mapped_code_point(c.code_point, runs));
+            }
+        }
+        text.remove_prefix(c.length);
+    }
+    return mapped;
 }
 
 } // namespace
@@ -130,23 +159,11 @@ std::vector<std::string_view> split_white_space(std::string_view text) {
 }
 
 std::string to_lower_case(std::string_view text) {
-    std::string lower;
-    lower.reserve(text.size());
-    while (!text.empty()) {
-        const platform::host::DecodedUtf8 c = platform::host::decode_utf8(text);
-        if (!c.well_formed()) {
-            // Malformed bytes stay as they are.
-            lower.push_back(text.front());
-        } else if (c.code_point == U'\u0130') {
-            // Capital I with dot above is the one character whose lower case is
-            // two: i followed by the combining dot above.
-            lower += "i\xCC\x87";
-        } else {
-            platform::host::append_utf8(lower, lower_case(c.code_point));
-        }
-        text.remove_prefix(c.length);
-    }
-    return lower;
+    return map_case(text, kLowerCaseRuns, kLowerCaseExpansions);
+}
+
+std::string to_upper_case(std::string_view text) {
+    return map_case(text, kUpperCaseRuns, kUpperCaseExpansions);
 }
 
 } // namespace kelvar_dsp::presets

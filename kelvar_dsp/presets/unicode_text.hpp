@@ -1,8 +1,8 @@
 #pragma once
 
-// The little Unicode that the preset text and the browser's word search need,
-// over UTF-8 bytes. Malformed bytes are never white space and never change
-// case; no function reads outside the text it is given.
+// The little Unicode that the preset text, the browser's word search and the
+// editor's captions need, over UTF-8 bytes. Malformed bytes are never white
+// space and never change case; no function reads outside the text it is given.
 
 #include <string>
 #include <string_view>
@@ -20,5 +20,9 @@ std::vector<std::string_view> split_white_space(std::string_view text);
 
 // The text with every character replaced by its Unicode lower case.
 std::string to_lower_case(std::string_view text);
+
+// The text with every character replaced by its full Unicode upper case, the
+// mapping that may give several characters for one ("ß" gives "SS").
+std::string to_upper_case(std::string_view text);
 
 } // namespace kelvar_dsp::presets

@@ -82,5 +82,39 @@ TEST(ToLowerCase, UnicodeLowerCase) {
     }
 }
 
+TEST(ToUpperCase, FullUnicodeUpperCase) {
+    struct Case {
+        std::string_view text;
+        std::string_view upper;
+    };
+    const Case cases[] = {
+        {"Upper", "UPPER"},
+        {"é", "É"},
+        {"àéîõü", "ÀÉÎÕÜ"},
+        // Some characters upper-case to more than one.
+        {"ß", "SS"},
+        {"Straße", "STRASSE"},
+        {"\u0149", "\u02BCN"},
+        {"ﬁ", "FI"},
+        {"\u0390", "\u0399\u0308\u0301"},
+        // The title-case and lower-case digraphs both take the capital one.
+        {"ǆ", "Ǆ"},
+        {"ǅ", "Ǆ"},
+        // Characters without a lower-case partner of their own.
+        {"ſ", "S"},
+        {"ı", "I"},
+        {"µ", "Μ"},
+        {"σας", "ΣΑΣ"},
+        {"жук", "ЖУК"},
+        {"ａ", "Ａ"},
+        {"𐐨", "𐐀"},
+        {"I\u0130K 1-2", "I\u0130K 1-2"},
+        {"\xFF\xC3"sv, "\xFF\xC3"sv},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(to_upper_case(c.text), c.upper) << c.text;
+    }
+}
+
 } // namespace
 } // namespace kelvar_dsp::presets

@@ -4,16 +4,6 @@
 
 namespace kelvar_ui::shell {
 
-std::string upper_case(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return out;
-}
-
 std::string icon_glyph(std::uint32_t code) {
     // Phosphor's copy and clipboard glyphs.
     return platform::gui::encode_utf8(code == kCopyIcon ? U'\uE1CA' : U'\uE198');

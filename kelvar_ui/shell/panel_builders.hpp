@@ -7,6 +7,7 @@
 // bodies. Pure functions of their inputs; built while the root view sets the
 // UI scale, so the scaled spacings follow the window.
 
+#include "kelvar_dsp/presets/unicode_text.hpp"
 #include "kelvar_ui/theme/button_styles.hpp"
 #include "kelvar_ui/theme/container_styles.hpp"
 #include "kelvar_ui/theme/fonts.hpp"
@@ -35,8 +36,6 @@ inline constexpr std::uint32_t kCopyIcon = 0x22;
 inline constexpr std::uint32_t kPasteIcon = 0x23;
 inline constexpr float kTitleBarHeight = 21.0f;
 
-// The text with a..z in capitals; every other character as it stands.
-std::string upper_case(std::string_view text);
 // The glyph of an icon code in the icon font, as UTF-8.
 std::string icon_glyph(std::uint32_t code);
 
@@ -152,14 +151,15 @@ Element<M> titled_panel(std::optional<std::string> title, std::optional<Element<
         .style(theme::panel_style());
 }
 
-// A caption in capitals over a rule, for a section inside a panel.
+// A caption in capitals over a rule, for a section inside a panel. Every
+// character takes its Unicode capital, so "ß" becomes "SS".
 template <class M>
 Element<M> section_caption(std::string_view text) {
     using namespace platform::gui;
     return column<M>()
         .spacing(theme::scaled_8())
         .width(SizeRule::fill())
-        .push(Text(upper_case(text))
+        .push(Text(kelvar_dsp::presets::to_upper_case(text))
                   .font(theme::FONT_MONO_MEDIUM)
                   .size(10.5f)
                   .line_height(theme::LINE_HEIGHT)

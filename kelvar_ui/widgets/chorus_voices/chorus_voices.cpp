@@ -25,6 +25,8 @@ constexpr float kInsetRadius = 4.0f;
 constexpr std::size_t kInsetPoints = 118;
 constexpr float kInsetCurveWidth = 1.5f;
 constexpr float kToneOff_hz = 20000.0f;
+// The room a title low in the plot keeps above the 0 ms line.
+constexpr float kTitleAboveFloor = 1.0f;
 
 void add_rect(ShapeFrame& frame, const Rect& rect, Colour colour) {
     frame.fill(ShapePath().rectangle(rect), colour);
@@ -60,6 +62,39 @@ void build_inset(ShapeFrame& frame, const Rect& box, float tone_hz, Colour colou
 
 } // namespace
 
+effect_view::ViewLabels chorus_labels(const ChorusValues& values,
+                                      const effect_view::SweepPlot& layout, const Rect& bounds,
+                                      std::optional<Rect> inset) {
+    const PlotArea& p = layout.plot;
+    effect_view::ViewLabels labels(bounds);
+    if (inset) {
+        labels.keep_clear(*inset);
+    }
+    labels.add({"now", Alignment::End, {p.right(), layout.inner.y + 4.0f}, theme::GREY_MID});
+    labels.add(
+        {"delay (ms)", Alignment::Start, {layout.inner.x, layout.inner.y + 4.0f}, theme::GREY_MID});
+    // The title where the curves leave room: at the top, else low in the
+    // plot, just above its 0 ms line.
+    const int count = voice_count(values.voices);
+    const std::string title = std::to_string(count) + (count == 1 ? " voice" : " voices");
+    const FreeRooms rooms = free_rooms(values, layout);
+    const float floor = p.bottom() - kTitleAboveFloor;
+    const Rect low{p.x, rooms.below.y, p.width, std::max(0.0f, floor - rooms.below.y)};
+    if (!labels.add({title, Alignment::Start, {p.x + 8.0f, p.y + 8.0f}, theme::TEXT_SECONDARY},
+                    rooms.above)) {
+        labels.add({title, Alignment::Start, {p.x + 8.0f, floor - 6.0f}, theme::TEXT_SECONDARY},
+                   low);
+    }
+    std::vector<effect_view::ViewLabel> marks;
+    for (int i = 0; i < kGridLines; ++i) {
+        const float d = float(i) * kGridStep_ms;
+        marks.push_back(
+            {std::to_string(int(d)), Alignment::End, {p.x - 6.0f, delay_y(p, d)}, theme::TEXT_DIM});
+    }
+    labels.add_axis(std::move(marks));
+    return labels;
+}
+
 void ChorusVoices::paint(const WidgetState& state, Painter& painter, const PaintContext&,
                          Layout layout, PointerState) const {
     const auto& s = state.as<ChorusVoicesState>();
@@ -75,16 +110,6 @@ void ChorusVoices::paint(const WidgetState& state, Painter& painter, const Paint
         painter.draw_frame(s.backdrop.frame({sweep, v.drift}, p.rect(), [&](ShapeFrame& frame) {
             build_backdrop(frame, p, sweep);
         }));
-        for (int i = 0; i < kGridLines; ++i) {
-            const float d = float(i) * kGridStep_ms;
-            effect_view::view_label(painter, bounds, std::to_string(int(d)), Alignment::End,
-                                    p.x - 6.0f, delay_y(p, d), theme::TEXT_DIM);
-        }
-        effect_view::view_label(painter, bounds, "delay (ms)", Alignment::Start, l.inner.x,
-                                l.inner.y + 4.0f, theme::GREY_MID);
-        effect_view::view_label(painter, bounds, "now", Alignment::End, p.right(), l.inner.y + 4.0f,
-                                theme::GREY_MID);
-
         const double now_s = elapsed_s(s);
         const int count = voice_count(v.voices);
         for (int i = 0; i < count; ++i) {
@@ -95,18 +120,18 @@ void ChorusVoices::paint(const WidgetState& state, Painter& painter, const Paint
             effect_view::stroke_live_curve(painter, points, colour, kVoiceWidth);
             theme::fill_circle(painter, colour, newest.x, newest.y, kNowDotRadius);
         }
-        effect_view::view_label(painter, bounds,
-                                std::to_string(count) + (count == 1 ? " voice" : " voices"),
-                                Alignment::Start, p.x + 8.0f, p.y + 8.0f, theme::TEXT_SECONDARY);
 
-        if (v.tone_hz < kToneOff_hz) {
-            const Rect box = tone_inset(p);
+        const std::optional<Rect> box =
+            v.tone_hz < kToneOff_hz ? tone_inset(v, l) : std::optional<Rect>();
+        if (box) {
             painter.draw_frame(s.inset.frame(
-                {v.tone_hz, options_.colour_a}, box.expanded(2.0f),
-                [&](ShapeFrame& frame) { build_inset(frame, box, v.tone_hz, options_.colour_a); }));
-            effect_view::view_label(painter, bounds, "wet tone", Alignment::Start, box.x + 6.0f,
-                                    box.y + 42.0f, theme::GREY_MID);
+                {v.tone_hz, options_.colour_a}, box->expanded(2.0f), [&](ShapeFrame& frame) {
+                    build_inset(frame, *box, v.tone_hz, options_.colour_a);
+                }));
+            effect_view::view_label(painter, bounds, "wet tone", Alignment::Start, box->x + 6.0f,
+                                    box->bottom() - 8.0f, theme::GREY_MID);
         }
+        chorus_labels(v, l, bounds, box).paint(painter, bounds);
     });
 }
 

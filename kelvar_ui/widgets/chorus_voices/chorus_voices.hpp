@@ -10,8 +10,18 @@
 #include "kelvar_ui/widgets/chorus_voices/voice_curves.hpp"
 #include "kelvar_ui/widgets/effect_view/animated_view.hpp"
 #include "kelvar_ui/widgets/effect_view/frame_cache.hpp"
+#include "kelvar_ui/widgets/effect_view/view_labels.hpp"
+
+#include <optional>
 
 namespace kelvar_ui::widgets::chorus_voices {
+
+// The view's labels, those that fit: "now" and "delay (ms)" above the plot,
+// the voice count in the room the curves leave (at the top, else low in the
+// plot, clear of the grid), and the delay axis at the plot's left, all clear of the inset.
+effect_view::ViewLabels chorus_labels(const ChorusValues& values,
+                                      const effect_view::SweepPlot& layout, const Rect& bounds,
+                                      std::optional<Rect> inset);
 
 // What the still parts of the drawing depend on besides their place.
 struct ChorusBackdropKey {

@@ -3,6 +3,7 @@
 #include "kelvar_ui/theme/palette.hpp"
 #include "kelvar_ui/widgets/chorus_voices/chorus_voices.hpp"
 #include "kelvar_ui/widgets/effect_view/testing_clock.hpp"
+#include "kelvar_ui/widgets/effect_view/testing_labels.hpp"
 #include "platform/gui_toolkit/recording_painter.hpp"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ TEST(ChorusGeometry, ThePlotSpansNoDelayToFortyMilliseconds) {
     EXPECT_EQ(delay_y(kLayout.plot, 40.0f), 52.0f);
     EXPECT_EQ(delay_y(kLayout.plot, 20.0f), 121.0f);
     EXPECT_EQ(chorus_plot({0, 0, 20, 20}).plot, (PlotArea{38, 22, 1, 1}));
-    EXPECT_EQ(tone_inset(kLayout.plot), (Rect{186, 58, 130, 50}));
+    EXPECT_EQ(tone_inset({.tone_hz = 1000.0f}, kLayout), (Rect{186, 58, 130, 50}));
 }
 
 TEST(ChorusGeometry, TheSweepIsAsDeepAsTheChorusLetsIt) {
@@ -203,6 +204,94 @@ TEST(ChorusVoicesView, DrawsEachVoiceTheTitleAndTheToneInsetOnlyWhileTheToneIsOn
                               std::fabs(box.box.bounds.centre().y - newest.y) < 1e-3f);
         }
         EXPECT_TRUE(found) << "voice 0's dot at " << newest.y;
+    }
+}
+
+// Whether any voice's curve, or its newest point's dot, reaches into the box.
+bool voices_reach(const ChorusValues& v, const PlotArea& plot, const Rect& box, double now_s) {
+    for (int i = 0; i < voice_count(v.voices); ++i) {
+        const std::vector<Point> points = voice_curve(v, plot, i, now_s);
+        for (std::size_t k = 1; k < points.size(); ++k) {
+            const Point a = points[k - 1];
+            const Point b = points[k];
+            // Half the stroke of 1.8 around each segment.
+            const Rect reach{std::min(a.x, b.x) - 0.9f, std::min(a.y, b.y) - 0.9f,
+                             std::fabs(b.x - a.x) + 1.8f, std::fabs(b.y - a.y) + 1.8f};
+            if (reach.intersects(box)) {
+                return true;
+            }
+        }
+        const Point newest = points.back();
+        if (Rect{newest.x - 3.5f, newest.y - 3.5f, 7.0f, 7.0f}.intersects(box)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(ChorusGeometry, TheToneInsetAndTheTitleGoWhereTheCurvesAreNot) {
+    struct Case {
+        ChorusValues values;
+        bool above; // the inset in the room above the curves, else below them
+        bool full;  // 50 high, else lower, as the room allows
+    };
+    const Case cases[] = {
+        {{.tone_hz = 1000.0f}, true, true},
+        {{.depth_ms = 5.0f, .delay_ms = 14.0f, .tone_hz = 3000.0f, .drift = 0.6f, .voices = 4},
+         true,
+         true},
+        {{.depth_ms = 4.0f, .delay_ms = 20.0f, .tone_hz = 1000.0f}, false, true},
+        {{.depth_ms = 10.0f, .delay_ms = 25.0f, .tone_hz = 1000.0f}, false, true},
+        // The deepest sweep from the longest delay fills the top: the inset
+        // sits below the curves, as high as the room there allows.
+        {{.rate_hz = 0.3f, .depth_ms = 15.0f, .delay_ms = 25.0f, .tone_hz = 1000.0f, .voices = 4},
+         false,
+         false},
+    };
+    for (const Rect& bounds : {Rect{0, 0, 420, 180}, Rect{20, 30, 316, 176}}) {
+        const effect_view::SweepPlot layout = chorus_plot(bounds);
+        for (const Case& c : cases) {
+            const std::optional<Rect> box = tone_inset(c.values, layout);
+            ASSERT_TRUE(box.has_value()) << c.values.delay_ms << " ms";
+            if (c.full) {
+                EXPECT_EQ(box->height, 50.0f) << c.values.delay_ms << " ms";
+            } else {
+                EXPECT_GE(box->height, 30.0f) << c.values.delay_ms << " ms";
+                EXPECT_LT(box->height, 50.0f) << c.values.delay_ms << " ms";
+            }
+            EXPECT_EQ(box->y < layout.plot.y + layout.plot.height / 2.0f, c.above)
+                << c.values.delay_ms << " ms";
+            EXPECT_GE(box->y, layout.inner.y);
+            EXPECT_LE(box->bottom(), layout.inner.bottom());
+            const effect_view::ViewLabels labels = chorus_labels(c.values, layout, bounds, box);
+            const auto title =
+                std::find_if(labels.labels().begin(), labels.labels().end(),
+                             [](const effect_view::ViewLabel& l) {
+                                 return l.text.ends_with("voices") || l.text.ends_with("voice");
+                             });
+            ASSERT_NE(title, labels.labels().end());
+            for (double now_s = 0.0; now_s < 12.0; now_s += 0.35) {
+                EXPECT_FALSE(voices_reach(c.values, layout.plot, *box, now_s))
+                    << c.values.delay_ms << " ms at " << now_s << " s";
+                EXPECT_FALSE(voices_reach(c.values, layout.plot, title->box(), now_s))
+                    << c.values.delay_ms << " ms at " << now_s << " s";
+            }
+        }
+    }
+    // No room anywhere: no inset.
+    EXPECT_FALSE(tone_inset({.tone_hz = 1000.0f}, chorus_plot({0, 0, 420, 40})).has_value());
+}
+
+TEST(ChorusVoicesView, LabelsThatDoNotFitASmallViewAreLeftOut) {
+    for (const Rect bounds :
+         {Rect{0, 0, 420, 40}, Rect{0, 0, 280, 30}, Rect{0, 0, 20, 14}, Rect{0, 0, 420, 180}}) {
+        kelvar_ui::testing::WidgetDriver<int> driver(
+            ChorusVoices({.values = {.tone_hz = 5000.0f, .drift = 0.5f, .voices = 3}}), {0, 0},
+            {bounds.width, bounds.height});
+        RecordingPainter painter;
+        driver.paint(painter, PaintContext{});
+        effect_view::testing::expect_labels_fit(effect_view::testing::painted_labels(painter),
+                                                bounds, std::to_string(bounds.width));
     }
 }
 

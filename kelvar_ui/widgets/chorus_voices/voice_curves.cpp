@@ -22,8 +22,13 @@ constexpr float kHistory_s = 3.0f;
 constexpr std::size_t kPointSpacing = 3;
 constexpr float kToneInsetWidth = 130.0f;
 constexpr float kToneInsetHeight = 50.0f;
+constexpr float kToneInsetLeast = 30.0f;
 constexpr float kToneInsetMargin = 8.0f;
 constexpr float kToneInsetTop = 6.0f;
+// Between the inset and the curves it keeps clear of.
+constexpr float kToneInsetClearance = 4.0f;
+// The newest point's dot (3.5) and half a stroke reach past a curve's points.
+constexpr float kCurveReach = 4.5f;
 
 } // namespace
 
@@ -78,9 +83,44 @@ std::vector<Point> voice_curve(const ChorusValues& values, const PlotArea& plot,
     return points;
 }
 
-Rect tone_inset(const PlotArea& plot) {
-    return {plot.right() - kToneInsetWidth - kToneInsetMargin, plot.y + kToneInsetTop,
-            kToneInsetWidth, kToneInsetHeight};
+VoiceRows voice_rows(const ChorusValues& values, const PlotArea& plot) {
+    const ChorusSweep sweep = chorus_sweep(values);
+    return {delay_y(plot, sweep.delay_ms + sweep.depth_ms) - kCurveReach,
+            delay_y(plot, sweep.delay_ms - sweep.depth_ms) + kCurveReach};
+}
+
+FreeRooms free_rooms(const ChorusValues& values, const effect_view::SweepPlot& layout) {
+    const PlotArea& p = layout.plot;
+    const VoiceRows rows = voice_rows(values, p);
+    const float above_bottom = std::clamp(rows.top, p.y, layout.inner.bottom());
+    const float below_top = std::clamp(rows.bottom, p.y, layout.inner.bottom());
+    return {{p.x, p.y, p.width, above_bottom - p.y},
+            {p.x, below_top, p.width, layout.inner.bottom() - below_top}};
+}
+
+std::optional<Rect> tone_inset(const ChorusValues& values, const effect_view::SweepPlot& layout) {
+    const FreeRooms rooms = free_rooms(values, layout);
+    const float x = layout.plot.right() - kToneInsetWidth - kToneInsetMargin;
+    // How high an inset each room holds: below the top margin and clear of
+    // the curves above, or clear of the curves below.
+    const float above = rooms.above.height - kToneInsetTop - kToneInsetClearance;
+    const float below = rooms.below.height - kToneInsetClearance;
+    const auto in_above = [&](float height) {
+        return Rect{x, rooms.above.y + kToneInsetTop, kToneInsetWidth, height};
+    };
+    const auto in_below = [&](float height) {
+        return Rect{x, rooms.below.bottom() - height, kToneInsetWidth, height};
+    };
+    if (above >= kToneInsetHeight) {
+        return in_above(kToneInsetHeight);
+    }
+    if (below >= kToneInsetHeight) {
+        return in_below(kToneInsetHeight);
+    }
+    if (std::max(above, below) < kToneInsetLeast) {
+        return std::nullopt;
+    }
+    return above >= below ? in_above(above) : in_below(below);
 }
 
 } // namespace kelvar_ui::widgets::chorus_voices

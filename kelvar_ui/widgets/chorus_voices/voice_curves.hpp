@@ -11,6 +11,7 @@
 #include "platform/gui_toolkit/colour.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace kelvar_ui::widgets::chorus_voices {
@@ -66,7 +67,28 @@ Colour voice_colour(Colour colour_a, Colour colour_b, int voice, int count, floa
 std::vector<Point> voice_curve(const ChorusValues& values, const PlotArea& plot, int voice,
                                double now_s);
 
-// The wet tone inset's box, 130 x 50 in the plot's top right corner.
-Rect tone_inset(const PlotArea& plot);
+// The rows the voices' curves take, from the longest delay they sweep to
+// (top) to the shortest (bottom), widened by the newest points' dots.
+struct VoiceRows {
+    float top = 0.0f;
+    float bottom = 0.0f;
+};
+VoiceRows voice_rows(const ChorusValues& values, const PlotArea& plot);
+
+// What the curves leave of the plot's width: the room above them from the
+// plot's top, and the room below them down to the inner area's bottom (the
+// strip under the plot included). A room the curves fill is 0 high.
+struct FreeRooms {
+    Rect above;
+    Rect below;
+};
+FreeRooms free_rooms(const ChorusValues& values, const effect_view::SweepPlot& layout);
+
+// The wet tone inset's box, 130 wide and 8 in from the plot's right edge,
+// where the curves are not: 50 high, 6 below the plot's top while the room
+// above the curves holds it, else at the bottom of the room below them; when
+// neither holds it, in the taller room as high as that room allows (at
+// least 30); none when neither room holds 30.
+std::optional<Rect> tone_inset(const ChorusValues& values, const effect_view::SweepPlot& layout);
 
 } // namespace kelvar_ui::widgets::chorus_voices

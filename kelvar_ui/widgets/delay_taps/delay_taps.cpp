@@ -74,22 +74,6 @@ void build(ShapeFrame& frame, const TapsValues& v, Colour accent, const TapsLayo
     }
 }
 
-void paint_loop_texts(Painter& painter, const Rect& clip, const PlotArea& f, Colour accent) {
-    effect_view::view_label(painter, clip, "Feedback loop filter", Alignment::Start, f.x,
-                            f.y - 14.0f, theme::GREY_MID);
-    const float right = f.x + f.width;
-    effect_view::view_label(painter, clip, "three passes", Alignment::End, right, f.y - 14.0f,
-                            theme::ACCENT_BLUE);
-    effect_view::view_label(
-        painter, clip, "one pass", Alignment::End,
-        right - theme::text_width("three passes", effect_view::kLabelSize).width - kLegendGap,
-        f.y - 14.0f, accent);
-    for (const effect_view::DecadeMark& g : effect_view::kDecadeMarks) {
-        effect_view::view_label(painter, clip, g.label, Alignment::Centre, f.x + f.width * g.at,
-                                f.y + f.height + 8.0f, theme::TEXT_DIM);
-    }
-}
-
 // Handle k (of role `role`) is drawn active while its role is held, or with
 // nothing held while it is hovered: the held role, not the index, so that a
 // handle list that changes shape mid-drag lights the handle being dragged.
@@ -101,6 +85,29 @@ bool handle_lit(const DelayTapsState& s, std::size_t k, TapsRole role) {
 }
 
 } // namespace
+
+effect_view::ViewLabels loop_labels(const PlotArea& f, const Rect& bounds, Colour accent) {
+    effect_view::ViewLabels labels(bounds);
+    const float right = f.x + f.width;
+    const float title_y = f.y - 14.0f;
+    labels.add({"three passes", Alignment::End, {right, title_y}, theme::ACCENT_BLUE});
+    labels.add(
+        {"one pass",
+         Alignment::End,
+         {right - theme::text_width("three passes", effect_view::kLabelSize).width - kLegendGap,
+          title_y},
+         accent});
+    labels.add({"Feedback loop filter", Alignment::Start, {f.x, title_y}, theme::GREY_MID});
+    std::vector<effect_view::ViewLabel> decades;
+    for (const effect_view::DecadeMark& g : effect_view::kDecadeMarks) {
+        decades.push_back({g.label,
+                           Alignment::Centre,
+                           {f.x + f.width * g.at, f.y + f.height + 8.0f},
+                           theme::TEXT_DIM});
+    }
+    labels.add_axis(std::move(decades));
+    return labels;
+}
 
 float longest_time(const ParamHandle& time) {
     if (const platform::params::ContinuousParameter* p = time.as_float()) {
@@ -137,7 +144,7 @@ void DelayTaps::paint(const WidgetState& state, Painter& painter, const PaintCon
         build(frame, v, options_.accent, l);
     }));
     if (l.loop) {
-        paint_loop_texts(painter, bounds, *l.loop, options_.accent);
+        loop_labels(*l.loop, bounds, options_.accent).paint(painter, bounds);
     }
     // A view too small for its filter area puts the loop points below it:
     // the handles are held to the view, but for the ring of one on its edge.

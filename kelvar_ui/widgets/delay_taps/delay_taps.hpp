@@ -10,6 +10,7 @@
 #include "kelvar_ui/theme/palette.hpp"
 #include "kelvar_ui/widgets/delay_taps/taps_geometry.hpp"
 #include "kelvar_ui/widgets/effect_view/frame_cache.hpp"
+#include "kelvar_ui/widgets/effect_view/view_labels.hpp"
 #include "kelvar_ui/widgets/effect_view/view_widget.hpp"
 #include "kelvar_ui/widgets/param_edit.hpp"
 #include "kelvar_ui/widgets/point_drag/held_handle.hpp"
@@ -86,6 +87,11 @@ public:
 private:
     Options options_;
 };
+
+// The labels of the feedback loop area `loop`, those that fit: its legend,
+// its title and the decade marks under it.
+effect_view::ViewLabels loop_labels(const PlotArea& loop, const platform::gui::Rect& bounds,
+                                    platform::gui::Colour accent);
 
 // The largest plain value of the delay time parameter (its value at
 // normalized 1, on its step); 2 s for a parameter that is not continuous.

@@ -17,7 +17,7 @@ using namespace effect_view::testing;
 
 TEST(DelayTapsPicture, MatchesReferenceAtScaleOneAndOnePointSevenFive) {
     // Each cell's cuts live in its own parameter set, kept by the sheet.
-    kelvar_ui::testing::WidgetSheet sheet({900, 960});
+    kelvar_ui::testing::WidgetSheet sheet({920, 960});
     const Size room{280, 190};
     auto at = [](int column, int row) {
         return Point{20.0f + 300.0f * float(column), 20.0f + 235.0f * float(row)};

@@ -1,6 +1,7 @@
 #include "kelvar_ui/testing/widget_driver.hpp"
 #include "kelvar_ui/theme/palette.hpp"
 #include "kelvar_ui/widgets/delay_taps/delay_taps.hpp"
+#include "kelvar_ui/widgets/effect_view/testing_labels.hpp"
 #include "kelvar_ui/widgets/effect_view/testing_views.hpp"
 #include "platform/gui_toolkit/recording_painter.hpp"
 
@@ -367,6 +368,23 @@ TEST_F(DelayTapsDrag, AViewWithoutParametersOnlyDraws) {
     shown.paint(painter, PaintContext{});
     for (const RecordedBox& box : painter.boxes()) {
         EXPECT_NE(box.box.bounds.width, 10.0f) << "no handle dot";
+    }
+}
+
+TEST(DelayTapsView, LabelsThatDoNotFitASmallViewAreLeftOut) {
+    auto fx = effect_view::testing::make_fx_params();
+    for (const Rect bounds :
+         {Rect{0, 0, 280, 60}, Rect{0, 0, 20, 14}, Rect{0, 0, 150, 190}, Rect{0, 0, 280, 190}}) {
+        kelvar_ui::testing::WidgetDriver<ParamEdit> driver(
+            DelayTaps({.loop_params = DelayTaps::LoopParams{ParamHandle(fx->delay.lcut),
+                                                            ParamHandle(fx->delay.hcut)},
+                       .time_s = 0.3f,
+                       .feedback = 0.5f}),
+            {0, 0}, {bounds.width, bounds.height});
+        RecordingPainter painter;
+        driver.paint(painter, PaintContext{});
+        effect_view::testing::expect_labels_fit(effect_view::testing::painted_labels(painter),
+                                                bounds, std::to_string(bounds.width));
     }
 }
 

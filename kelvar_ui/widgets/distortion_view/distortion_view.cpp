@@ -13,7 +13,7 @@ using namespace platform::gui;
 
 namespace {
 
-constexpr float kTextSize = 9.0f;
+constexpr float kLegendGap = 12.0f;
 
 // 100 Hz, 1 kHz and 10 kHz on the 20 Hz .. 20 kHz axis.
 struct GridLine {
@@ -68,27 +68,13 @@ void build(ShapeFrame& frame, const DistortionValues& v, Colour colour, const Di
     }
 }
 
-void label(Painter& painter, const Rect& clip, std::string_view text, Alignment alignment, float x,
-           float y, Colour colour) {
-    theme::draw_text(painter, text, theme::FONT_MONO, alignment, clip, kTextSize, x, y, colour);
-}
+} // namespace
 
-void paint_texts(Painter& painter, const Rect& clip, const DistortionValues& v, Colour colour,
-                 const DistortionLayout& l) {
-    label(painter, clip, "transfer", Alignment::Start, l.px + 4.0f, l.py + 8.0f, theme::GREY_MID);
-    label(painter, clip, "in and out", Alignment::Start, l.wx, l.wy - 8.0f, theme::GREY_MID);
-    label(painter, clip, v.biased() ? "harmonics (even in cyan)" : "harmonics", Alignment::Start,
-          l.wx, l.hy - 10.0f, theme::GREY_MID);
-    for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-        label(painter, clip, std::to_string(i + 1), Alignment::Centre,
-              l.wx + float(i) * l.unit + l.unit / 2.0f, l.base + 8.0f, theme::TEXT_DIM);
-    }
-    label(painter, clip, "filters", Alignment::Start, l.wx, l.fy - 10.0f, theme::GREY_MID);
-    for (const GridLine& g : kGrid) {
-        label(painter, clip, g.label, Alignment::Centre, l.wx + l.ww * g.at, l.fy + l.fh + 8.0f,
-              theme::TEXT_DIM);
-    }
-    // The legend, right-aligned from the right edge, the last entry first.
+effect_view::ViewLabels distortion_labels(const DistortionValues& v, Colour colour,
+                                          const DistortionLayout& l, const Rect& bounds) {
+    effect_view::ViewLabels labels(bounds);
+    // The legend, right-aligned from the right edge, the last entry first:
+    // it names the curves, so it goes before the titles.
     struct Entry {
         std::string_view text;
         Colour colour;
@@ -99,12 +85,34 @@ void paint_texts(Painter& painter, const Rect& clip, const DistortionValues& v, 
     }
     float x = l.wx + l.ww;
     for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
-        label(painter, clip, e->text, Alignment::End, x, l.fy - 10.0f, e->colour);
-        x -= theme::text_width(e->text, kTextSize).width + 12.0f;
+        labels.add({std::string(e->text), Alignment::End, {x, l.fy - 10.0f}, e->colour});
+        x -= theme::text_width(e->text, effect_view::kLabelSize).width + kLegendGap;
     }
+    labels.add({"transfer", Alignment::Start, {l.px + 4.0f, l.py + 8.0f}, theme::GREY_MID});
+    labels.add({"in and out", Alignment::Start, {l.wx, l.wy - 8.0f}, theme::GREY_MID});
+    labels.add({v.biased() ? "harmonics (even in cyan)" : "harmonics",
+                Alignment::Start,
+                {l.wx, l.hy - 10.0f},
+                theme::GREY_MID});
+    labels.add({"filters", Alignment::Start, {l.wx, l.fy - 10.0f}, theme::GREY_MID});
+    std::vector<effect_view::ViewLabel> harmonics;
+    for (std::size_t i = 0; i < kHarmonicCount; ++i) {
+        harmonics.push_back({std::to_string(i + 1),
+                             Alignment::Centre,
+                             {l.wx + float(i) * l.unit + l.unit / 2.0f, l.base + 8.0f},
+                             theme::TEXT_DIM});
+    }
+    labels.add_axis(std::move(harmonics));
+    std::vector<effect_view::ViewLabel> decades;
+    for (const GridLine& g : kGrid) {
+        decades.push_back({g.label,
+                           Alignment::Centre,
+                           {l.wx + l.ww * g.at, l.fy + l.fh + 8.0f},
+                           theme::TEXT_DIM});
+    }
+    labels.add_axis(std::move(decades));
+    return labels;
 }
-
-} // namespace
 
 void DistortionView::paint(const WidgetState& state, Painter& painter, const PaintContext&,
                            Layout layout, PointerState) const {
@@ -116,7 +124,7 @@ void DistortionView::paint(const WidgetState& state, Painter& painter, const Pai
     painter.draw_frame(
         s.drawing.frame({v, options_.colour}, bounds.expanded(2.0f),
                         [&](ShapeFrame& frame) { build(frame, v, options_.colour, l); }));
-    paint_texts(painter, bounds, v, options_.colour, l);
+    distortion_labels(v, options_.colour, l, bounds).paint(painter, bounds);
 }
 
 } // namespace kelvar_ui::widgets::distortion_view

@@ -8,10 +8,19 @@
 #include "kelvar_ui/theme/palette.hpp"
 #include "kelvar_ui/widgets/distortion_view/distortion_geometry.hpp"
 #include "kelvar_ui/widgets/effect_view/frame_cache.hpp"
+#include "kelvar_ui/widgets/effect_view/view_labels.hpp"
 #include "kelvar_ui/widgets/effect_view/view_widget.hpp"
 #include "platform/gui_toolkit/widget.hpp"
 
 namespace kelvar_ui::widgets::distortion_view {
+
+// The view's labels, those that fit: the filters' legend first, then the
+// areas' titles, then the harmonic numbers (every second or third one when
+// they stand too close) and the decade marks.
+effect_view::ViewLabels distortion_labels(const DistortionValues& values,
+                                          platform::gui::Colour colour,
+                                          const DistortionLayout& layout,
+                                          const platform::gui::Rect& bounds);
 
 struct DistortionKey {
     DistortionValues values;

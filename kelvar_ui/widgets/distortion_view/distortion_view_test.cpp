@@ -1,5 +1,6 @@
 #include "kelvar_ui/testing/widget_driver.hpp"
 #include "kelvar_ui/widgets/distortion_view/distortion_view.hpp"
+#include "kelvar_ui/widgets/effect_view/testing_labels.hpp"
 #include "platform/gui_toolkit/recording_painter.hpp"
 
 #include <algorithm>
@@ -121,6 +122,52 @@ TEST(DistortionView, TitleAndLegendFollowBiasAndKeep) {
     EXPECT_NEAR(legend("clean lows").position.x, 504.0f, 1e-3f);
     EXPECT_NEAR(legend("tone + presence").position.x, 504.0f - (10 * 5.4f + 12), 1e-3f);
     EXPECT_NEAR(legend("low cut").position.x, 504.0f - (10 * 5.4f + 12) - (15 * 5.4f + 12), 1e-3f);
+}
+
+// The harmonic numbers a view of the size shows.
+std::vector<std::string> harmonic_numbers(const Rect& bounds) {
+    const DistortionLayout l = DistortionLayout::of(bounds);
+    const effect_view::ViewLabels labels =
+        distortion_labels({.drive = 4}, theme::ACCENT, l, bounds);
+    std::vector<std::string> numbers;
+    for (const effect_view::ViewLabel& label : labels.labels()) {
+        if (label.at.y == l.base + 8.0f) {
+            numbers.push_back(label.text);
+        }
+    }
+    return numbers;
+}
+
+TEST(DistortionView, HarmonicNumbersThinOutRatherThanTouch) {
+    using Numbers = std::vector<std::string>;
+    const Numbers all{"1", "2",  "3",  "4",  "5",  "6",  "7", "8",
+                      "9", "10", "11", "12", "13", "14", "15"};
+    const Numbers odd{"1", "3", "5", "7", "9", "11", "13", "15"};
+    // 420 wide: 13.5 pixels a harmonic, too close for two digits side by side.
+    EXPECT_EQ(harmonic_numbers({0, 0, 420, 230}), odd);
+    EXPECT_EQ(harmonic_numbers({0, 0, 900, 300}), all);
+    for (float width = 200.0f; width <= 1200.0f; width += 7.0f) {
+        const Rect bounds{0, 0, width, 230};
+        RecordingPainter painter;
+        kelvar_ui::testing::WidgetDriver<int> driver(
+            DistortionView({.values = {.drive = 4, .bias = 0.3f, .keep = 0.3f}}), {0, 0},
+            {width, 230});
+        driver.paint(painter, PaintContext{});
+        effect_view::testing::expect_labels_fit(effect_view::testing::painted_labels(painter),
+                                                bounds, std::to_string(width) + " wide");
+        EXPECT_FALSE(harmonic_numbers(bounds).empty()) << width;
+    }
+}
+
+TEST(DistortionView, LabelsThatDoNotFitASmallViewAreLeftOut) {
+    for (const Rect bounds : {Rect{0, 0, 420, 120}, Rect{0, 0, 60, 40}, Rect{0, 0, 280, 30}}) {
+        RecordingPainter painter;
+        kelvar_ui::testing::WidgetDriver<int> driver(DistortionView({.values = {.keep = 1}}),
+                                                     {0, 0}, {bounds.width, bounds.height});
+        driver.paint(painter, PaintContext{});
+        effect_view::testing::expect_labels_fit(effect_view::testing::painted_labels(painter),
+                                                bounds, std::to_string(bounds.width));
+    }
 }
 
 } // namespace

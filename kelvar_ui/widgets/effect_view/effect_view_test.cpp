@@ -1,5 +1,6 @@
 #include "kelvar_ui/widgets/effect_view/frame_cache.hpp"
 #include "kelvar_ui/widgets/effect_view/plot_area.hpp"
+#include "kelvar_ui/widgets/effect_view/view_labels.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@ namespace kelvar_ui::widgets::effect_view {
 namespace {
 
 using platform::gui::ShapeFrame;
+using Labels = std::vector<std::string>;
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
@@ -67,6 +69,93 @@ TEST(FrameCache, BuildsOncePerChangeOfValuesOrPlace) {
     EXPECT_EQ(builds, 3);
     cache.frame({1}, there, build);
     EXPECT_EQ(builds, 4);
+}
+
+TEST(LabelBox, TheTextsAdvanceAcrossAndTheLabelSizeDownAboutTheAnchor) {
+    struct Case {
+        Alignment alignment;
+        float left;
+    };
+    // Four characters of 5.4 pixels.
+    for (const Case c : {Case{Alignment::Start, 100}, Case{Alignment::Centre, 89.2f},
+                         Case{Alignment::End, 78.4f}}) {
+        const Rect box = label_box("10 k", c.alignment, 100, 50);
+        EXPECT_NEAR(box.x, c.left, 1e-4f);
+        EXPECT_NEAR(box.width, 21.6f, 1e-4f);
+        EXPECT_EQ(box.y, 46.0f);
+        EXPECT_EQ(box.height, 8.0f);
+    }
+}
+
+TEST(LabelsClash, WhenCloserThanFourAcrossAndOneDown) {
+    const Rect a{0, 0, 20, 9};
+    struct Case {
+        Rect b;
+        bool clash;
+    };
+    const Case cases[] = {
+        {{24, 0, 20, 9}, false},    {{23.9f, 0, 20, 9}, true}, {{-24, 0, 20, 9}, false},
+        {{-23.9f, 0, 20, 9}, true}, {{0, 10, 20, 9}, false},   {{0, 9.9f, 20, 9}, true},
+        {{0, -10, 20, 9}, false},   {{30, 9.5f, 9, 9}, false}, {{5, 3, 2, 2}, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(labels_clash(a, c.b), c.clash) << c.b.x << ", " << c.b.y;
+        EXPECT_EQ(labels_clash(c.b, a), c.clash) << c.b.x << ", " << c.b.y;
+    }
+}
+
+Labels texts_of(const ViewLabels& labels) {
+    Labels texts;
+    for (const ViewLabel& label : labels.labels()) {
+        texts.push_back(label.text);
+    }
+    return texts;
+}
+
+TEST(ViewLabels, KeepsTheFirstOfLabelsThatWouldOverlapAndOnlyThoseThatFit) {
+    ViewLabels labels({0, 0, 200, 100});
+    labels.keep_clear({150, 0, 50, 50});
+    EXPECT_TRUE(labels.add({"first", Alignment::Start, {10, 20}, {}}));
+    // Overlapping the first, or too close beside it.
+    EXPECT_FALSE(labels.add({"second", Alignment::Start, {30, 24}, {}}));
+    EXPECT_FALSE(labels.add({"near", Alignment::Start, {38.5f, 20}, {}}));
+    EXPECT_TRUE(labels.add({"beside", Alignment::Start, {41.5f, 20}, {}}));
+    // Past the view's edge, on the place kept clear, outside its own room.
+    EXPECT_FALSE(labels.add({"edge", Alignment::End, {201, 80}, {}}));
+    EXPECT_FALSE(labels.add({"inset", Alignment::Start, {140, 30}, {}}));
+    EXPECT_FALSE(labels.add({"room", Alignment::Start, {10, 80}, {}}, {0, 60, 30, 40}));
+    EXPECT_TRUE(labels.add({"room", Alignment::Start, {10, 80}, {}}, {0, 60, 40, 40}));
+    EXPECT_EQ(texts_of(labels), (Labels{"first", "beside", "room"}));
+}
+
+// Fifteen numbers centred `spacing` apart along a row.
+std::vector<ViewLabel> numbered_marks(float spacing) {
+    std::vector<ViewLabel> marks;
+    for (int i = 1; i <= 15; ++i) {
+        marks.push_back({std::to_string(i), Alignment::Centre, {10 + spacing * float(i), 50}, {}});
+    }
+    return marks;
+}
+
+TEST(AxisLabels, ThinToEveryKthMarkWhenNeighboursStandTooClose) {
+    struct Case {
+        float spacing;
+        std::size_t step;
+    };
+    // Two-digit neighbours need 10.8 + 4 pixels between their centres.
+    for (const Case c :
+         {Case{14.9f, 1}, Case{14.7f, 2}, Case{7.5f, 2}, Case{7.3f, 3}, Case{0.0f, 15}}) {
+        EXPECT_EQ(axis_step(numbered_marks(c.spacing)), c.step) << c.spacing;
+    }
+    EXPECT_EQ(axis_step({}), 1u);
+
+    ViewLabels labels({0, 0, 400, 100});
+    labels.add_axis(numbered_marks(13.5f));
+    EXPECT_EQ(texts_of(labels), (Labels{"1", "3", "5", "7", "9", "11", "13", "15"}));
+    // All at one place, as on a plot one pixel high: the first alone.
+    ViewLabels flat({0, 0, 400, 100});
+    flat.add_axis(numbered_marks(0.0f));
+    EXPECT_EQ(texts_of(flat), (Labels{"1"}));
 }
 
 } // namespace

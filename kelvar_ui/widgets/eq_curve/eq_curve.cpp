@@ -7,6 +7,8 @@
 #include "kelvar_ui/widgets/point_drag/plain_gesture.hpp"
 #include "kelvar_ui/widgets/unit_interval.hpp"
 
+#include <algorithm>
+
 namespace kelvar_ui::widgets::eq_curve {
 
 using namespace platform::gui;
@@ -19,7 +21,6 @@ constexpr float kCurveWidth = 1.75f;
 constexpr float kFillAlpha = 0.12f;
 constexpr float kActiveRadius = 6.0f;
 constexpr float kIdleRadius = 4.5f;
-constexpr float kLabelSize = 9.0f;
 constexpr float kGainSpan_db = 48.0f;
 
 // 100 Hz, 1 kHz and 10 kHz on the 20 Hz .. 20 kHz axis.
@@ -29,29 +30,54 @@ struct GridLine {
 };
 constexpr GridLine kGrid[] = {{0.23299f, "100"}, {0.56632334f, "1k"}, {0.89965665f, "10k"}};
 
+// +12 dB a quarter down, -12 dB three quarters down, 0 dB halfway.
+struct LevelLine {
+    float at;
+    const char* label;
+};
+constexpr LevelLine kLevels[] = {{0.25f, "+12"}, {0.75f, "-12"}};
+
 void paint_grid(Painter& painter, const Rect& clip, const PlotArea& plot) {
     for (const GridLine& g : kGrid) {
         const float x = plot.x + plot.width * g.at;
         theme::fill_rect(painter, {x - 0.5f, plot.y, 1.0f, plot.height}, theme::SURFACE_DARK);
-        theme::draw_text(painter, g.label, theme::FONT_MONO, Alignment::Centre, clip, kLabelSize, x,
-                         plot.bottom() - 8.0f, theme::TEXT_DIM);
     }
-    // +12 dB a quarter down, -12 dB three quarters down, 0 dB halfway.
-    const struct {
-        float at;
-        const char* label;
-    } levels[] = {{0.25f, "+12"}, {0.75f, "-12"}};
-    for (const auto& l : levels) {
+    for (const LevelLine& l : kLevels) {
         const float y = plot.y + plot.height * l.at;
         theme::fill_rect(painter, {plot.x, y - 0.5f, plot.width, 1.0f}, theme::SURFACE_DARK);
-        theme::draw_text(painter, l.label, theme::FONT_MONO, Alignment::Start, clip, kLabelSize,
-                         plot.x + 4.0f, y - 7.0f, theme::TEXT_DIM);
     }
     theme::fill_rect(painter, {plot.x, plot.y + 0.5f * plot.height - 0.5f, plot.width, 1.0f},
                      theme::SURFACE);
+    eq_labels(plot, clip).paint(painter, clip);
 }
 
 } // namespace
+
+effect_view::ViewLabels eq_labels(const PlotArea& plot, const Rect& bounds) {
+    effect_view::ViewLabels labels(bounds);
+    // Each level's label sits just above its line, in the band up to the
+    // line before it (the plot's top for +12, the 0 dB line for -12); the
+    // decade marks keep under the -12 dB line.
+    float band_top = plot.y;
+    for (const LevelLine& l : kLevels) {
+        const float y = plot.y + plot.height * l.at;
+        const Rect band{plot.x, band_top, plot.width, std::max(0.0f, y - 0.5f - band_top)};
+        labels.add({l.label, Alignment::Start, {plot.x + 4.0f, y - 7.0f}, theme::TEXT_DIM}, band);
+        band_top = plot.y + 0.5f * plot.height + 0.5f;
+    }
+    std::vector<effect_view::ViewLabel> decades;
+    for (const GridLine& g : kGrid) {
+        decades.push_back({g.label,
+                           Alignment::Centre,
+                           {plot.x + plot.width * g.at, plot.bottom() - 8.0f},
+                           theme::TEXT_DIM});
+    }
+    // Under the -12 dB line.
+    const float below_top = plot.y + plot.height * kLevels[1].at + 0.5f;
+    labels.add_axis(std::move(decades),
+                    {plot.x, below_top, plot.width, std::max(0.0f, plot.bottom() - below_top)});
+    return labels;
+}
 
 EqCurveKey EqCurveKey::of(const EqSettings& s, Colour colour) {
     return {{s.low_cut_hz, s.low_freq_hz, s.low_gain_db, s.mid_freq_hz, s.mid_gain_db, s.mid_q,

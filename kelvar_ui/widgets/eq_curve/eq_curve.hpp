@@ -9,6 +9,7 @@
 
 #include "kelvar_ui/theme/palette.hpp"
 #include "kelvar_ui/widgets/effect_view/frame_cache.hpp"
+#include "kelvar_ui/widgets/effect_view/view_labels.hpp"
 #include "kelvar_ui/widgets/effect_view/view_widget.hpp"
 #include "kelvar_ui/widgets/eq_curve/eq_geometry.hpp"
 #include "kelvar_ui/widgets/param_edit.hpp"
@@ -17,6 +18,12 @@
 #include "platform/gui_toolkit/widget.hpp"
 
 namespace kelvar_ui::widgets::eq_curve {
+
+// The grid's labels, those that fit: +12 and -12 dB at the plot's left, each
+// above its line and clear of the line above it, then the decade marks along
+// the plot's bottom, under the -12 dB line.
+effect_view::ViewLabels eq_labels(const effect_view::PlotArea& plot,
+                                  const platform::gui::Rect& bounds);
 
 // What the curve's cached drawing depends on besides its place.
 struct EqCurveKey {

@@ -1,4 +1,5 @@
 #include "kelvar_ui/testing/widget_sheet.hpp"
+#include "kelvar_ui/widgets/effect_view/testing_labels.hpp"
 #include "kelvar_ui/widgets/effect_view/testing_views.hpp"
 #include "kelvar_ui/widgets/eq_curve/eq_curve.hpp"
 #include "platform/gui_toolkit/recording_painter.hpp"
@@ -179,6 +180,27 @@ TEST_F(EqCurveTest, IdleBandsAreDrawnInTheBorderColour) {
     fx->eq.hcut.set_value(1000.0f); // the far end of the high cut's range
     driver.rebuild(view());
     EXPECT_EQ(handle_colours(), (std::vector<Colour>{on, idle, on, idle, idle}));
+}
+
+TEST(EqCurveView, LabelsThatDoNotFitASmallViewAreLeftOut) {
+    auto fx = effect_view::testing::make_fx_params();
+    for (const Rect bounds :
+         {Rect{0, 0, 420, 60}, Rect{0, 0, 24, 12}, Rect{0, 0, 420, 30}, Rect{0, 0, 420, 160}}) {
+        kelvar_ui::testing::WidgetDriver<ParamEdit> driver(EqCurve({.eq = &fx->eq}), {0, 0},
+                                                           {bounds.width, bounds.height});
+        RecordingPainter painter;
+        driver.paint(painter, PaintContext{});
+        const auto labels = effect_view::testing::painted_labels(painter);
+        effect_view::testing::expect_labels_fit(labels, bounds, std::to_string(bounds.height));
+        // No label on the level lines (+12, 0 and -12 dB).
+        const PlotArea plot = PlotArea::inset(bounds, 8.0f);
+        for (const float at : {0.25f, 0.5f, 0.75f}) {
+            const Rect line{plot.x, plot.y + plot.height * at - 0.5f, plot.width, 1.0f};
+            for (const auto& label : labels) {
+                EXPECT_FALSE(label.box.intersects(line)) << label.text << " at " << bounds.height;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -54,6 +54,37 @@ void build_backdrop(ShapeFrame& frame, const FlangerValues& v, const PlotArea& p
 
 } // namespace
 
+effect_view::ViewLabels flanger_labels(const FlangerValues& values,
+                                       const effect_view::SweepPlot& layout, const Rect& bounds,
+                                       float left_delay) {
+    const PlotArea& p = layout.plot;
+    const float title_y = layout.inner.y + 4.0f;
+    effect_view::ViewLabels labels(bounds);
+    labels.add({notch_readout(values, left_delay),
+                Alignment::End,
+                {p.right(), title_y},
+                theme::TEXT_SECONDARY});
+    labels.add({"left orange, right cyan",
+                Alignment::Start,
+                {layout.inner.x, title_y},
+                theme::TEXT_SECONDARY});
+    std::vector<effect_view::ViewLabel> levels;
+    for (const LevelLine& line : kLevels) {
+        levels.push_back(
+            {line.label, Alignment::End, {p.x - 6.0f, level_y(p, line.level_db)}, theme::TEXT_DIM});
+    }
+    labels.add_axis(std::move(levels));
+    std::vector<effect_view::ViewLabel> frequencies;
+    for (int i = 0; i < kFrequencyLines; ++i) {
+        frequencies.push_back({i == 0 ? std::string("0") : std::to_string(2 * i) + "k",
+                               Alignment::Centre,
+                               {frequency_line_x(p, i), p.bottom() + 10.0f},
+                               theme::TEXT_DIM});
+    }
+    labels.add_axis(std::move(frequencies));
+    return labels;
+}
+
 void FlangerResponse::paint(const WidgetState& state, Painter& painter, const PaintContext&,
                             Layout layout, PointerState) const {
     const auto& s = state.as<FlangerResponseState>();
@@ -70,27 +101,13 @@ void FlangerResponse::paint(const WidgetState& state, Painter& painter, const Pa
         painter.draw_frame(
             s.backdrop.frame(key, p.rect().expanded(kEndWidth),
                              [&](ShapeFrame& frame) { build_backdrop(frame, v, p, delays); }));
-        for (int i = 0; i < kFrequencyLines; ++i) {
-            effect_view::view_label(
-                painter, bounds, i == 0 ? std::string("0") : std::to_string(2 * i) + "k",
-                Alignment::Centre, frequency_line_x(p, i), p.bottom() + 10.0f, theme::TEXT_DIM);
-        }
-        for (const LevelLine& line : kLevels) {
-            effect_view::view_label(painter, bounds, line.label, Alignment::End, p.x - 6.0f,
-                                    level_y(p, line.level_db), theme::TEXT_DIM);
-        }
-
         effect_view::stroke_live_curve(painter, comb_curve(v, p, delays.right),
                                        options_.right_colour.with_alpha(kRightAlpha), kRightWidth);
         const std::vector<Point> left = comb_curve(v, p, delays.left);
         effect_view::fill_live_columns(painter, left, p.bottom(), kFillColumn,
                                        options_.left_colour.with_alpha(kFillAlpha));
         effect_view::stroke_live_curve(painter, left, options_.left_colour, kLeftWidth);
-
-        effect_view::view_label(painter, bounds, "left orange, right cyan", Alignment::Start,
-                                p.x + 8.0f, p.y + 8.0f, theme::TEXT_SECONDARY);
-        effect_view::view_label(painter, bounds, notch_readout(v, delays.left), Alignment::End,
-                                p.right() - 4.0f, p.y + 8.0f, theme::TEXT_SECONDARY);
+        flanger_labels(v, l, bounds, delays.left).paint(painter, bounds);
     });
 }
 

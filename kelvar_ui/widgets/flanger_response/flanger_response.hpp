@@ -9,9 +9,18 @@
 #include "kelvar_ui/theme/palette.hpp"
 #include "kelvar_ui/widgets/effect_view/animated_view.hpp"
 #include "kelvar_ui/widgets/effect_view/frame_cache.hpp"
+#include "kelvar_ui/widgets/effect_view/view_labels.hpp"
 #include "kelvar_ui/widgets/flanger_response/comb_curves.hpp"
 
 namespace kelvar_ui::widgets::flanger_response {
+
+// The view's labels, those that fit: the notch readout and the legend on
+// the line above the plot, where the curves never reach (they stay inside
+// the plot at any feedback), then the level axis at the plot's left and the
+// frequency axis under it.
+effect_view::ViewLabels flanger_labels(const FlangerValues& values,
+                                       const effect_view::SweepPlot& layout, const Rect& bounds,
+                                       float left_delay);
 
 // What the still parts (grid and the sweep's end curves) depend on besides
 // their place.

@@ -1,5 +1,6 @@
 #include "kelvar_ui/testing/widget_driver.hpp"
 #include "kelvar_ui/widgets/effect_view/testing_clock.hpp"
+#include "kelvar_ui/widgets/effect_view/testing_labels.hpp"
 #include "kelvar_ui/widgets/flanger_response/flanger_response.hpp"
 #include "platform/gui_toolkit/recording_painter.hpp"
 
@@ -140,7 +141,10 @@ TEST(FlangerResponseView, TheClockStartsWithTheStateAndTheReadoutFollowsIt) {
             texts.push_back(t.text);
         }
         EXPECT_NE(std::find(texts.begin(), texts.end(), "left orange, right cyan"), texts.end());
-        return texts.back();
+        const auto readout = std::find_if(texts.begin(), texts.end(), [](const std::string& t) {
+            return t.starts_with("notches every");
+        });
+        return readout == texts.end() ? std::string() : *readout;
     };
     EXPECT_EQ(readout(), "notches every 331 Hz"); // 145 samples
     TestClock::now += std::chrono::seconds(1);
@@ -155,6 +159,67 @@ TEST(FlangerResponseView, TheClockStartsWithTheStateAndTheReadoutFollowsIt) {
     EXPECT_FALSE(driver.outcome().redraw);
     EXPECT_FALSE(driver.outcome().captured);
     EXPECT_EQ(driver.cursor(), CursorShape::None);
+}
+
+// Whether the polyline, stroked `width` wide, passes through the box.
+bool crosses(const std::vector<Point>& curve, float width, const Rect& box) {
+    for (std::size_t i = 1; i < curve.size(); ++i) {
+        const Point a = curve[i - 1];
+        const Point b = curve[i];
+        const Rect reach{std::min(a.x, b.x) - width / 2.0f, std::min(a.y, b.y) - width / 2.0f,
+                         std::fabs(b.x - a.x) + width, std::fabs(b.y - a.y) + width};
+        if (reach.intersects(box)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(FlangerResponseView, TheLegendAndTheReadoutStayClearOfTheCurvesAtFullFeedback) {
+    const Rect sizes[] = {{20, 30, 316, 176}, {0, 0, 420, 180}, {0, 0, 900, 300}};
+    for (const Rect& bounds : sizes) {
+        const effect_view::SweepPlot layout = flanger_plot(bounds);
+        for (const float feedback : {0.95f, -0.95f}) {
+            for (const float delay_ms : {1.0f, 3.0f, 15.0f}) {
+                const FlangerValues v{.rate_hz = 0.25f,
+                                      .depth_ms = 7.0f,
+                                      .delay_ms = delay_ms,
+                                      .feedback = feedback,
+                                      .mix = 1.0f};
+                for (double now_s = 0.0; now_s < 4.0; now_s += 0.3) {
+                    const CombDelays delays = comb_delays(v, now_s);
+                    const effect_view::ViewLabels labels =
+                        flanger_labels(v, layout, bounds, delays.left);
+                    ASSERT_GE(labels.labels().size(), 2u);
+                    // The readout and the legend come first.
+                    for (std::size_t k = 0; k < 2; ++k) {
+                        const effect_view::ViewLabel& label = labels.labels()[k];
+                        for (const float delay :
+                             {delays.left, delays.right, delays.shortest, delays.longest}) {
+                            EXPECT_FALSE(
+                                crosses(comb_curve(v, layout.plot, delay), 1.8f, label.box()))
+                                << label.text << " at " << now_s << " s, " << bounds.width
+                                << " wide";
+                        }
+                    }
+                    EXPECT_EQ(labels.labels()[1].text, "left orange, right cyan");
+                }
+            }
+        }
+    }
+}
+
+TEST(FlangerResponseView, LabelsThatDoNotFitASmallViewAreLeftOut) {
+    for (const Rect bounds :
+         {Rect{0, 0, 420, 40}, Rect{0, 0, 280, 30}, Rect{0, 0, 20, 14}, Rect{0, 0, 420, 180}}) {
+        kelvar_ui::testing::WidgetDriver<int> driver(
+            FlangerResponse({.values = {.feedback = 0.8f, .mix = 1.0f}}), {0, 0},
+            {bounds.width, bounds.height});
+        RecordingPainter painter;
+        driver.paint(painter, PaintContext{});
+        effect_view::testing::expect_labels_fit(effect_view::testing::painted_labels(painter),
+                                                bounds, std::to_string(bounds.width));
+    }
 }
 
 } // namespace

@@ -17,7 +17,6 @@ using namespace platform::gui;
 namespace {
 
 constexpr float kTwoPi = 6.2831855f;
-constexpr float kLabelSize = 9.0f;
 constexpr float kReadoutSize = 11.0f;
 // A position off the set one by more than this is drawn as modulated.
 constexpr float kModulatedBy = 0.002f;
@@ -30,16 +29,20 @@ float set_value(const ParamHandle& param) {
     return param.parameter ? clamp_unit(param.parameter->base_normalized_value()) : 0.0f;
 }
 
-std::string value_text(const ParamHandle& param, float normalized) {
-    return param.parameter ? param.parameter->normalized_to_text(normalized, true) : std::string();
+std::string value_text(const ParamHandle& param, float normalized, bool with_unit = true) {
+    return param.parameter ? param.parameter->normalized_to_text(normalized, with_unit)
+                           : std::string();
+}
+
+RangeText range_text(const ParamHandle& param, float end) {
+    return {value_text(param, end), value_text(param, end, false)};
 }
 
 void paint_grid(Painter& painter, const PlotArea& pad) {
     for (int k = 0; k <= 4; ++k) {
         const Colour c = k == 2 ? theme::SURFACE : theme::SURFACE_DARK;
-        const float t = float(k) / 4.0f;
-        theme::fill_rect(painter, {pad.x + t * pad.width - 0.5f, pad.y, 1.0f, pad.height}, c);
-        theme::fill_rect(painter, {pad.x, pad.y + t * pad.height - 0.5f, pad.width, 1.0f}, c);
+        theme::fill_rect(painter, pad_vertical_line(pad, k), c);
+        theme::fill_rect(painter, pad_horizontal_line(pad, k), c);
     }
 }
 
@@ -81,15 +84,10 @@ void FxPad::paint(const WidgetState& state, Painter& painter, const PaintContext
     theme::fill_circle(painter, colour, dot.x, dot.y, dragging ? 7.5f : 6.0f);
 
     // The axes' ends, in the parameters' own texts.
-    auto range_label = [&](const ParamHandle& param, float end, Alignment alignment, float x,
-                           float y) {
-        theme::draw_text(painter, value_text(param, end), theme::FONT_MONO, alignment, bounds,
-                         kLabelSize, x, y, theme::TEXT_DIM);
-    };
-    range_label(options_.x_param, 0.0f, Alignment::Start, pad.x, bounds.bottom() - 8.0f);
-    range_label(options_.x_param, 1.0f, Alignment::End, pad.right(), bounds.bottom() - 8.0f);
-    range_label(options_.y_param, 1.0f, Alignment::Start, bounds.x + 4.0f, pad.y + 6.0f);
-    range_label(options_.y_param, 0.0f, Alignment::Start, bounds.x + 4.0f, pad.bottom() - 6.0f);
+    pad_range_labels(bounds,
+                     {range_text(options_.x_param, 0.0f), range_text(options_.x_param, 1.0f),
+                      range_text(options_.y_param, 0.0f), range_text(options_.y_param, 1.0f)})
+        .paint(painter, bounds);
 
     if (active) {
         const std::string lines[] = {

@@ -43,6 +43,58 @@ TEST(PadGeometry, PositionsMapAcrossThePadWithTheTopAtOne) {
     EXPECT_EQ(fine_move(kPad, {0.99f, 0.01f}, {0, 0}, {900, 900}), (PadPosition{1, 0}));
 }
 
+// Whether a box stays off every line of the pad's grid.
+bool clear_of_grid(const PlotArea& pad, const Rect& box) {
+    for (int k = 0; k <= 4; ++k) {
+        if (box.intersects(pad_vertical_line(pad, k)) ||
+            box.intersects(pad_horizontal_line(pad, k))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool inside(const Rect& box, const Rect& area) {
+    return box.x >= area.x && box.y >= area.y && box.right() <= area.right() &&
+           box.bottom() <= area.bottom();
+}
+
+TEST(PadGeometry, RangeLabelsStayInsideClearOfTheGridOrAreLeftOut) {
+    struct Case {
+        Rect bounds;
+        PadRangeTexts texts;
+        std::vector<std::string> shown; // X low, X high, Y high, Y low as far as they fit
+    };
+    const PadRangeTexts delay{
+        {"0.020 s", "0.020"}, {"2.000 s", "2.000"}, {"0.00 ms", "0.00"}, {"15.00 ms", "15.00"}};
+    const PadRangeTexts eq{
+        {"100 Hz", "100"}, {"10.0 kHz", "10.0"}, {"-18.00 dB", "-18.00"}, {"18.00 dB", "18.00"}};
+    const Case cases[] = {
+        // The pads of the effects page: 224 wide, so a cell of the grid is 48.
+        {{660, 170, 224, 192}, delay, {"0.020 s", "2.000 s", "15.00 ms", "0.00 ms"}},
+        {{660, 170, 224, 192}, eq, {"100 Hz", "10.0 kHz", "18.00 dB", "-18.00"}},
+        {{0, 0, 260, 180}, eq, {"100 Hz", "10.0 kHz", "18.00 dB", "-18.00 dB"}},
+        // A grid row too low for a label: Y's ends are left out.
+        {{0, 0, 260, 60}, delay, {"0.020 s", "2.000 s"}},
+        {{0, 0, 40, 30}, delay, {}},
+    };
+    for (const Case& c : cases) {
+        const PlotArea pad = pad_area(c.bounds);
+        const effect_view::ViewLabels labels = pad_range_labels(c.bounds, c.texts);
+        std::vector<std::string> shown;
+        for (const effect_view::ViewLabel& label : labels.labels()) {
+            shown.push_back(label.text);
+            const Rect box = label.box();
+            EXPECT_TRUE(inside(box, c.bounds)) << label.text;
+            EXPECT_TRUE(clear_of_grid(pad, box)) << label.text;
+            // Y's ends inside the pad, X's under it.
+            const bool y_end = label.at.y < pad.bottom();
+            EXPECT_TRUE(y_end ? inside(box, pad.rect()) : box.y > pad.bottom()) << label.text;
+        }
+        EXPECT_EQ(shown, c.shown) << c.bounds.width << " x " << c.bounds.height;
+    }
+}
+
 TEST(PadGeometry, ReadoutSitsAboveRightOfTheDotAndFlipsAtTheEdges) {
     const Rect view{0, 0, 300, 200};
     struct Case {

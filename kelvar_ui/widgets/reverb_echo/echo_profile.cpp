@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kelvar_ui::widgets::reverb_echo {
 
@@ -36,11 +37,17 @@ EchoProfileKey EchoProfileKey::of(float size, float damp, float width, float pre
             saturate_u32(std::round(pre_delay_s * 1000.0f)), algorithm};
 }
 
-EchoProfile compute_echo_profile(const EchoProfileKey& key) {
+EchoProfile compute_echo_profile(const EchoSettings& settings) {
+    const EchoProfileKey key = settings.key();
     kelvar_dsp::effects::Reverb reverb(kSimulationRate_hz);
-    // The whole milliseconds of the key; the reverb holds them to 0 .. 0.25 s.
-    reverb.set_predelay(static_cast<float>(key.pre_ms) / 1000.0f);
-    const kelvar_dsp::effects::ReverbSettings settings{
+    // The reverb holds the pre-delay to 0 .. 0.25 s but ignores what is not
+    // finite: an endless pre-delay is the longest, as in the key, and a NaN
+    // stays none.
+    const float pre_delay_s = settings.pre_delay_s > std::numeric_limits<float>::max()
+                                  ? std::numeric_limits<float>::max()
+                                  : settings.pre_delay_s;
+    reverb.set_predelay(pre_delay_s);
+    const kelvar_dsp::effects::ReverbSettings quantised{
         .size = static_cast<float>(key.size_q) / kQuantSteps,
         .damp = static_cast<float>(key.damp_q) / kQuantSteps,
         .width = static_cast<float>(key.width_q) / kQuantSteps,
@@ -50,7 +57,7 @@ EchoProfile compute_echo_profile(const EchoProfileKey& key) {
     EchoProfile profile{};
     for (std::size_t n = 0; n < kSimulationSteps; ++n) {
         const float x = n == 0 ? 1.0f : 0.0f;
-        const kelvar_dsp::effects::StereoSample out = reverb.process_wet({x, x}, settings);
+        const kelvar_dsp::effects::StereoSample out = reverb.process_wet({x, x}, quantised);
         EchoPeak& bin = profile[n / kSamplesPerBin];
         // A NaN fails the comparison and leaves the peak alone.
         const float left = std::fabs(out.left);
@@ -73,9 +80,10 @@ float profile_peak(const EchoProfile& profile) {
     return peak;
 }
 
-const EchoProfile& EchoProfileCache::profile(const EchoProfileKey& key) {
+const EchoProfile& EchoProfileCache::profile(const EchoSettings& settings) {
+    const EchoProfileKey key = settings.key();
     if (!key_ || *key_ != key) {
-        profile_ = compute_echo_profile(key);
+        profile_ = compute_echo_profile(settings);
         key_ = key;
     }
     return profile_;

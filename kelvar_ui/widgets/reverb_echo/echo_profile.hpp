@@ -3,9 +3,11 @@
 // What the Reverb slot does to one click: the slot's own reverb, built for
 // 24 kHz, runs its wet step for two seconds on a unit impulse with the
 // panel's settings, and each channel is reduced to the peak of every 100
-// samples. Settings are quantised first (1/200 for size, damping and width,
-// whole milliseconds of pre-delay), so a knob that moves by less than a step
-// reuses the profile, and the profile is a function of its key alone.
+// samples. Size, damping and width are quantised to 1/200 first; the
+// pre-delay is used as it is, so that the profile starts where the line of
+// the view marks it. The cache key rounds the pre-delay to whole
+// milliseconds as well, so that a knob or a handle that moves by less than a
+// step reuses the profile.
 
 #include <array>
 #include <cstddef>
@@ -33,6 +35,19 @@ struct EchoProfileKey {
                              std::uint8_t algorithm);
 };
 
+// The values the view draws, as the slot runs with them.
+struct EchoSettings {
+    float size = 0.5f;
+    float damp = 0.5f;
+    float stereo_width = 1.0f;
+    float pre_delay_s = 0.0f;
+    std::uint8_t algorithm = 0;
+
+    EchoProfileKey key() const {
+        return EchoProfileKey::of(size, damp, stereo_width, pre_delay_s, algorithm);
+    }
+};
+
 struct EchoPeak {
     float left = 0.0f;
     float right = 0.0f;
@@ -42,18 +57,19 @@ struct EchoPeak {
 
 using EchoProfile = std::array<EchoPeak, kProfileBins>;
 
-// The 48000 wet steps and their bin peaks (NaN samples are skipped). A few
-// milliseconds of work: it runs on the editor thread when a key changes.
-EchoProfile compute_echo_profile(const EchoProfileKey& key);
+// The 48000 wet steps and their bin peaks (NaN samples are skipped), at the
+// key's size, damping and width and the exact pre-delay. A few milliseconds
+// of work: it runs on the editor thread when a key changes.
+EchoProfile compute_echo_profile(const EchoSettings& settings);
 
 // The largest of all peaks, 0 for a silent profile.
 float profile_peak(const EchoProfile& profile);
 
-// The profile of the last key asked for, computed again only when the key
-// changes.
+// The profile of the last settings asked for, computed again only when
+// their key changes.
 class EchoProfileCache {
 public:
-    const EchoProfile& profile(const EchoProfileKey& key);
+    const EchoProfile& profile(const EchoSettings& settings);
 
 private:
     std::optional<EchoProfileKey> key_;

@@ -13,10 +13,10 @@ namespace {
 void BM_EchoProfile(benchmark::State& state) {
     const auto algorithm = static_cast<std::uint8_t>(state.range(0));
     const bool largest = state.range(1) != 0;
-    const EchoProfileKey key = largest ? EchoProfileKey::of(1.0f, 0.0f, 1.0f, 0.25f, algorithm)
-                                       : EchoProfileKey::of(0.6f, 0.5f, 0.8f, 0.0f, algorithm);
+    const EchoSettings settings = largest ? EchoSettings{1.0f, 0.0f, 1.0f, 0.25f, algorithm}
+                                          : EchoSettings{0.6f, 0.5f, 0.8f, 0.0f, algorithm};
     for (auto _ : state) {
-        const EchoProfile profile = compute_echo_profile(key);
+        const EchoProfile profile = compute_echo_profile(settings);
         benchmark::DoNotOptimize(profile.data());
     }
 }

@@ -28,6 +28,23 @@ constexpr GridLine kGrid[] = {{0.25f, "0.5 s"}, {0.5f, "1.0 s"}, {0.75f, "1.5 s"
 
 } // namespace
 
+effect_view::ViewLabels echo_labels(const EchoLayout& layout, const Rect& bounds,
+                                    Colour left_colour, Colour right_colour) {
+    const PlotArea& plot = layout.plot;
+    effect_view::ViewLabels labels(bounds);
+    labels.add({"L", Alignment::End, {plot.right() - 4.0f, plot.y + 8.0f}, left_colour});
+    labels.add({"R", Alignment::End, {plot.right() - 4.0f, plot.bottom() - 22.0f}, right_colour});
+    std::vector<effect_view::ViewLabel> times;
+    for (const GridLine& g : kGrid) {
+        times.push_back({g.label,
+                         Alignment::Centre,
+                         {plot.x + plot.width * g.at, plot.bottom() - 8.0f},
+                         theme::TEXT_DIM});
+    }
+    labels.add_axis(std::move(times));
+    return labels;
+}
+
 void ReverbEcho::paint(const WidgetState& state, Painter& painter, const PaintContext&,
                        Layout layout, PointerState) const {
     const auto& s = state.as<ReverbEchoState>();
@@ -39,15 +56,13 @@ void ReverbEcho::paint(const WidgetState& state, Painter& painter, const PaintCo
     for (const GridLine& g : kGrid) {
         const float x = plot.x + plot.width * g.at;
         theme::fill_rect(painter, {x - 0.5f, plot.y, 1.0f, plot.height}, theme::SURFACE_DARK);
-        effect_view::view_label(painter, bounds, g.label, Alignment::Centre, x,
-                                plot.bottom() - 8.0f, theme::TEXT_DIM);
     }
     theme::fill_rect(painter, {plot.x, l.centre_y - 0.5f, plot.width, 1.0f}, theme::SURFACE);
 
-    const EchoProfileKey key = profile_key();
-    const EchoBarsKey bars_key{key, options_.left_colour, options_.right_colour};
+    const EchoSettings settings = echo_settings();
+    const EchoBarsKey bars_key{settings.key(), options_.left_colour, options_.right_colour};
     painter.draw_frame(s.bars.frame(bars_key, plot.rect(), [&](ShapeFrame& frame) {
-        const EchoBars bars = echo_bars(s.profile.profile(key), l);
+        const EchoBars bars = echo_bars(s.profile.profile(settings), l);
         ShapePath up;
         for (const Rect& bar : bars.left) {
             up.rectangle(bar);
@@ -64,10 +79,7 @@ void ReverbEcho::paint(const WidgetState& state, Painter& painter, const PaintCo
         }
     }));
 
-    effect_view::view_label(painter, bounds, "L", Alignment::End, plot.right() - 4.0f,
-                            plot.y + 8.0f, options_.left_colour);
-    effect_view::view_label(painter, bounds, "R", Alignment::End, plot.right() - 4.0f,
-                            plot.bottom() - 22.0f, options_.right_colour);
+    echo_labels(l, bounds, options_.left_colour, options_.right_colour).paint(painter, bounds);
 
     const Point handle = pre_delay_handle(l, options_.pre_delay_s);
     theme::fill_rect(painter, {handle.x - 0.5f, plot.y, 1.0f, plot.height},

@@ -9,16 +9,24 @@
 
 #include "kelvar_ui/theme/palette.hpp"
 #include "kelvar_ui/widgets/effect_view/frame_cache.hpp"
+#include "kelvar_ui/widgets/effect_view/view_labels.hpp"
 #include "kelvar_ui/widgets/effect_view/view_widget.hpp"
 #include "kelvar_ui/widgets/param_edit.hpp"
 #include "kelvar_ui/widgets/point_drag/held_handle.hpp"
 #include "kelvar_ui/widgets/point_drag/point_drag.hpp"
+#include "kelvar_ui/widgets/reverb_echo/echo_geometry.hpp"
 #include "kelvar_ui/widgets/reverb_echo/echo_profile.hpp"
 #include "platform/gui_toolkit/widget.hpp"
 
 #include <optional>
 
 namespace kelvar_ui::widgets::reverb_echo {
+
+// The view's labels, those that fit: the channels' letters at the right,
+// then the times of the grid along the bottom.
+effect_view::ViewLabels echo_labels(const EchoLayout& layout, const platform::gui::Rect& bounds,
+                                    platform::gui::Colour left_colour,
+                                    platform::gui::Colour right_colour);
 
 // What the bars' cached drawing depends on besides its place.
 struct EchoBarsKey {
@@ -70,9 +78,9 @@ public:
                                             platform::gui::Layout layout,
                                             platform::gui::PointerState pointer) const override;
 
-    EchoProfileKey profile_key() const {
-        return EchoProfileKey::of(options_.size, options_.damp, options_.stereo_width,
-                                  options_.pre_delay_s, options_.algorithm);
+    EchoSettings echo_settings() const {
+        return {options_.size, options_.damp, options_.stereo_width, options_.pre_delay_s,
+                options_.algorithm};
     }
 
 private:

@@ -39,7 +39,7 @@ TEST(ReverbEchoPicture, MatchesReferenceAtScaleOneAndOnePointSevenFive) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
 
-    kelvar_ui::testing::WidgetSheet sheet({900, 620});
+    kelvar_ui::testing::WidgetSheet sheet({920, 620});
     sheet.add<ParamEdit>(view(0.6f, 0.5f, 0.8f, 0.0f, 0), at(0, 0), room, {}, "room, Init");
     sheet.add<ParamEdit>(view(0.6f, 0.5f, 0.8f, 0.05f, 0), at(1, 0), room,
                          hover(handle_in(at(1, 0), 0.05f)), "pre-delay 50 ms, hovered");

@@ -1,5 +1,6 @@
 #include "kelvar_dsp/effects/reverb/reverb.hpp"
 #include "kelvar_ui/testing/widget_driver.hpp"
+#include "kelvar_ui/widgets/effect_view/testing_labels.hpp"
 #include "kelvar_ui/widgets/effect_view/testing_views.hpp"
 #include "kelvar_ui/widgets/reverb_echo/echo_geometry.hpp"
 #include "kelvar_ui/widgets/reverb_echo/reverb_echo.hpp"
@@ -67,40 +68,59 @@ std::size_t first_sound(const EchoProfile& profile) {
     return i;
 }
 
-TEST(EchoProfile, IsTheReverbSlotsWetSignalOfOneClickAtQuantisedSettings) {
+TEST(EchoProfile, IsTheReverbSlotsWetSignalOfOneClickAtQuantisedSettingsAndTheExactPreDelay) {
     struct Case {
         float size, damp, width, pre_delay_s;
         std::uint8_t algorithm;
-        // The settings the quantised key stands for.
-        float size_q, damp_q, width_q, pre_delay_q;
+        // The settings the profile stands for: size, damping and width of
+        // the quantised key, the pre-delay as it is.
+        float size_q, damp_q, width_q;
     };
     const Case cases[] = {
-        {0.6f, 0.5f, 0.8f, 0.0f, 0, 0.6f, 0.5f, 0.8f, 0.0f},
-        {0.6023f, 0.4988f, 0.8f, 0.0204f, 1, 0.6f, 0.5f, 0.8f, 0.02f},
-        {1.0f, 0.0f, 1.0f, 0.25f, 2, 1.0f, 0.0f, 1.0f, 0.25f},
-        {kNaN, 2.0f, -1.0f, 0.9f, 1, 0.0f, 1.0f, 0.0f, 0.25f},
+        {0.6f, 0.5f, 0.8f, 0.0f, 0, 0.6f, 0.5f, 0.8f},
+        {0.6023f, 0.4988f, 0.8f, 0.0204f, 1, 0.6f, 0.5f, 0.8f},
+        {1.0f, 0.0f, 1.0f, 0.25f, 2, 1.0f, 0.0f, 1.0f},
+        {kNaN, 2.0f, -1.0f, 0.9f, 1, 0.0f, 1.0f, 0.0f},
     };
     for (const Case& c : cases) {
-        const EchoProfile profile = compute_echo_profile(
-            EchoProfileKey::of(c.size, c.damp, c.width, c.pre_delay_s, c.algorithm));
+        const EchoProfile profile =
+            compute_echo_profile({c.size, c.damp, c.width, c.pre_delay_s, c.algorithm});
         EXPECT_EQ(profile,
-                  reference_profile(c.size_q, c.damp_q, c.width_q, c.pre_delay_q, c.algorithm))
+                  reference_profile(c.size_q, c.damp_q, c.width_q, c.pre_delay_s, c.algorithm))
             << "size " << c.size << ", algorithm " << int(c.algorithm);
         EXPECT_GT(profile_peak(profile), 0.0f);
     }
 }
 
+TEST(EchoProfile, PreDelaysWithinOneMillisecondGiveTheirOwnProfiles) {
+    // Each pair differs by less than a millisecond; the first two share a
+    // cache key, and so do the last two.
+    struct Case {
+        float earlier_s, later_s;
+    };
+    const Case cases[] = {{0.0004f, 0.0006f}, {0.0f, 0.0004f}, {0.0006f, 0.0014f}};
+    for (const Case& c : cases) {
+        const EchoProfile earlier = compute_echo_profile({0.6f, 0.5f, 0.8f, c.earlier_s, 0});
+        const EchoProfile later = compute_echo_profile({0.6f, 0.5f, 0.8f, c.later_s, 0});
+        EXPECT_NE(earlier, later) << c.earlier_s << " s and " << c.later_s << " s";
+        EXPECT_EQ(later, reference_profile(0.6f, 0.5f, 0.8f, c.later_s, 0)) << c.later_s;
+    }
+}
+
 TEST(EchoProfile, PreDelayWidthAndAlgorithmShowInTheProfile) {
-    const EchoProfile room = compute_echo_profile(EchoProfileKey::of(0.6f, 0.5f, 0.8f, 0.0f, 0));
-    const EchoProfile late = compute_echo_profile(EchoProfileKey::of(0.6f, 0.5f, 0.8f, 0.25f, 0));
+    const EchoProfile room = compute_echo_profile({0.6f, 0.5f, 0.8f, 0.0f, 0});
+    const EchoProfile late = compute_echo_profile({0.6f, 0.5f, 0.8f, 0.25f, 0});
     // 0.25 s at 24 kHz is 6000 samples, 60 bins: the first eighth of the axis.
     EXPECT_EQ(first_sound(late), first_sound(room) + 60);
-    const EchoProfile mono = compute_echo_profile(EchoProfileKey::of(0.6f, 0.5f, 0.0f, 0.0f, 0));
+    // An endless pre-delay is the longest; one that is not a number is none.
+    EXPECT_EQ(compute_echo_profile({0.6f, 0.5f, 0.8f, kInf, 0}), late);
+    EXPECT_EQ(compute_echo_profile({0.6f, 0.5f, 0.8f, kNaN, 0}), room);
+    const EchoProfile mono = compute_echo_profile({0.6f, 0.5f, 0.0f, 0.0f, 0});
     for (const EchoPeak& bin : mono) {
         ASSERT_EQ(bin.left, bin.right);
     }
-    const EchoProfile hall = compute_echo_profile(EchoProfileKey::of(0.6f, 0.5f, 0.8f, 0.0f, 1));
-    const EchoProfile plate = compute_echo_profile(EchoProfileKey::of(0.6f, 0.5f, 0.8f, 0.0f, 2));
+    const EchoProfile hall = compute_echo_profile({0.6f, 0.5f, 0.8f, 0.0f, 1});
+    const EchoProfile plate = compute_echo_profile({0.6f, 0.5f, 0.8f, 0.0f, 2});
     EXPECT_NE(room, hall);
     EXPECT_NE(hall, plate);
     EXPECT_NE(room, plate);
@@ -108,12 +128,16 @@ TEST(EchoProfile, PreDelayWidthAndAlgorithmShowInTheProfile) {
 
 TEST(EchoProfileCache, ComputesAgainOnlyForANewKey) {
     EchoProfileCache cache;
-    const EchoProfileKey a = EchoProfileKey::of(0.6f, 0.5f, 0.8f, 0.0f, 0);
-    const EchoProfileKey b = EchoProfileKey::of(0.6f, 0.5f, 0.8f, 0.0f, 1);
+    const EchoSettings a{0.6f, 0.5f, 0.8f, 0.0004f, 0};
+    const EchoSettings b{0.6f, 0.5f, 0.8f, 0.0004f, 1};
     const EchoProfile* first = &cache.profile(a);
     EXPECT_EQ(*first, compute_echo_profile(a));
     EXPECT_EQ(cache.profile(b), compute_echo_profile(b));
     EXPECT_EQ(cache.profile(a), compute_echo_profile(a));
+    // A pre-delay within the same rounded millisecond keeps the profile.
+    const EchoSettings nearby{0.6f, 0.5f, 0.8f, 0.0002f, 0};
+    EXPECT_EQ(cache.profile(nearby), compute_echo_profile(a));
+    EXPECT_NE(cache.profile(nearby), compute_echo_profile(nearby));
 }
 
 // A 496 x 136 view at (20, 30): the plot is (28, 38, 480, 120), so each
@@ -290,6 +314,17 @@ TEST_F(ReverbEchoDrag, ADisplayOnlyViewDrawsTheLineButNoHandleAndIgnoresInput) {
         line = line || box.box.bounds == Rect{27.5f, 38, 1, 120};
     }
     EXPECT_TRUE(line) << "the pre-delay line";
+}
+
+TEST(ReverbEchoView, LabelsThatDoNotFitASmallViewAreLeftOut) {
+    for (const Rect bounds : {Rect{0, 0, 280, 30}, Rect{0, 0, 20, 14}, Rect{0, 0, 280, 120}}) {
+        kelvar_ui::testing::WidgetDriver<ParamEdit> driver(ReverbEcho({.pre_delay_s = 0.1f}),
+                                                           {0, 0}, {bounds.width, bounds.height});
+        RecordingPainter painter;
+        driver.paint(painter, PaintContext{});
+        effect_view::testing::expect_labels_fit(effect_view::testing::painted_labels(painter),
+                                                bounds, std::to_string(bounds.height));
+    }
 }
 
 } // namespace
