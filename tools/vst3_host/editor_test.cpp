@@ -134,6 +134,66 @@ TEST_F(Vst3EditorTest, ScalesAndResizesThroughTheFrame) {
     ASSERT_EQ(view->removed(), abi::kResultOk);
 }
 
+// The references held on a host object, the host's own included.
+template <typename HostObject>
+std::uint32_t references(HostObject* object) {
+    object->addRef();
+    return object->release();
+}
+
+// As a host that builds a frame (which is its run loop too) for each editor
+// it opens and destroys it as soon as the view has left it, whatever
+// references are left on it; a plug-in that still touched it would be
+// caught by the address sanitizer.
+TEST_F(Vst3EditorTest, TheHostMayDestroyItsFrameRightAfterRemovedAndThenTerminate) {
+    ASSERT_TRUE(instance->start(48000.0, 256));
+    RefPtr<abi::IPlugView> view = make_view();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->attached(parent_handle(), abi::kPlatformTypeX11EmbedWindowID), abi::kResultOk);
+    EXPECT_EQ(frame->timer_count(), 1u);
+    loop.run_for(100ms);
+    ASSERT_EQ(view->removed(), abi::kResultOk);
+    ASSERT_EQ(view->setFrame(nullptr), abi::kResultOk);
+    EXPECT_EQ(frame->timer_count(), 0u);
+    EXPECT_EQ(frame->handler_count(), 0u);
+    EXPECT_EQ(references(frame.get()), 1u) << "the plug-in keeps nothing of the frame";
+    frame = {};
+    view = {};
+    instance->stop(); // then terminated and released by the fixture
+}
+
+TEST_F(Vst3EditorTest, OpensAndClosesFiftyTimesWhileAudioRuns) {
+    ASSERT_TRUE(instance->start(48000.0, 256));
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        while (!stop.load()) {
+            instance->process(256);
+            std::this_thread::sleep_for(5ms);
+        }
+    });
+    for (int round = 0; round < 50; ++round) {
+        auto round_frame = RefPtr<PlugFrame>::adopt(new PlugFrame(loop));
+        auto view =
+            RefPtr<abi::IPlugView>::adopt(instance->controller()->createView(abi::kViewTypeEditor));
+        ASSERT_TRUE(view);
+        ASSERT_EQ(view->setFrame(round_frame.get()), abi::kResultOk);
+        ASSERT_EQ(view->attached(parent_handle(), abi::kPlatformTypeX11EmbedWindowID),
+                  abi::kResultOk)
+            << "round " << round;
+        loop.run_for(20ms);
+        ASSERT_EQ(view->removed(), abi::kResultOk);
+        ASSERT_EQ(view->setFrame(nullptr), abi::kResultOk);
+        ASSERT_EQ(references(round_frame.get()), 1u) << "round " << round;
+    }
+    parent->screenshot(1, 1); // a round trip: the server has seen every close
+    EXPECT_EQ(parent->child_count(), 0);
+    EXPECT_EQ(loop.watch_count(), 0u);
+    EXPECT_EQ(loop.timer_count(), 0u);
+    stop.store(true);
+    audio.join();
+    instance->stop();
+}
+
 // Blocks of 256 frames at 48 kHz at about a sound card's pace, with a key
 // held from the first block; the level of the last eight blocks is kept.
 class HeldKeyAudio {
