@@ -194,6 +194,89 @@ TEST_F(Vst3EditorTest, OpensAndClosesFiftyTimesWhileAudioRuns) {
     instance->stop();
 }
 
+// A size the host sets is the layout drawn at the scale of that size: at
+// 1.75 it is the picture of the host's own scale 1.75; at 1.5, brought down
+// to 900 x 580, it is the picture at scale 1, within the differences of
+// text drawn at another size. Sizes come before the view is attached too.
+TEST_F(Vst3EditorTest, AHostSizedEditorDrawsItsLayoutAtTheScaleOfTheSize) {
+    RefPtr<abi::IPlugView> view = make_view();
+    ASSERT_TRUE(view);
+    const auto set_size = [&](int width, int height) {
+        abi::ViewRect rect{0, 0, width, height};
+        ASSERT_EQ(view->checkSizeConstraint(&rect), abi::kResultTrue);
+        EXPECT_EQ(rect.right, width);
+        EXPECT_EQ(rect.bottom, height);
+        ASSERT_EQ(view->onSize(&rect), abi::kResultOk);
+        abi::ViewRect now{};
+        ASSERT_EQ(view->getSize(&now), abi::kResultOk);
+        EXPECT_EQ(now.right, width);
+        EXPECT_EQ(now.bottom, height);
+    };
+    set_size(1575, 1015);
+    ASSERT_EQ(view->attached(parent_handle(), abi::kPlatformTypeX11EmbedWindowID), abi::kResultOk);
+    PictureCheck check =
+        platform::gui::check_picture(picture(1575, 1015, reference("organ_page_1.75x.png")),
+                                     reference("organ_page_1.75x.png"), 8, 60);
+    EXPECT_TRUE(check.passed) << check.message;
+
+    set_size(1350, 870);
+    const std::optional<PixelImage> one = platform::gui::read_png(reference("organ_page_1x.png"));
+    ASSERT_TRUE(one.has_value());
+    PixelImage shrunk = platform::gui::scaled_down(picture(1350, 870), 900, 580);
+    platform::gui::copy_area(shrunk, *one, {636, 45, 264, 455}); // the turning rotor
+    const platform::gui::ImageDifference difference =
+        platform::gui::compare_images(shrunk, *one, 64);
+    EXPECT_LT(difference.differing_pixels, 900u * 580u / 100u);
+
+    set_size(900, 580);
+    check = platform::gui::check_picture(picture(900, 580, reference("organ_page_1x.png")),
+                                         reference("organ_page_1x.png"), 8, 40);
+    EXPECT_TRUE(check.passed) << check.message;
+    ASSERT_EQ(view->removed(), abi::kResultOk);
+}
+
+// Where the lower manual's 1' drawbar shows its caption at scale 1.
+constexpr platform::gui::PixelRect kLowerOneFootCaption{594, 360, 22, 16};
+
+// The pointer stays where it is on the screen while the host rescales the
+// editor under it: the drawbar it pointed at before is no longer under it
+// and shows its caption again, not its value.
+TEST_F(Vst3EditorTest, AHoverFollowsThePointerWhenTheHostRescalesTheEditorUnderIt) {
+    RefPtr<abi::IPlugView> view = make_view();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->attached(parent_handle(), abi::kPlatformTypeX11EmbedWindowID), abi::kResultOk);
+    const std::optional<PixelImage> one = platform::gui::read_png(reference("organ_page_1x.png"));
+    ASSERT_TRUE(one.has_value());
+    const auto caption_differences = [&](const PixelImage& shot) {
+        PixelImage caption(kLowerOneFootCaption.width, kLowerOneFootCaption.height);
+        PixelImage expected = caption;
+        for (int y = 0; y < caption.height; ++y) {
+            for (int x = 0; x < caption.width; ++x) {
+                const std::size_t at = std::size_t(y) * std::size_t(caption.width) + std::size_t(x);
+                caption.pixels[at] =
+                    shot.at(kLowerOneFootCaption.x + x, kLowerOneFootCaption.y + y);
+                expected.pixels[at] =
+                    one->at(kLowerOneFootCaption.x + x, kLowerOneFootCaption.y + y);
+            }
+        }
+        return platform::gui::compare_images(caption, expected, 64).differing_pixels;
+    };
+    parent->move_pointer_to(604, 250); // over the lower 1' drawbar
+    loop.run_for(400ms);
+    std::optional<PixelImage> shot = parent->screenshot(900, 580);
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_GT(caption_differences(*shot), 20u) << "the drawbar under the pointer shows its value";
+
+    abi::ViewRect rect{0, 0, 1350, 870};
+    ASSERT_EQ(view->onSize(&rect), abi::kResultOk);
+    loop.run_for(400ms);
+    shot = parent->screenshot(1350, 870);
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_LT(caption_differences(platform::gui::scaled_down(*shot, 900, 580)), 8u)
+        << "its caption is back";
+    ASSERT_EQ(view->removed(), abi::kResultOk);
+}
+
 // Blocks of 256 frames at 48 kHz at about a sound card's pace, with a key
 // held from the first block; the level of the last eight blocks is kept.
 class HeldKeyAudio {
