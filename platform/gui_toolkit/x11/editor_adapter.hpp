@@ -13,10 +13,11 @@
 // Sizes: the window is the logical size times the host's scale (kept within
 // the settings' range). A resizable editor keeps the base size's proportions
 // and grows its logical size by the settings' fit rule: the content scale.
-// The program always lays out at the base size, and the window draws it
-// magnified by the host's scale times the content scale, so a host-sized
-// editor is the base layout at the scale of its size, never the base layout
-// spread over a larger window.
+// Whatever size and scale the host sets, the program lays out at the base
+// size and the window draws it magnified by the host's scale times the
+// content scale: a host-sized editor is the base layout at the scale of its
+// size, never the base layout spread over a larger window. The window state
+// keeps the size at host scale 1 (base size times content scale).
 
 #include "platform/gui_toolkit/x11/editor_program.hpp"
 #include "platform/gui_toolkit/x11/editor_window.hpp"
