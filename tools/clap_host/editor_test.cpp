@@ -179,6 +179,39 @@ TEST_F(ClapEditorTest, TakesTheHostsScale) {
     close_editor();
 }
 
+// A size the host sets through adjust_size and set_size is the layout
+// drawn at the scale of that size: at 1.75 the picture of the host's own
+// scale 1.75; at 1.5, brought down to 900 x 580, the picture at scale 1
+// within the differences of text drawn at another size; and back to 1.
+TEST_F(ClapEditorTest, DrawsItsLayoutAtTheScaleOfTheSizeTheHostSets) {
+    open_editor(1.0, 900, 580);
+    const auto set_size = [&](std::uint32_t width, std::uint32_t height) {
+        std::uint32_t adjusted_width = width;
+        std::uint32_t adjusted_height = height;
+        ASSERT_TRUE(gui->adjust_size(plugin->raw(), &adjusted_width, &adjusted_height));
+        EXPECT_EQ(adjusted_width, width);
+        EXPECT_EQ(adjusted_height, height);
+        ASSERT_TRUE(gui->set_size(plugin->raw(), width, height));
+    };
+    set_size(1350, 870);
+    const std::optional<PixelImage> one = platform::gui::read_png(reference("organ_page_1x.png"));
+    ASSERT_TRUE(one.has_value());
+    PixelImage shrunk = platform::gui::scaled_down(picture(1350, 870), 900, 580);
+    platform::gui::copy_area(shrunk, *one, {636, 45, 264, 455}); // the turning rotor
+    EXPECT_LT(platform::gui::compare_images(shrunk, *one, 64).differing_pixels, 900u * 580u / 100u);
+
+    set_size(1575, 1015);
+    PictureCheck check =
+        platform::gui::check_picture(picture(1575, 1015, reference("organ_page_1.75x.png")),
+                                     reference("organ_page_1.75x.png"), 8, 60);
+    EXPECT_TRUE(check.passed) << check.message;
+    set_size(900, 580);
+    check = platform::gui::check_picture(picture(900, 580, reference("organ_page_1x.png")),
+                                         reference("organ_page_1x.png"), 8, 40);
+    EXPECT_TRUE(check.passed) << check.message;
+    close_editor();
+}
+
 // The editor in use through the X server, while the host's run loop keeps
 // the editor going and audio runs with a key held.
 class ClapEditorUseTest : public ClapEditorTest {

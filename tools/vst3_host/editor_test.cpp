@@ -134,6 +134,149 @@ TEST_F(Vst3EditorTest, ScalesAndResizesThroughTheFrame) {
     ASSERT_EQ(view->removed(), abi::kResultOk);
 }
 
+// The references held on a host object, the host's own included.
+template <typename HostObject>
+std::uint32_t references(HostObject* object) {
+    object->addRef();
+    return object->release();
+}
+
+// As a host that builds a frame (which is its run loop too) for each editor
+// it opens and destroys it as soon as the view has left it, whatever
+// references are left on it; a plug-in that still touched it would be
+// caught by the address sanitizer.
+TEST_F(Vst3EditorTest, TheHostMayDestroyItsFrameRightAfterRemovedAndThenTerminate) {
+    ASSERT_TRUE(instance->start(48000.0, 256));
+    RefPtr<abi::IPlugView> view = make_view();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->attached(parent_handle(), abi::kPlatformTypeX11EmbedWindowID), abi::kResultOk);
+    EXPECT_EQ(frame->timer_count(), 1u);
+    loop.run_for(100ms);
+    ASSERT_EQ(view->removed(), abi::kResultOk);
+    ASSERT_EQ(view->setFrame(nullptr), abi::kResultOk);
+    EXPECT_EQ(frame->timer_count(), 0u);
+    EXPECT_EQ(frame->handler_count(), 0u);
+    EXPECT_EQ(references(frame.get()), 1u) << "the plug-in keeps nothing of the frame";
+    frame = {};
+    view = {};
+    instance->stop(); // then terminated and released by the fixture
+}
+
+TEST_F(Vst3EditorTest, OpensAndClosesFiftyTimesWhileAudioRuns) {
+    ASSERT_TRUE(instance->start(48000.0, 256));
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        while (!stop.load()) {
+            instance->process(256);
+            std::this_thread::sleep_for(5ms);
+        }
+    });
+    for (int round = 0; round < 50; ++round) {
+        auto round_frame = RefPtr<PlugFrame>::adopt(new PlugFrame(loop));
+        auto view =
+            RefPtr<abi::IPlugView>::adopt(instance->controller()->createView(abi::kViewTypeEditor));
+        ASSERT_TRUE(view);
+        ASSERT_EQ(view->setFrame(round_frame.get()), abi::kResultOk);
+        ASSERT_EQ(view->attached(parent_handle(), abi::kPlatformTypeX11EmbedWindowID),
+                  abi::kResultOk)
+            << "round " << round;
+        loop.run_for(20ms);
+        ASSERT_EQ(view->removed(), abi::kResultOk);
+        ASSERT_EQ(view->setFrame(nullptr), abi::kResultOk);
+        ASSERT_EQ(references(round_frame.get()), 1u) << "round " << round;
+    }
+    parent->screenshot(1, 1); // a round trip: the server has seen every close
+    EXPECT_EQ(parent->child_count(), 0);
+    EXPECT_EQ(loop.watch_count(), 0u);
+    EXPECT_EQ(loop.timer_count(), 0u);
+    stop.store(true);
+    audio.join();
+    instance->stop();
+}
+
+// A size the host sets is the layout drawn at the scale of that size: at
+// 1.75 it is the picture of the host's own scale 1.75; at 1.5, brought down
+// to 900 x 580, it is the picture at scale 1, within the differences of
+// text drawn at another size. Sizes come before the view is attached too.
+TEST_F(Vst3EditorTest, AHostSizedEditorDrawsItsLayoutAtTheScaleOfTheSize) {
+    RefPtr<abi::IPlugView> view = make_view();
+    ASSERT_TRUE(view);
+    const auto set_size = [&](int width, int height) {
+        abi::ViewRect rect{0, 0, width, height};
+        ASSERT_EQ(view->checkSizeConstraint(&rect), abi::kResultTrue);
+        EXPECT_EQ(rect.right, width);
+        EXPECT_EQ(rect.bottom, height);
+        ASSERT_EQ(view->onSize(&rect), abi::kResultOk);
+        abi::ViewRect now{};
+        ASSERT_EQ(view->getSize(&now), abi::kResultOk);
+        EXPECT_EQ(now.right, width);
+        EXPECT_EQ(now.bottom, height);
+    };
+    set_size(1575, 1015);
+    ASSERT_EQ(view->attached(parent_handle(), abi::kPlatformTypeX11EmbedWindowID), abi::kResultOk);
+    PictureCheck check =
+        platform::gui::check_picture(picture(1575, 1015, reference("organ_page_1.75x.png")),
+                                     reference("organ_page_1.75x.png"), 8, 60);
+    EXPECT_TRUE(check.passed) << check.message;
+
+    set_size(1350, 870);
+    const std::optional<PixelImage> one = platform::gui::read_png(reference("organ_page_1x.png"));
+    ASSERT_TRUE(one.has_value());
+    PixelImage shrunk = platform::gui::scaled_down(picture(1350, 870), 900, 580);
+    platform::gui::copy_area(shrunk, *one, {636, 45, 264, 455}); // the turning rotor
+    const platform::gui::ImageDifference difference =
+        platform::gui::compare_images(shrunk, *one, 64);
+    EXPECT_LT(difference.differing_pixels, 900u * 580u / 100u);
+
+    set_size(900, 580);
+    check = platform::gui::check_picture(picture(900, 580, reference("organ_page_1x.png")),
+                                         reference("organ_page_1x.png"), 8, 40);
+    EXPECT_TRUE(check.passed) << check.message;
+    ASSERT_EQ(view->removed(), abi::kResultOk);
+}
+
+// Where the lower manual's 1' drawbar shows its caption at scale 1.
+constexpr platform::gui::PixelRect kLowerOneFootCaption{594, 360, 22, 16};
+
+// The pointer stays where it is on the screen while the host rescales the
+// editor under it: the drawbar it pointed at before is no longer under it
+// and shows its caption again, not its value.
+TEST_F(Vst3EditorTest, AHoverFollowsThePointerWhenTheHostRescalesTheEditorUnderIt) {
+    RefPtr<abi::IPlugView> view = make_view();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->attached(parent_handle(), abi::kPlatformTypeX11EmbedWindowID), abi::kResultOk);
+    const std::optional<PixelImage> one = platform::gui::read_png(reference("organ_page_1x.png"));
+    ASSERT_TRUE(one.has_value());
+    const auto caption_differences = [&](const PixelImage& shot) {
+        PixelImage caption(kLowerOneFootCaption.width, kLowerOneFootCaption.height);
+        PixelImage expected = caption;
+        for (int y = 0; y < caption.height; ++y) {
+            for (int x = 0; x < caption.width; ++x) {
+                const std::size_t at = std::size_t(y) * std::size_t(caption.width) + std::size_t(x);
+                caption.pixels[at] =
+                    shot.at(kLowerOneFootCaption.x + x, kLowerOneFootCaption.y + y);
+                expected.pixels[at] =
+                    one->at(kLowerOneFootCaption.x + x, kLowerOneFootCaption.y + y);
+            }
+        }
+        return platform::gui::compare_images(caption, expected, 64).differing_pixels;
+    };
+    parent->move_pointer_to(604, 250); // over the lower 1' drawbar
+    loop.run_for(400ms);
+    std::optional<PixelImage> shot = parent->screenshot(900, 580);
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_GT(caption_differences(*shot), 20u) << "the drawbar under the pointer shows its value";
+
+    abi::ViewRect rect{0, 0, 1350, 870};
+    ASSERT_EQ(view->onSize(&rect), abi::kResultOk);
+    loop.run_for(400ms);
+    shot = parent->screenshot(1350, 870);
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_LT(caption_differences(platform::gui::scaled_down(*shot, 900, 580)), 8u)
+        << "its caption is back";
+    ASSERT_EQ(view->removed(), abi::kResultOk);
+}
+
 // Blocks of 256 frames at 48 kHz at about a sound card's pace, with a key
 // held from the first block; the level of the last eight blocks is kept.
 class HeldKeyAudio {

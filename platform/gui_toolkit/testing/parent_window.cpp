@@ -87,4 +87,9 @@ void ParentWindow::park_pointer() const {
     XSync(d, False);
 }
 
+void ParentWindow::move_pointer_to(int x, int y) const {
+    XWarpPointer(display(), x11::kNone, static_cast<::Window>(window_), 0, 0, 0, 0, x, y);
+    XSync(display(), False);
+}
+
 } // namespace platform::gui

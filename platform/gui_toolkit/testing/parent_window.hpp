@@ -35,6 +35,8 @@ public:
     // Moves the pointer to the screen's bottom-right corner, so that nothing
     // in the window shows a hover when it is pictured.
     void park_pointer() const;
+    // Moves the pointer to a point of the window (its own pixels).
+    void move_pointer_to(int x, int y) const;
 
 private:
     explicit ParentWindow(std::unique_ptr<x11::DisplayConnection> connection)

@@ -1,6 +1,7 @@
 #include "platform/gui_toolkit/testing/picture_check.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -67,6 +68,46 @@ std::size_t pixels_near(const PixelImage& image, const PixelRect& area, int red,
         }
     }
     return count;
+}
+
+PixelImage scaled_down(const PixelImage& image, int width, int height) {
+    PixelImage out(std::clamp(width, 0, image.width), std::clamp(height, 0, image.height));
+    if (out.width == 0 || out.height == 0) {
+        return out;
+    }
+    const double step_x = double(image.width) / out.width;
+    const double step_y = double(image.height) / out.height;
+    // How much of source pixel i (of n) the span [from, to) covers.
+    const auto cover = [](int i, double from, double to) {
+        return std::max(0.0, std::min(to, double(i + 1)) - std::max(from, double(i)));
+    };
+    for (int y = 0; y < out.height; ++y) {
+        const double top = y * step_y;
+        const double bottom = top + step_y;
+        for (int x = 0; x < out.width; ++x) {
+            const double left = x * step_x;
+            const double right = left + step_x;
+            double sums[4] = {0.0, 0.0, 0.0, 0.0};
+            for (int sy = int(top); sy < std::min(int(std::ceil(bottom)), image.height); ++sy) {
+                const double wy = cover(sy, top, bottom);
+                for (int sx = int(left); sx < std::min(int(std::ceil(right)), image.width); ++sx) {
+                    const double w = wy * cover(sx, left, right);
+                    const std::uint32_t p = image.at(sx, sy);
+                    for (int c = 0; c < 4; ++c) {
+                        sums[c] += w * double((p >> (8 * c)) & 0xFFu);
+                    }
+                }
+            }
+            const double area = step_x * step_y;
+            std::uint32_t pixel = 0;
+            for (int c = 0; c < 4; ++c) {
+                const auto v = static_cast<std::uint32_t>(std::lround(sums[c] / area));
+                pixel |= std::min<std::uint32_t>(v, 255u) << (8 * c);
+            }
+            out.pixels[std::size_t(y) * std::size_t(out.width) + std::size_t(x)] = pixel;
+        }
+    }
+    return out;
 }
 
 } // namespace platform::gui

@@ -27,6 +27,11 @@ void copy_area(PixelImage& into, const PixelImage& from, const PixelRect& area);
 std::size_t pixels_near(const PixelImage& image, const PixelRect& area, int red, int green,
                         int blue, int tolerance);
 
+// The image shrunk to width x height (at most its own size), each pixel the
+// average of the area of the image it covers: a picture drawn at a larger
+// scale, brought down to compare with the one drawn at scale 1.
+PixelImage scaled_down(const PixelImage& image, int width, int height);
+
 PictureCheck check_picture(const PixelImage& image, const std::string& reference_path,
                            int tolerance = 24, std::size_t max_differing = 200);
 

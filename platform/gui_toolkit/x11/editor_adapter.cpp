@@ -79,7 +79,7 @@ bool EditorAdapter::set_scale(double scale) {
                            settings_.max_host_scale);
     store_size();
     if (window_) {
-        window_->resize(size(), host_scale_, Clock::now());
+        window_->resize(size(), window_scale(), Clock::now());
     }
     return true;
 }
@@ -104,7 +104,7 @@ bool EditorAdapter::set_size(host::PixelSize wanted) {
     content_scale_ = std::isfinite(fit) && fit > 0.0f ? fit : 1.0f;
     store_size();
     if (window_) {
-        window_->resize(size(), host_scale_, Clock::now());
+        window_->resize(size(), window_scale(), Clock::now());
     }
     return true;
 }
@@ -115,7 +115,7 @@ bool EditorAdapter::open(std::uint64_t parent, host::EditorContext& context) {
         return false;
     }
     std::string error;
-    window_ = EditorWindow::open({parent, size(), host_scale_, settings_.background}, factory_,
+    window_ = EditorWindow::open({parent, size(), window_scale(), settings_.background}, factory_,
                                  context, *window_state_, clipboard_, error);
     if (!window_) {
         host::log(host::LogLevel::Error, kLogTarget, "the editor window did not open: " + error);

@@ -12,7 +12,12 @@
 //
 // Sizes: the window is the logical size times the host's scale (kept within
 // the settings' range). A resizable editor keeps the base size's proportions
-// and grows its logical size by the settings' fit rule.
+// and grows its logical size by the settings' fit rule: the content scale.
+// Whatever size and scale the host sets, the program lays out at the base
+// size and the window draws it magnified by the host's scale times the
+// content scale: a host-sized editor is the base layout at the scale of its
+// size, never the base layout spread over a larger window. The window state
+// keeps the size at host scale 1 (base size times content scale).
 
 #include "platform/gui_toolkit/x11/editor_program.hpp"
 #include "platform/gui_toolkit/x11/editor_window.hpp"
@@ -70,6 +75,8 @@ public:
     // The open window, or null.
     EditorWindow* window() { return window_.get(); }
     float host_scale() const { return host_scale_; }
+    // Device pixels per pixel of the program's layout.
+    float window_scale() const { return host_scale_ * content_scale_; }
 
 private:
     void store_size();

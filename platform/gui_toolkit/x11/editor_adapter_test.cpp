@@ -20,6 +20,7 @@ using namespace std::chrono_literals;
 struct ProbeLog {
     std::vector<std::string> events;
     int paints = 0;
+    Size laid_out; // the room the probe was last laid out in
 
     bool has(const std::string& prefix) const {
         return std::any_of(events.begin(), events.end(),
@@ -64,6 +65,7 @@ public:
 
     SizeRules measure() const override { return {SizeRule::fill(), SizeRule::fill()}; }
     LayoutNode arrange(WidgetState&, const LayoutLimits& limits, LayoutContext&) override {
+        log_->laid_out = limits.max;
         return LayoutNode::leaf(limits.max);
     }
     void paint(const WidgetState&, Painter& painter, const PaintContext&, Layout layout,
@@ -422,6 +424,47 @@ TEST_F(EditorAdapterTest, OpensAndClosesAnyNumberOfTimes) {
     EXPECT_EQ(loop.watch_count(), 0u);
     EXPECT_EQ(loop.timer_count(), 0u);
     EXPECT_FALSE(editor->open(0, context)) << "no parent";
+}
+
+// Whatever size the host sets, at whatever scale of its own, the program
+// lays out at the base size and the window draws it at the scale that fits.
+TEST_F(EditorAdapterTest, EverySizeTheHostSetsDrawsTheBaseLayoutAtTheScaleOfTheSize) {
+    struct Case {
+        double host_scale;
+        host::PixelSize wanted;
+        host::PixelSize size;
+        float window_scale;
+    };
+    const Case cases[] = {
+        {1.0, {1350, 870}, {1350, 870}, 1.5f},
+        {1.0, {1125, 725}, {1125, 725}, 1.25f},
+        {1.0, {1170, 760}, {1170, 754}, 1.3f},
+        {1.0, {2000, 1000}, {1552, 1000}, 1000.0f / 580.0f},
+        {1.0, {4000, 4000}, {1575, 1015}, 1.75f},
+        {1.0, {100, 100}, {900, 580}, 1.0f},
+        {1.5, {1800, 1160}, {1800, 1160}, 2.0f},
+        {1.25, {900, 580}, {1125, 725}, 1.25f},
+    };
+    open_shown();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.wanted.width) + "x" + std::to_string(c.wanted.height) +
+                     " at host scale " + std::to_string(c.host_scale));
+        ASSERT_TRUE(editor->set_scale(c.host_scale));
+        const host::PixelSize adjusted = editor->adjust_size(c.wanted);
+        EXPECT_EQ(adjusted, c.size);
+        ASSERT_TRUE(editor->set_size(adjusted));
+        EXPECT_EQ(editor->size(), c.size);
+        ASSERT_NE(editor->window(), nullptr);
+        EXPECT_EQ(editor->window()->size(), c.size);
+        EXPECT_NEAR(editor->window()->scale(), c.window_scale, 1e-5f);
+        loop.run_for(50ms);
+        EXPECT_NEAR(log->laid_out.width, 900.0f, 0.5f);
+        EXPECT_NEAR(log->laid_out.height, 580.0f, 0.5f);
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(parent->display(), editor->window()->window(), &attributes);
+        EXPECT_EQ(attributes.width, int(c.size.width));
+        EXPECT_EQ(attributes.height, int(c.size.height));
+    }
 }
 
 TEST(EditorAdapterSizes, ScaleAndResizeKeepTheProportionsWithinTheirRanges) {

@@ -52,6 +52,7 @@ std::unique_ptr<EditorWindow> EditorWindow::open(const EditorWindowOptions& opti
     }
     std::unique_ptr<EditorWindow> self(new EditorWindow(std::move(connection)));
     self->size_ = options.size;
+    self->size_of_window_ = options.size;
     self->scale_ = options.scale;
     self->background_ = options.background;
 
@@ -130,17 +131,49 @@ void EditorWindow::resize(host::PixelSize size, float scale, TimePoint now) {
     if (size == size_ && scale == scale_) {
         return;
     }
+    const bool rescaled = scale != scale_;
     size_ = size;
     scale_ = scale;
     ErrorTrap trap;
-    XResizeWindow(connection_->display(), window_, positive(size.width), positive(size.height));
+    Display* display = connection_->display();
+    if (!(size == size_of_window_)) {
+        last_resize_serial_ = NextRequest(display);
+        XResizeWindow(display, window_, positive(size.width), positive(size.height));
+        size_of_window_ = size;
+    }
     frame_ =
         PixelImage(static_cast<int>(positive(size.width)), static_cast<int>(positive(size.height)));
     dispatch(UiEvent::window_resized(
                  {static_cast<float>(size.width) / scale, static_cast<float>(size.height) / scale}),
              now);
+    if (rescaled) {
+        follow_pointer_after_rescale(now);
+    }
     frame_stale_ = true;
-    XFlush(connection_->display());
+    XFlush(display);
+}
+
+void EditorWindow::follow_pointer_after_rescale(TimePoint now) {
+    // The pointer has not moved on the screen, but it stands on another
+    // logical point now; X sends no event for that, so the program would go
+    // on seeing it over whatever was under the old point.
+    if (!pointer_at_) {
+        return; // outside: an EnterNotify brings it if the window grew under it
+    }
+    ::Window root = 0;
+    ::Window child = 0;
+    int root_x = 0;
+    int root_y = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int state = 0;
+    if (XQueryPointer(connection_->display(), window_, &root, &child, &root_x, &root_y, &x, &y,
+                      &state) == False) {
+        pointer_at_.reset();
+        dispatch(UiEvent::pointer_left(), now);
+        return;
+    }
+    move_pointer(logical(x, y), now);
 }
 
 Point EditorWindow::logical(int x, int y) const {
@@ -309,7 +342,12 @@ void EditorWindow::handle(XEvent& event, TimePoint now) {
         // A host that sizes our window itself is followed.
         const host::PixelSize now_size{static_cast<std::uint32_t>(event.xconfigure.width),
                                        static_cast<std::uint32_t>(event.xconfigure.height)};
-        if (event.xconfigure.window == window_ && !(now_size == size_)) {
+        // One that answers a resize of ours made before the latest is stale.
+        if (event.xconfigure.window != window_ || event.xconfigure.serial < last_resize_serial_) {
+            break;
+        }
+        size_of_window_ = now_size;
+        if (!(now_size == size_)) {
             size_ = now_size;
             pointer_at_.reset();
             frame_ = PixelImage(static_cast<int>(positive(now_size.width)),

@@ -59,7 +59,10 @@ public:
     void unmap();
     // Whether the pointer is hidden (a drag's hide, or the Hidden shape).
     bool cursor_hidden() const { return cursor_->hidden(); }
+    // A new size (device pixels) and scale (device pixels per logical pixel);
+    // the program lays out at the size over the scale.
     void resize(host::PixelSize size, float scale, TimePoint now);
+    float scale() const { return scale_; }
 
     // Handles the events waiting on the connection, posts the refresh event
     // when `refresh` is set, and paints and presents when a redraw is due.
@@ -71,6 +74,7 @@ private:
     void handle(XEventRecord& event, TimePoint now);
     void dispatch(const UiEvent& event, TimePoint now);
     void move_pointer(Point position, TimePoint now);
+    void follow_pointer_after_rescale(TimePoint now);
     void follow_modifiers(Modifiers modifiers, TimePoint now);
     void handle_key(XEventRecord& key, bool pressed, bool repeat, TimePoint now);
     bool next_is_repeat_of(const XEventRecord& release);
@@ -80,6 +84,10 @@ private:
     std::unique_ptr<DisplayConnection> connection_;
     XWindow window_ = 0;
     host::PixelSize size_;
+    // The size last asked of the server or told by it, and the serial of our
+    // latest resize: a ConfigureNotify older than that one is stale.
+    host::PixelSize size_of_window_;
+    unsigned long last_resize_serial_ = 0;
     float scale_ = 1.0f;
     Colour background_ = BLACK;
     bool detectable_repeat_ = false;

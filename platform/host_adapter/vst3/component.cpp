@@ -1,6 +1,7 @@
 #include "platform/host_adapter/vst3/component.hpp"
 
 #include "platform/host_adapter/logger.hpp"
+#include "platform/host_adapter/vst3/ref_ptr.hpp"
 #include "platform/host_adapter/vst3/text.hpp"
 
 #include <cstring>
@@ -74,11 +75,14 @@ abi::tresult Vst3Component::queryInterface(const abi::TUID iid, void** object) {
 
 void Vst3Component::release_host_objects() {
     timer_.stop();
-    // The host's run loop may go with the host's side of the instance.
+    // The host's run loops may go with the host's side of the instance. A
+    // view still attached has its frame's loop taken back here; one removed
+    // gave it back already, so nothing here reaches a frame the host freed.
     if (editor_) {
         editor_->close();
     }
-    editor_run_loop_.use_host_loop(nullptr);
+    editor_run_loop_.use_frame_loop(nullptr);
+    editor_run_loop_.use_context_loop(nullptr);
     if (handler_ != nullptr) {
         handler_->release();
         handler_ = nullptr;
@@ -120,6 +124,7 @@ abi::tresult Vst3Component::initialize_component(abi::FUnknown* context) {
         context->addRef();
         host_context_ = context;
         timer_.start(host_context_, kAnnounceIntervalMs, [this] { announce_changes(); });
+        editor_run_loop_.use_context_loop(RefPtr<abi::IRunLoop>::query(host_context_).get());
     }
     return abi::kResultOk;
 }

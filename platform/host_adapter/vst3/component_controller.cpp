@@ -197,7 +197,7 @@ abi::IPlugView* Vst3Component::createView(abi::FIDString name) {
         return nullptr;
     }
     return new Vst3PlugView(static_cast<abi::FUnknown*>(static_cast<ComponentSlots*>(this)),
-                            editor_, editor_context_, editor_run_loop_, host_context_);
+                            editor_, editor_context_, editor_run_loop_);
 }
 
 // ---- MIDI mapping ----

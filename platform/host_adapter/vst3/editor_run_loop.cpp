@@ -3,6 +3,7 @@
 #include "platform/host_adapter/vst3/ref_counted.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::host::vst3 {
 
@@ -43,71 +44,97 @@ private:
     Editor** editor_;
 };
 
-Vst3RunLoop::~Vst3RunLoop() {
-    stop_timer();
-    for (Watch& watch : watches_) {
-        if (loop_) {
-            loop_->unregisterEventHandler(watch.handler);
-        }
-        watch.handler->detach();
-        watch.handler->release();
+namespace {
+
+template <typename Handler>
+void drop(Handler*& handler) {
+    if (handler != nullptr) {
+        handler->detach();
+        handler->release();
+        handler = nullptr;
     }
-    watches_.clear();
 }
 
-void Vst3RunLoop::use_host_loop(abi::IRunLoop* loop) {
-    if (loop == loop_.get()) {
+} // namespace
+
+Vst3RunLoop::~Vst3RunLoop() {
+    unregister_all(current());
+}
+
+void Vst3RunLoop::use_context_loop(abi::IRunLoop* loop) {
+    replace(context_loop_, loop);
+}
+
+void Vst3RunLoop::use_frame_loop(abi::IRunLoop* loop) {
+    replace(frame_loop_, loop);
+}
+
+void Vst3RunLoop::replace(RefPtr<abi::IRunLoop>& slot, abi::IRunLoop* loop) {
+    if (slot.get() == loop) {
         return;
     }
-    unregister_all();
-    if (loop != nullptr) {
-        loop->addRef();
+    abi::IRunLoop* const before = current();
+    // The loop given up stays referenced until its handlers are out of it.
+    RefPtr<abi::IRunLoop> given_up = std::exchange(slot, RefPtr<abi::IRunLoop>::retain(loop));
+    abi::IRunLoop* const after = current();
+    if (after != before) {
+        unregister_all(before);
+        register_all(after);
     }
-    loop_ = RefPtr<abi::IRunLoop>::adopt(loop);
-    if (!loop_) {
-        return;
+}
+
+void Vst3RunLoop::unregister_all(abi::IRunLoop* loop) {
+    for (Watch& watch : watches_) {
+        if (loop != nullptr && watch.handler != nullptr) {
+            loop->unregisterEventHandler(watch.handler);
+        }
+        drop(watch.handler);
+    }
+    if (loop != nullptr && timer_ != nullptr) {
+        loop->unregisterTimer(timer_);
+    }
+    drop(timer_);
+}
+
+void Vst3RunLoop::register_all(abi::IRunLoop* loop) {
+    if (loop == nullptr) {
+        return; // kept, for the next loop to take
     }
     for (Watch& watch : watches_) {
-        register_watch(watch);
+        watch.handler = register_fd(loop, watch.fd);
     }
     if (timer_period_ms_) {
-        const std::uint32_t period = *timer_period_ms_;
-        timer_period_ms_.reset();
-        start_timer(period);
+        timer_ = register_timer(loop, *timer_period_ms_);
     }
 }
 
-void Vst3RunLoop::unregister_all() {
-    if (!loop_) {
-        return;
+FdHandler* Vst3RunLoop::register_fd(abi::IRunLoop* loop, int fd) {
+    auto* handler = new FdHandler(editor_);
+    if (loop->registerEventHandler(handler, fd) != abi::kResultOk) {
+        drop(handler);
     }
-    for (Watch& watch : watches_) {
-        loop_->unregisterEventHandler(watch.handler);
-    }
-    if (timer_ != nullptr) {
-        loop_->unregisterTimer(timer_);
-        timer_->detach();
-        timer_->release();
-        timer_ = nullptr;
-    }
+    return handler;
 }
 
-bool Vst3RunLoop::register_watch(Watch& watch) {
-    return loop_ && loop_->registerEventHandler(watch.handler, watch.fd) == abi::kResultOk;
+EditorTimerHandler* Vst3RunLoop::register_timer(abi::IRunLoop* loop, std::uint32_t period_ms) {
+    auto* handler = new EditorTimerHandler(editor_);
+    if (loop->registerTimer(handler, period_ms) != abi::kResultOk) {
+        drop(handler);
+    }
+    return handler;
 }
 
 bool Vst3RunLoop::watch_fd(int fd) {
-    if (fd < 0 ||
+    abi::IRunLoop* const loop = current();
+    if (fd < 0 || loop == nullptr ||
         std::any_of(watches_.begin(), watches_.end(), [&](const Watch& w) { return w.fd == fd; })) {
         return false;
     }
-    Watch watch{fd, new FdHandler(editor_)};
-    if (!register_watch(watch)) {
-        watch.handler->detach();
-        watch.handler->release();
+    FdHandler* handler = register_fd(loop, fd);
+    if (handler == nullptr) {
         return false;
     }
-    watches_.push_back(watch);
+    watches_.push_back({fd, handler});
     return true;
 }
 
@@ -117,23 +144,20 @@ void Vst3RunLoop::unwatch_fd(int fd) {
     if (found == watches_.end()) {
         return;
     }
-    if (loop_) {
-        loop_->unregisterEventHandler(found->handler);
+    if (abi::IRunLoop* const loop = current(); loop != nullptr && found->handler != nullptr) {
+        loop->unregisterEventHandler(found->handler);
     }
-    found->handler->detach();
-    found->handler->release();
+    drop(found->handler);
     watches_.erase(found);
 }
 
 bool Vst3RunLoop::start_timer(std::uint32_t period_ms) {
-    if (timer_ != nullptr || !loop_) {
+    abi::IRunLoop* const loop = current();
+    if (timer_period_ms_ || loop == nullptr) {
         return false;
     }
-    timer_ = new EditorTimerHandler(editor_);
-    if (loop_->registerTimer(timer_, period_ms) != abi::kResultOk) {
-        timer_->detach();
-        timer_->release();
-        timer_ = nullptr;
+    timer_ = register_timer(loop, period_ms);
+    if (timer_ == nullptr) {
         return false;
     }
     timer_period_ms_ = period_ms;
@@ -142,15 +166,10 @@ bool Vst3RunLoop::start_timer(std::uint32_t period_ms) {
 
 void Vst3RunLoop::stop_timer() {
     timer_period_ms_.reset();
-    if (timer_ == nullptr) {
-        return;
+    if (abi::IRunLoop* const loop = current(); loop != nullptr && timer_ != nullptr) {
+        loop->unregisterTimer(timer_);
     }
-    if (loop_) {
-        loop_->unregisterTimer(timer_);
-    }
-    timer_->detach();
-    timer_->release();
-    timer_ = nullptr;
+    drop(timer_);
 }
 
 } // namespace platform::host::vst3

@@ -27,20 +27,24 @@ PixelSize size_of(const abi::ViewRect& rect) {
 } // namespace
 
 Vst3PlugView::Vst3PlugView(abi::FUnknown* owner, std::shared_ptr<Editor> editor,
-                           EditorContext& context, Vst3RunLoop& run_loop,
-                           abi::FUnknown* host_context)
-    : owner_(owner), editor_(std::move(editor)), context_(context), run_loop_(run_loop),
-      host_context_(host_context) {
+                           EditorContext& context, Vst3RunLoop& run_loop)
+    : owner_(owner), editor_(std::move(editor)), context_(context), run_loop_(run_loop) {
     owner_->addRef();
 }
 
 Vst3PlugView::~Vst3PlugView() {
     // A host that lets go of an attached view without removing it first.
     if (attached_) {
-        editor_->close();
+        leave();
     }
     editor_.reset();
     owner_->release();
+}
+
+void Vst3PlugView::leave() {
+    editor_->close();
+    run_loop_.use_frame_loop(nullptr);
+    attached_ = false;
 }
 
 abi::tresult Vst3PlugView::queryInterface(const abi::TUID iid, void** object) {
@@ -59,26 +63,19 @@ abi::tresult Vst3PlugView::attached(void* parent, abi::FIDString type) {
     if (attached_ || editor_->is_open()) {
         return abi::kResultFalse; // one window at a time
     }
-    // The run loop comes with the frame; some hosts offer it on their context.
-    RefPtr<abi::IRunLoop> loop = RefPtr<abi::IRunLoop>::query(frame_);
-    if (!loop) {
-        loop = RefPtr<abi::IRunLoop>::query(host_context_);
-    }
-    if (loop) {
-        run_loop_.use_host_loop(loop.get());
-    }
+    // The run loop comes with the frame; some hosts offer it on their context
+    // only, which the instance's run loop falls back on.
+    run_loop_.use_frame_loop(RefPtr<abi::IRunLoop>::query(frame_).get());
+    attached_ = true;
     if (!run_loop_.has_host_loop()) {
+        leave();
         return abi::kResultFalse; // nothing would ever draw
     }
     const auto window = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(parent));
-    if (!editor_->open(window, context_)) {
+    if (!editor_->open(window, context_) || !editor_->show()) {
+        leave();
         return abi::kResultFalse;
     }
-    if (!editor_->show()) {
-        editor_->close();
-        return abi::kResultFalse;
-    }
-    attached_ = true;
     return abi::kResultOk;
 }
 
@@ -86,8 +83,7 @@ abi::tresult Vst3PlugView::removed() {
     if (!attached_) {
         return abi::kResultFalse;
     }
-    editor_->close();
-    attached_ = false;
+    leave();
     return abi::kResultOk;
 }
 
@@ -124,6 +120,11 @@ abi::tresult Vst3PlugView::onFocus(abi::TBool) {
 }
 
 abi::tresult Vst3PlugView::setFrame(abi::IPlugFrame* frame) {
+    // The frame left may go as soon as this returns: an attached view moves
+    // the editor over to the new frame's run loop (or the context's) now.
+    if (attached_ && frame != frame_) {
+        run_loop_.use_frame_loop(RefPtr<abi::IRunLoop>::query(frame).get());
+    }
     frame_ = frame;
     return abi::kResultOk;
 }

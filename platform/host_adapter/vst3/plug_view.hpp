@@ -2,10 +2,15 @@
 
 // The editor's view as a VST3 host on Linux sees it: IPlugView embedding the
 // editor's window in the host's X11 window (X11EmbedWindowID), with content
-// scaling. A view may be attached and removed any number of times and lives
-// as long as the host holds it; the editor object behind it lives with the
-// instance, which the view keeps alive. Only one view holds the window at a
-// time. Main thread only.
+// scaling and host-driven resizing. A view may be attached and removed any
+// number of times and lives as long as the host holds it; the editor object
+// behind it lives with the instance, which the view keeps alive. Only one
+// view holds the window at a time. Main thread only.
+//
+// The host's frame is not held: the host owns it and may destroy it once the
+// view is removed from it or set in another (or none). While attached, the
+// view lends the frame's run loop to the editor and gives it back at removed,
+// at a new setFrame and at its own release, whichever comes first.
 
 #include "platform/host_adapter/editor.hpp"
 #include "platform/host_adapter/vst3/abi_gui.hpp"
@@ -19,10 +24,10 @@ namespace platform::host::vst3 {
 class Vst3PlugView final
     : public RefCountedObject<abi::IPlugView, abi::IPlugViewContentScaleSupport> {
 public:
-    // `owner` is the instance (one reference is taken and kept); `host_context`
-    // is asked for a run loop when the frame has none (may be null).
+    // `owner` is the instance (one reference is taken and kept); `run_loop` is
+    // the instance's, which has the context's loop when the frame has none.
     Vst3PlugView(abi::FUnknown* owner, std::shared_ptr<Editor> editor, EditorContext& context,
-                 Vst3RunLoop& run_loop, abi::FUnknown* host_context);
+                 Vst3RunLoop& run_loop);
     ~Vst3PlugView() override;
 
     abi::tresult queryInterface(const abi::TUID iid, void** object) override;
@@ -45,11 +50,13 @@ public:
     abi::tresult setContentScaleFactor(float factor) override;
 
 private:
+    // Closes the window and gives the frame's run loop back.
+    void leave();
+
     abi::FUnknown* owner_;
     std::shared_ptr<Editor> editor_;
     EditorContext& context_;
     Vst3RunLoop& run_loop_;
-    abi::FUnknown* host_context_;
     // Not held: the host owns its frame and keeps it while the view is set in it.
     abi::IPlugFrame* frame_ = nullptr;
     bool attached_ = false;

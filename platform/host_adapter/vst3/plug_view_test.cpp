@@ -33,6 +33,70 @@ public:
     std::vector<abi::ViewRect> resizes;
 };
 
+// A frame that is the host's run loop too, as Linux hosts make it. Like some
+// hosts it keeps no reference to what is registered, and it may be destroyed
+// right after the view leaves it, whatever its count: from `destroy` on, any
+// call into it is a call into freed memory and is counted.
+class LoopFrame final : public RefCountedObject<abi::IPlugFrame, abi::IRunLoop> {
+public:
+    abi::tresult queryInterface(const abi::TUID iid, void** object) override {
+        touch();
+        return answer_query(this, iid, object, Offer<abi::FUnknown, abi::IPlugFrame>{},
+                            Offer<abi::IPlugFrame>{}, Offer<abi::IRunLoop>{});
+    }
+    std::uint32_t addRef() override {
+        touch();
+        return RefCountedObject::addRef();
+    }
+    std::uint32_t release() override {
+        touch();
+        return RefCountedObject::release();
+    }
+    abi::tresult resizeView(abi::IPlugView*, abi::ViewRect*) override {
+        touch();
+        return abi::kResultOk;
+    }
+    abi::tresult registerEventHandler(abi::IEventHandler* handler, int fd) override {
+        touch();
+        fds.emplace_back(handler, fd);
+        return abi::kResultOk;
+    }
+    abi::tresult unregisterEventHandler(abi::IEventHandler* handler) override {
+        touch();
+        return std::erase_if(fds, [&](const auto& f) { return f.first == handler; }) > 0
+                   ? abi::kResultOk
+                   : abi::kInvalidArgument;
+    }
+    abi::tresult registerTimer(abi::ITimerHandler* handler, std::uint64_t) override {
+        touch();
+        timers.push_back(handler);
+        return abi::kResultOk;
+    }
+    abi::tresult unregisterTimer(abi::ITimerHandler* handler) override {
+        touch();
+        return std::erase(timers, handler) > 0 ? abi::kResultOk : abi::kInvalidArgument;
+    }
+
+    // The references held on it, the host's own included.
+    std::uint32_t references() {
+        addRef();
+        return release();
+    }
+    void destroy() { destroyed = true; }
+
+    std::vector<std::pair<abi::IEventHandler*, int>> fds;
+    std::vector<abi::ITimerHandler*> timers;
+    bool destroyed = false;
+    int calls_after_destroy = 0;
+
+private:
+    void touch() {
+        if (destroyed) {
+            ++calls_after_destroy;
+        }
+    }
+};
+
 class Vst3ViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -151,6 +215,100 @@ TEST_F(Vst3ViewTest, AViewNeedsARunLoop) {
     auto view = RefPtr<abi::IPlugView>::adopt(other_controller->createView(abi::kViewTypeEditor));
     ASSERT_TRUE(view);
     EXPECT_EQ(view->attached(parent, abi::kPlatformTypeX11EmbedWindowID), abi::kResultFalse);
+}
+
+// What a host does to an attached view, its frame and the instance.
+enum class HostStep { Remove, UnsetFrame, DestroyFrame, ReleaseView, Terminate };
+
+struct HostOrder {
+    const char* name;
+    std::vector<HostStep> steps;
+};
+
+TEST_F(Vst3ViewTest, NothingReachesAFrameAfterTheHostLetItGoInAnyOrder) {
+    using enum HostStep;
+    const std::vector<HostOrder> orders = {
+        {"removed, frame unset, destroyed, view released, terminated",
+         {Remove, UnsetFrame, DestroyFrame, ReleaseView, Terminate}},
+        {"frame unset before removed, terminated before the view's release",
+         {UnsetFrame, Remove, DestroyFrame, Terminate, ReleaseView}},
+        {"removed and destroyed without unsetting the frame",
+         {Remove, DestroyFrame, Terminate, ReleaseView}},
+        {"an attached view let go, then its frame destroyed",
+         {ReleaseView, DestroyFrame, Terminate}},
+        {"terminated while attached", {Terminate, Remove, UnsetFrame, DestroyFrame, ReleaseView}},
+        {"frame unset and destroyed, removed after terminate",
+         {UnsetFrame, DestroyFrame, Terminate, Remove, ReleaseView}},
+    };
+    for (const HostOrder& order : orders) {
+        SCOPED_TRACE(order.name);
+        auto loop_frame = RefPtr<LoopFrame>::adopt(new LoopFrame);
+        auto view = RefPtr<abi::IPlugView>::adopt(controller->createView(abi::kViewTypeEditor));
+        ASSERT_TRUE(view);
+        ASSERT_EQ(view->setFrame(loop_frame.get()), abi::kResultOk);
+        ASSERT_EQ(view->attached(parent, abi::kPlatformTypeX11EmbedWindowID), abi::kResultOk);
+        EXPECT_EQ(loop_frame->timers.size(), 1u) << "the frame's loop is used";
+        EXPECT_EQ(loop_frame->fds.size(), 1u);
+        EXPECT_EQ(host->timer_count(), baseline_timers);
+
+        for (HostStep step : order.steps) {
+            switch (step) {
+            case Remove:
+                view->removed();
+                break;
+            case UnsetFrame:
+                EXPECT_EQ(view->setFrame(nullptr), abi::kResultOk);
+                break;
+            case DestroyFrame:
+                EXPECT_EQ(loop_frame->references(), 1u) << "only the host's own reference";
+                EXPECT_TRUE(loop_frame->timers.empty());
+                EXPECT_TRUE(loop_frame->fds.empty());
+                loop_frame->destroy();
+                break;
+            case ReleaseView:
+                view = {};
+                break;
+            case Terminate:
+                EXPECT_EQ(component->terminate(), abi::kResultOk);
+                break;
+            }
+        }
+        EXPECT_EQ(loop_frame->calls_after_destroy, 0);
+        EXPECT_FALSE(editor->open_now);
+        EXPECT_EQ(host->timer_count(), 0u) << "terminate gives the context's loop back";
+        EXPECT_EQ(host->fd_count(), 0u);
+        loop_frame->destroyed = false;
+        ASSERT_EQ(component->initialize(host->context()), abi::kResultOk);
+    }
+}
+
+TEST_F(Vst3ViewTest, AnAttachedViewMovesTheEditorToItsNewFramesRunLoopAtOnce) {
+    auto first = RefPtr<LoopFrame>::adopt(new LoopFrame);
+    auto second = RefPtr<LoopFrame>::adopt(new LoopFrame);
+    auto view = RefPtr<abi::IPlugView>::adopt(controller->createView(abi::kViewTypeEditor));
+    ASSERT_EQ(view->setFrame(first.get()), abi::kResultOk);
+    ASSERT_EQ(view->attached(parent, abi::kPlatformTypeX11EmbedWindowID), abi::kResultOk);
+    ASSERT_EQ(view->setFrame(second.get()), abi::kResultOk);
+    EXPECT_TRUE(first->timers.empty());
+    EXPECT_TRUE(first->fds.empty());
+    EXPECT_EQ(first->references(), 1u);
+    ASSERT_EQ(second->timers.size(), 1u);
+    EXPECT_EQ(second->fds.size(), 1u);
+    const int before = editor->timers;
+    second->timers[0]->onTimer();
+    EXPECT_EQ(editor->timers, before + 1);
+
+    // No frame: the context's loop takes over while the window is still up.
+    ASSERT_EQ(view->setFrame(nullptr), abi::kResultOk);
+    EXPECT_TRUE(second->timers.empty());
+    EXPECT_EQ(second->references(), 1u);
+    EXPECT_EQ(host->timer_count(), baseline_timers + 1);
+    EXPECT_EQ(host->fd_count(), 1u);
+    host->fire_fd(TestingEditor::kFd);
+    EXPECT_EQ(editor->ready_fds, std::vector<int>{TestingEditor::kFd});
+    ASSERT_EQ(view->removed(), abi::kResultOk);
+    EXPECT_EQ(host->timer_count(), baseline_timers);
+    EXPECT_EQ(host->fd_count(), 0u);
 }
 
 TEST_F(Vst3ViewTest, GesturesSetTheValueAtOnceAndTellTheHost) {

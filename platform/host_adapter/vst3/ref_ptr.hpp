@@ -20,6 +20,13 @@ public:
         ptr.object_ = object;
         return ptr;
     }
+    // Takes a reference of its own to `object` (none for null).
+    static RefPtr retain(T* object) {
+        if (object != nullptr) {
+            object->addRef();
+        }
+        return adopt(object);
+    }
     // Asks `from` for interface T; empty when it has none.
     static RefPtr query(abi::FUnknown* from) {
         void* found = nullptr;
