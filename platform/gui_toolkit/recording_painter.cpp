@@ -35,12 +35,13 @@ void RecordingPainter::draw_frame(const ShapeFrame& frame) {
 }
 
 void RecordingPainter::push_clip(const Rect& bounds) {
-    commands_.emplace_back(std::in_place_type<RecordedClip>, bounds.translated(offset()), false);
+    commands_.emplace_back(std::in_place_type<RecordedClip>,
+                           RecordedClip{bounds.translated(offset()), false});
     offsets_.push_back(offset());
 }
 
 void RecordingPainter::pop_clip() {
-    commands_.emplace_back(std::in_place_type<RecordedClip>, Rect{}, true);
+    commands_.emplace_back(std::in_place_type<RecordedClip>, RecordedClip{{}, true});
     if (!offsets_.empty()) {
         offsets_.pop_back();
     }
