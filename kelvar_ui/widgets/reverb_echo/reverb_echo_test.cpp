@@ -1,6 +1,6 @@
 #include "kelvar_dsp/effects/reverb/reverb.hpp"
+#include "kelvar_ui/testing/effect_view/views.hpp"
 #include "kelvar_ui/testing/widget_driver.hpp"
-#include "kelvar_ui/widgets/effect_view/testing_views.hpp"
 #include "kelvar_ui/widgets/reverb_echo/echo_geometry.hpp"
 #include "kelvar_ui/widgets/reverb_echo/reverb_echo.hpp"
 #include "platform/gui_toolkit/recording_painter.hpp"

@@ -1,4 +1,4 @@
-#include "kelvar_ui/theme/theme_gallery.hpp"
+#include "kelvar_ui/testing/theme_gallery.hpp"
 
 #include "kelvar_ui/theme/box_painters.hpp"
 #include "kelvar_ui/theme/button_styles.hpp"
