@@ -3,7 +3,7 @@
 // it was; an accepted one must leave every value inside its range.
 #include "platform/host_adapter/state/state_record.hpp"
 #include "platform/host_adapter/state/state_stream.hpp"
-#include "platform/host_adapter/state/testing_parameter_set.hpp"
+#include "platform/host_adapter/testing/parameter_set.hpp"
 
 #include <algorithm>
 #include <cstddef>

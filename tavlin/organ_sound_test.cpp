@@ -2,7 +2,7 @@
 // plain tone, a stored reference rendering, and a long randomised run.
 
 #include "kelvar_dsp/dsp/xorshift32.hpp"
-#include "platform/host_adapter/testing_allocation_counter.hpp"
+#include "platform/host_adapter/testing/allocation_counter.hpp"
 #include "platform/param_model/parameter_set.hpp"
 #include "tavlin/organ_plugin.hpp"
 #include "tavlin/render_sample.hpp"

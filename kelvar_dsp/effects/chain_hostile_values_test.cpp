@@ -4,7 +4,7 @@
 // a fresh slot does.
 
 #include "kelvar_dsp/effects/chain.hpp"
-#include "kelvar_dsp/effects/testing_rack_frames.hpp"
+#include "kelvar_dsp/testing/effects/rack_frames.hpp"
 
 #include <cmath>
 #include <cstdint>

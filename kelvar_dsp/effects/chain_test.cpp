@@ -1,5 +1,5 @@
 #include "kelvar_dsp/effects/chain.hpp"
-#include "kelvar_dsp/effects/testing_rack_frames.hpp"
+#include "kelvar_dsp/testing/effects/rack_frames.hpp"
 
 #include <bit>
 #include <cmath>

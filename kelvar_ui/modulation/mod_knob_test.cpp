@@ -1,6 +1,6 @@
 #include "kelvar_dsp/params/matrix/mod_amount_text.hpp"
 #include "kelvar_ui/modulation/mod_knob.hpp"
-#include "kelvar_ui/widgets/effect_view/testing_views.hpp"
+#include "kelvar_ui/testing/effect_view/views.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "kelvar_ui/panels/panel_values.hpp"
-#include "kelvar_ui/widgets/effect_view/testing_views.hpp"
+#include "kelvar_ui/testing/effect_view/views.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>

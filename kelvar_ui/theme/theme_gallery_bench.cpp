@@ -1,6 +1,7 @@
 // A full software repaint of the theme's looks at scale 1 and 1.75.
 
-#include "kelvar_ui/theme/theme_gallery.hpp"
+#include "kelvar_ui/testing/theme_gallery.hpp"
+#include "kelvar_ui/theme/editor_settings.hpp"
 #include "platform/gui_toolkit/software/software_renderer.hpp"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,8 @@
 // The theme's looks drawn by the software painter at scale 1 and 1.75,
 // against the committed reference pictures.
 
-#include "kelvar_ui/theme/theme_gallery.hpp"
+#include "kelvar_ui/testing/theme_gallery.hpp"
+#include "kelvar_ui/theme/editor_settings.hpp"
 #include "platform/gui_toolkit/software/software_renderer.hpp"
 #include "platform/gui_toolkit/testing/picture_check.hpp"
 

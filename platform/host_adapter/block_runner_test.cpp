@@ -1,5 +1,5 @@
 #include "platform/host_adapter/block_runner.hpp"
-#include "platform/host_adapter/state/testing_parameter_set.hpp"
+#include "platform/host_adapter/testing/parameter_set.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tavlin/editor/apply_param_changes.hpp"
 #include "tavlin/params/organ_params.hpp"
-#include "tavlin/testing_editor_context.hpp"
+#include "tavlin/testing/editor_context.hpp"
 
 #include <gtest/gtest.h>
 #include <limits>

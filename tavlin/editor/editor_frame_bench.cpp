@@ -4,7 +4,7 @@
 // list, finds what changed since the last frame and repaints only that.
 
 #include "platform/gui_toolkit/display_list.hpp"
-#include "tavlin/editor/testing_editor_frame.hpp"
+#include "tavlin/testing/editor_frame.hpp"
 
 #include <benchmark/benchmark.h>
 

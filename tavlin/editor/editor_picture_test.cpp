@@ -3,7 +3,7 @@
 // character and a category chosen.
 
 #include "platform/gui_toolkit/testing/picture_check.hpp"
-#include "tavlin/editor/testing_editor_frame.hpp"
+#include "tavlin/testing/editor_frame.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "kelvar_dsp/note_event.hpp"
 #include "platform/gui_toolkit/recording_painter.hpp"
-#include "tavlin/editor/testing_editor_frame.hpp"
+#include "tavlin/testing/editor_frame.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>

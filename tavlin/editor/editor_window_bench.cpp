@@ -12,7 +12,7 @@
 #include "platform/gui_toolkit/testing/private_display.hpp"
 #include "tavlin/editor/create_editor.hpp"
 #include "tavlin/organ_plugin.hpp"
-#include "tavlin/testing_editor_context.hpp"
+#include "tavlin/testing/editor_context.hpp"
 
 #include <atomic>
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 // from the last frame) and once right after the effect was chosen, so that
 // its panel and views start from nothing.
 
-#include "tavlin/editor/testing_editor_frame.hpp"
+#include "tavlin/testing/editor_frame.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,7 @@
 #include "kelvar_ui/widgets/knob.hpp"
 #include "platform/gui_toolkit/recording_painter.hpp"
 #include "tavlin/editor/mod_strip.hpp"
-#include "tavlin/editor/testing_editor_frame.hpp"
+#include "tavlin/testing/editor_frame.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "platform/gui_toolkit/recording_painter.hpp"
 #include "tavlin/editor/organ_page.hpp"
 #include "tavlin/editor/root_view.hpp"
-#include "tavlin/editor/testing_editor_frame.hpp"
 #include "tavlin/editor/zone_bar_view.hpp"
+#include "tavlin/testing/editor_frame.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>

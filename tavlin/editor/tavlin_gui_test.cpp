@@ -3,10 +3,10 @@
 
 #include "kelvar_dsp/note_event.hpp"
 #include "tavlin/editor/start_page.hpp"
-#include "tavlin/editor/testing_editor_frame.hpp"
 #include "tavlin/presets/factory_bank.hpp"
 #include "tavlin/presets/preset_changes.hpp"
 #include "tavlin/presets/preset_text.hpp"
+#include "tavlin/testing/editor_frame.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

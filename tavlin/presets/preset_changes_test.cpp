@@ -2,7 +2,7 @@
 #include "tavlin/editor/apply_param_changes.hpp"
 #include "tavlin/presets/factory_bank.hpp"
 #include "tavlin/presets/preset_changes.hpp"
-#include "tavlin/testing_editor_context.hpp"
+#include "tavlin/testing/editor_context.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>

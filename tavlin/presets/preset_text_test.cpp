@@ -4,7 +4,7 @@
 #include "tavlin/presets/preset_changes.hpp"
 #include "tavlin/presets/preset_clipboard.hpp"
 #include "tavlin/presets/preset_text.hpp"
-#include "tavlin/testing_editor_context.hpp"
+#include "tavlin/testing/editor_context.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // every redraw: with the knob faces cached, and with every value changed so
 // that no cached face can be used.
 
+#include "kelvar_ui/theme/editor_settings.hpp"
 #include "kelvar_ui/theme/palette.hpp"
-#include "kelvar_ui/theme/theme_gallery.hpp"
 #include "kelvar_ui/widgets/keyboard.hpp"
 #include "kelvar_ui/widgets/knob.hpp"
 #include "platform/gui_toolkit/elements/linear.hpp"

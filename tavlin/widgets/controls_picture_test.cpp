@@ -2,7 +2,7 @@
 // scale 1 and 1.75, against the committed reference pictures.
 
 #include "platform/gui_toolkit/testing/picture_check.hpp"
-#include "tavlin/widgets/controls_gallery.hpp"
+#include "tavlin/testing/controls_gallery.hpp"
 
 #include <gtest/gtest.h>
 #include <string>

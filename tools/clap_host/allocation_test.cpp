@@ -4,7 +4,7 @@
 // parameter changes and editor-free hosts' usual traffic.
 
 #include "platform/host_adapter/host_number.hpp"
-#include "platform/host_adapter/testing_allocation_counter.hpp"
+#include "platform/host_adapter/testing/allocation_counter.hpp"
 #include "tools/clap_host/testing_block.hpp"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 // the values are sane again.
 
 #include "platform/host_adapter/host_number.hpp"
-#include "platform/host_adapter/testing_allocation_count.hpp"
+#include "platform/host_adapter/testing/allocation_count.hpp"
 #include "tools/clap_host/testing_block.hpp"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // trip, the controller's own (empty) state, the processor state handed to the
 // controller, and streams that are cut short, garbage or failing.
 
+#include "platform/host_adapter/testing/vst3/host_side/memory_stream.hpp"
 #include "platform/host_adapter/vst3/abi_controller.hpp"
-#include "platform/host_adapter/vst3/host_side/memory_stream.hpp"
 #include "tools/vst3_host/test_bundles.hpp"
 
 namespace tools::vst3_host::testing {

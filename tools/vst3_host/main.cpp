@@ -6,8 +6,8 @@
 //
 // Exits 0 when every step worked; prints what failed otherwise.
 
+#include "platform/host_adapter/testing/vst3/host_side/memory_stream.hpp"
 #include "platform/host_adapter/vst3/abi_controller.hpp"
-#include "platform/host_adapter/vst3/host_side/memory_stream.hpp"
 #include "platform/host_adapter/vst3/text.hpp"
 #include "tools/vst3_host/plugin_instance.hpp"
 

@@ -5,13 +5,13 @@
 // from the same object, processed in blocks with notes, controller and
 // parameter changes, and closed again.
 
+#include "platform/host_adapter/testing/vst3/host_side/event_list.hpp"
+#include "platform/host_adapter/testing/vst3/host_side/host_application.hpp"
+#include "platform/host_adapter/testing/vst3/host_side/parameter_changes.hpp"
 #include "platform/host_adapter/vst3/abi_component.hpp"
 #include "platform/host_adapter/vst3/abi_controller.hpp"
 #include "platform/host_adapter/vst3/abi_events.hpp"
 #include "platform/host_adapter/vst3/abi_processor.hpp"
-#include "platform/host_adapter/vst3/host_side/event_list.hpp"
-#include "platform/host_adapter/vst3/host_side/host_application.hpp"
-#include "platform/host_adapter/vst3/host_side/parameter_changes.hpp"
 #include "tools/vst3_host/vst3_module.hpp"
 
 #include <cstdint>

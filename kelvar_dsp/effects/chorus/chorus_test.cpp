@@ -1,6 +1,6 @@
-#include "kelvar_dsp/dsp/testing_block_steps.hpp"
 #include "kelvar_dsp/effects/chorus/chorus.hpp"
 #include "kelvar_dsp/effects/lfo.hpp"
+#include "kelvar_dsp/testing/block_steps.hpp"
 
 #include <algorithm>
 #include <bit>

@@ -1,5 +1,5 @@
 #include "kelvar_dsp/effects/distortion/distortion.hpp"
-#include "kelvar_dsp/effects/testing_stored_rendering.hpp"
+#include "kelvar_dsp/testing/effects/stored_rendering.hpp"
 
 #include <algorithm>
 #include <cmath>

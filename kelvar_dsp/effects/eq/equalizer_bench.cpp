@@ -1,6 +1,6 @@
-#include "kelvar_dsp/dsp/block_bench.hpp"
 #include "kelvar_dsp/effects/eq/equalizer.hpp"
-#include "kelvar_dsp/effects/testing_rack_frames.hpp"
+#include "kelvar_dsp/testing/block_bench.hpp"
+#include "kelvar_dsp/testing/effects/rack_frames.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
-#include "kelvar_dsp/dsp/block_bench.hpp"
 #include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "kelvar_dsp/effects/flanger/flanger.hpp"
-#include "kelvar_dsp/effects/testing_rack_frames.hpp"
+#include "kelvar_dsp/testing/block_bench.hpp"
+#include "kelvar_dsp/testing/effects/rack_frames.hpp"
 
 #include <benchmark/benchmark.h>
 

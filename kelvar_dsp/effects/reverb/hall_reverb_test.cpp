@@ -1,6 +1,6 @@
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/effects/reverb/hall_reverb.hpp"
-#include "kelvar_dsp/effects/reverb/testing/plain_network_match.hpp"
+#include "kelvar_dsp/testing/effects/reverb/plain_network_match.hpp"
 
 #include <bit>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "kelvar_dsp/dsp/xorshift32.hpp"
 #include "kelvar_dsp/effects/reverb/reverb.hpp"
-#include "kelvar_dsp/effects/testing_rack_frames.hpp"
+#include "kelvar_dsp/testing/effects/rack_frames.hpp"
 
 #include <algorithm>
 #include <array>

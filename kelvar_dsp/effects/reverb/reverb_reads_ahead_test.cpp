@@ -1,6 +1,6 @@
 #include "kelvar_dsp/dsp/xorshift32.hpp"
 #include "kelvar_dsp/effects/reverb/reverb_reads_ahead.hpp"
-#include "kelvar_dsp/effects/reverb/testing/plain_network_match.hpp"
+#include "kelvar_dsp/testing/effects/reverb/plain_network_match.hpp"
 
 #include <bit>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "kelvar_dsp/dsp/xorshift32.hpp"
 #include "kelvar_dsp/effects/reverb/reverb.hpp"
-#include "kelvar_dsp/effects/reverb/testing/plain_network_match.hpp"
-#include "kelvar_dsp/effects/testing_stored_rendering.hpp"
+#include "kelvar_dsp/testing/effects/reverb/plain_network_match.hpp"
+#include "kelvar_dsp/testing/effects/stored_rendering.hpp"
 
 #include <algorithm>
 #include <bit>

@@ -1,5 +1,5 @@
 #include "kelvar_dsp/effects/reverb/reverb.hpp"
-#include "kelvar_dsp/effects/reverb/testing/plain_network_match.hpp"
+#include "kelvar_dsp/testing/effects/reverb/plain_network_match.hpp"
 
 #include <algorithm>
 #include <cmath>

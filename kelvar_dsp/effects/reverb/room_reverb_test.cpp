@@ -1,7 +1,7 @@
 #include "kelvar_dsp/dsp/flush_to_zero.hpp"
 #include "kelvar_dsp/effects/delay_line.hpp"
 #include "kelvar_dsp/effects/reverb/room_reverb.hpp"
-#include "kelvar_dsp/effects/reverb/testing/plain_network_match.hpp"
+#include "kelvar_dsp/testing/effects/reverb/plain_network_match.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "kelvar_dsp/dsp/same_bits.hpp"
 #include "kelvar_dsp/effects/rotary/rotary_speaker.hpp"
-#include "kelvar_dsp/effects/testing_stored_rendering.hpp"
+#include "kelvar_dsp/testing/effects/stored_rendering.hpp"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "kelvar_dsp/dsp/realtime_counter.hpp"
 #include "kelvar_dsp/effects/rotary/rotary_speaker.hpp"
-#include "kelvar_dsp/effects/testing_rack_frames.hpp"
+#include "kelvar_dsp/testing/effects/rack_frames.hpp"
 
 #include <array>
 #include <benchmark/benchmark.h>

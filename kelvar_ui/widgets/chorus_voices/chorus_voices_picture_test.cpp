@@ -3,9 +3,9 @@
 // and the longest sweeps, fast and mirrored voices, and degenerate sizes and
 // values, each drawn at a chosen moment of its clock.
 
+#include "kelvar_ui/testing/effect_view/clock.hpp"
+#include "kelvar_ui/testing/effect_view/pictures.hpp"
 #include "kelvar_ui/widgets/chorus_voices/chorus_voices.hpp"
-#include "kelvar_ui/widgets/effect_view/testing_clock.hpp"
-#include "kelvar_ui/widgets/effect_view/testing_pictures.hpp"
 
 #include <gtest/gtest.h>
 #include <limits>

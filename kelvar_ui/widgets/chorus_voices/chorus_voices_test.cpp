@@ -1,9 +1,10 @@
 #include "kelvar_dsp/effects/chorus/chorus.hpp"
+#include "kelvar_ui/testing/effect_view/clock.hpp"
 #include "kelvar_ui/testing/widget_driver.hpp"
 #include "kelvar_ui/theme/palette.hpp"
 #include "kelvar_ui/widgets/chorus_voices/chorus_voices.hpp"
-#include "kelvar_ui/widgets/effect_view/testing_clock.hpp"
-#include "kelvar_ui/widgets/effect_view/testing_labels.hpp"
+#include "kelvar_ui/testing/effect_view/clock.hpp"
+#include "kelvar_ui/testing/effect_view/labels.hpp"
 #include "platform/gui_toolkit/recording_painter.hpp"
 
 #include <algorithm>

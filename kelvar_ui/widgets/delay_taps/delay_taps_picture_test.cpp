@@ -3,8 +3,8 @@
 // crossed loops, tempo-synced times, the echo area alone, display-only, and
 // degenerate sizes and values.
 
+#include "kelvar_ui/testing/effect_view/pictures.hpp"
 #include "kelvar_ui/widgets/delay_taps/delay_taps.hpp"
-#include "kelvar_ui/widgets/effect_view/testing_pictures.hpp"
 
 #include <gtest/gtest.h>
 #include <limits>

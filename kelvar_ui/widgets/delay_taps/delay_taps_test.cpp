@@ -1,8 +1,8 @@
+#include "kelvar_ui/testing/effect_view/views.hpp"
 #include "kelvar_ui/testing/widget_driver.hpp"
 #include "kelvar_ui/theme/palette.hpp"
 #include "kelvar_ui/widgets/delay_taps/delay_taps.hpp"
-#include "kelvar_ui/widgets/effect_view/testing_labels.hpp"
-#include "kelvar_ui/widgets/effect_view/testing_views.hpp"
+#include "kelvar_ui/testing/effect_view/labels.hpp"
 #include "platform/gui_toolkit/recording_painter.hpp"
 
 #include <cmath>

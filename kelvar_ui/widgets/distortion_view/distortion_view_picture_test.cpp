@@ -2,8 +2,8 @@
 // soft, hard and fold settings with bias, presence, low cut and clean lows,
 // the extremes, and degenerate sizes and values.
 
+#include "kelvar_ui/testing/effect_view/pictures.hpp"
 #include "kelvar_ui/widgets/distortion_view/distortion_view.hpp"
-#include "kelvar_ui/widgets/effect_view/testing_pictures.hpp"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "kelvar_ui/testing/widget_driver.hpp"
 #include "kelvar_ui/widgets/distortion_view/distortion_view.hpp"
-#include "kelvar_ui/widgets/effect_view/testing_labels.hpp"
+#include "kelvar_ui/testing/effect_view/labels.hpp"
 #include "platform/gui_toolkit/recording_painter.hpp"
 
 #include <algorithm>

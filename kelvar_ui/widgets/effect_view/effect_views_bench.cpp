@@ -3,9 +3,9 @@
 // the editor costs) and with a value changing on every paint (the curve
 // evaluated and drawn anew). The scope reads its ring on every paint.
 
+#include "kelvar_ui/testing/effect_view/views.hpp"
 #include "kelvar_ui/testing/widget_driver.hpp"
 #include "kelvar_ui/widgets/distortion_view/distortion_view.hpp"
-#include "kelvar_ui/widgets/effect_view/testing_views.hpp"
 #include "kelvar_ui/widgets/eq_curve/eq_curve.hpp"
 #include "kelvar_ui/widgets/filter_response/filter_response.hpp"
 #include "kelvar_ui/widgets/fx_pad/fx_pad.hpp"

@@ -6,10 +6,10 @@
 // paint, their grids and sweep ends drawn from their caches, the flanger's
 // comb also flat (mix 0).
 
+#include "kelvar_ui/testing/effect_view/bench.hpp"
+#include "kelvar_ui/testing/effect_view/views.hpp"
 #include "kelvar_ui/widgets/chorus_voices/chorus_voices.hpp"
 #include "kelvar_ui/widgets/delay_taps/delay_taps.hpp"
-#include "kelvar_ui/widgets/effect_view/testing_bench.hpp"
-#include "kelvar_ui/widgets/effect_view/testing_views.hpp"
 #include "kelvar_ui/widgets/flanger_response/flanger_response.hpp"
 #include "kelvar_ui/widgets/reverb_echo/reverb_echo.hpp"
 

@@ -2,7 +2,7 @@
 // setting at rest and mid-drag, the extremes of every band, and a
 // degenerate size.
 
-#include "kelvar_ui/widgets/effect_view/testing_pictures.hpp"
+#include "kelvar_ui/testing/effect_view/pictures.hpp"
 #include "kelvar_ui/widgets/eq_curve/eq_curve.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "kelvar_ui/testing/effect_view/views.hpp"
 #include "kelvar_ui/testing/widget_sheet.hpp"
-#include "kelvar_ui/widgets/effect_view/testing_labels.hpp"
-#include "kelvar_ui/widgets/effect_view/testing_views.hpp"
+#include "kelvar_ui/testing/effect_view/labels.hpp"
 #include "kelvar_ui/widgets/eq_curve/eq_curve.hpp"
 #include "platform/gui_toolkit/recording_painter.hpp"
 

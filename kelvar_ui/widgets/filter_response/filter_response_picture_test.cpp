@@ -2,7 +2,7 @@
 // dragged, every mode, the extremes of cutoff and resonance, display-only,
 // and degenerate sizes and values.
 
-#include "kelvar_ui/widgets/effect_view/testing_pictures.hpp"
+#include "kelvar_ui/testing/effect_view/pictures.hpp"
 #include "kelvar_ui/widgets/filter_response/filter_response.hpp"
 
 #include <gtest/gtest.h>

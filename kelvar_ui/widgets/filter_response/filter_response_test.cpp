@@ -1,5 +1,5 @@
+#include "kelvar_ui/testing/effect_view/views.hpp"
 #include "kelvar_ui/testing/widget_sheet.hpp"
-#include "kelvar_ui/widgets/effect_view/testing_views.hpp"
 #include "kelvar_ui/widgets/filter_response/filter_response.hpp"
 #include "platform/gui_toolkit/recording_painter.hpp"
 

@@ -3,8 +3,8 @@
 // the triangle, and degenerate sizes and values, each drawn at a chosen
 // moment of its clock.
 
-#include "kelvar_ui/widgets/effect_view/testing_clock.hpp"
-#include "kelvar_ui/widgets/effect_view/testing_pictures.hpp"
+#include "kelvar_ui/testing/effect_view/clock.hpp"
+#include "kelvar_ui/testing/effect_view/pictures.hpp"
 #include "kelvar_ui/widgets/flanger_response/flanger_response.hpp"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
+#include "kelvar_ui/testing/effect_view/clock.hpp"
 #include "kelvar_ui/testing/widget_driver.hpp"
-#include "kelvar_ui/widgets/effect_view/testing_clock.hpp"
-#include "kelvar_ui/widgets/effect_view/testing_labels.hpp"
+#include "kelvar_ui/testing/effect_view/clock.hpp"
+#include "kelvar_ui/testing/effect_view/labels.hpp"
 #include "kelvar_ui/widgets/flanger_response/flanger_response.hpp"
 #include "platform/gui_toolkit/recording_painter.hpp"
 

@@ -2,7 +2,7 @@
 // readout, a modulated axis, the readout flipped at the edges, an axis at
 // its ends, and a degenerate size.
 
-#include "kelvar_ui/widgets/effect_view/testing_pictures.hpp"
+#include "kelvar_ui/testing/effect_view/pictures.hpp"
 #include "kelvar_ui/widgets/fx_pad/fx_pad.hpp"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // width, the longest pre-delay, display-only, and degenerate sizes and
 // values.
 
-#include "kelvar_ui/widgets/effect_view/testing_pictures.hpp"
+#include "kelvar_ui/testing/effect_view/pictures.hpp"
 #include "kelvar_ui/widgets/reverb_echo/reverb_echo.hpp"
 
 #include <gtest/gtest.h>

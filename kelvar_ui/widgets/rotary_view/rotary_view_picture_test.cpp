@@ -2,7 +2,7 @@
 // and dragged, with turning rotors; the extremes of distance and spread; the
 // organ page's display-only look; degenerate sizes and values.
 
-#include "kelvar_ui/widgets/effect_view/testing_pictures.hpp"
+#include "kelvar_ui/testing/effect_view/pictures.hpp"
 #include "kelvar_ui/widgets/rotary_view/rotary_view.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // an organ-like tone, a clipped square and noise; larger; one pixel wide;
 // and a ring holding NaN samples.
 
-#include "kelvar_ui/widgets/effect_view/testing_pictures.hpp"
+#include "kelvar_ui/testing/effect_view/pictures.hpp"
 #include "kelvar_ui/widgets/scope/scope_view.hpp"
 
 #include <cmath>

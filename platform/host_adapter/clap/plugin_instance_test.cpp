@@ -2,7 +2,7 @@
 #include "platform/host_adapter/clap/plugin_instance.hpp"
 #include "platform/host_adapter/host_number.hpp"
 #include "platform/host_adapter/logger.hpp"
-#include "platform/host_adapter/testing_editor.hpp"
+#include "platform/host_adapter/testing/editor.hpp"
 
 #include <atomic>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "platform/host_adapter/logger.hpp"
 #include "platform/host_adapter/state/state_record.hpp"
-#include "platform/host_adapter/state/testing_parameter_set.hpp"
+#include "platform/host_adapter/testing/parameter_set.hpp"
 
 #include <gtest/gtest.h>
 #include <string>

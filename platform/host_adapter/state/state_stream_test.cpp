@@ -1,7 +1,7 @@
 #include "platform/host_adapter/logger.hpp"
 #include "platform/host_adapter/state/state_record.hpp"
 #include "platform/host_adapter/state/state_stream.hpp"
-#include "platform/host_adapter/state/testing_parameter_set.hpp"
+#include "platform/host_adapter/testing/parameter_set.hpp"
 
 #include <algorithm>
 #include <cstring>

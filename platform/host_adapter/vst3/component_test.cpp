@@ -1,11 +1,11 @@
 #include "platform/host_adapter/host_number.hpp"
+#include "platform/host_adapter/testing/vst3/host_side/event_list.hpp"
+#include "platform/host_adapter/testing/vst3/host_side/host_application.hpp"
+#include "platform/host_adapter/testing/vst3/host_side/memory_stream.hpp"
+#include "platform/host_adapter/testing/vst3/host_side/parameter_changes.hpp"
+#include "platform/host_adapter/testing/vst3/plugin.hpp"
 #include "platform/host_adapter/vst3/component.hpp"
-#include "platform/host_adapter/vst3/host_side/event_list.hpp"
-#include "platform/host_adapter/vst3/host_side/host_application.hpp"
-#include "platform/host_adapter/vst3/host_side/memory_stream.hpp"
-#include "platform/host_adapter/vst3/host_side/parameter_changes.hpp"
 #include "platform/host_adapter/vst3/ref_ptr.hpp"
-#include "platform/host_adapter/vst3/testing_plugin.hpp"
 #include "platform/host_adapter/vst3/text.hpp"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "platform/host_adapter/host_number.hpp"
-#include "platform/host_adapter/testing_editor.hpp"
+#include "platform/host_adapter/testing/editor.hpp"
+#include "platform/host_adapter/testing/vst3/host_side/host_application.hpp"
+#include "platform/host_adapter/testing/vst3/host_side/memory_stream.hpp"
+#include "platform/host_adapter/testing/vst3/plugin.hpp"
 #include "platform/host_adapter/vst3/component.hpp"
-#include "platform/host_adapter/vst3/host_side/host_application.hpp"
-#include "platform/host_adapter/vst3/host_side/memory_stream.hpp"
 #include "platform/host_adapter/vst3/ref_ptr.hpp"
-#include "platform/host_adapter/vst3/testing_plugin.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
+#include "platform/host_adapter/testing/vst3/plugin.hpp"
 #include "platform/host_adapter/vst3/abi_component.hpp"
 #include "platform/host_adapter/vst3/abi_gui.hpp"
 #include "platform/host_adapter/vst3/plugin_factory.hpp"
 #include "platform/host_adapter/vst3/ref_ptr.hpp"
-#include "platform/host_adapter/vst3/testing_plugin.hpp"
 #include "platform/host_adapter/vst3/text.hpp"
 
 #include <cstring>

@@ -5,7 +5,7 @@
 // latency while "toggle" is on.
 
 #include "platform/host_adapter/plugin_interface.hpp"
-#include "platform/host_adapter/state/testing_parameter_set.hpp"
+#include "platform/host_adapter/testing/parameter_set.hpp"
 #include "platform/host_adapter/vst3/module_hooks.hpp"
 #include "platform/host_adapter/vst3/plugin_factory.hpp"
 

@@ -24,7 +24,4 @@ public:
 
 inline constexpr platform::gui::Size THEME_GALLERY_SIZE{900.0f, 580.0f};
 
-// The editor's six fonts, Geist 16 by default.
-platform::gui::Settings editor_settings();
-
 } // namespace kelvar_ui::theme

@@ -4,8 +4,8 @@
 // into a state before it is drawn, and the check of a sheet against its
 // reference pictures at both scales.
 
+#include "kelvar_ui/testing/effect_view/views.hpp"
 #include "kelvar_ui/testing/widget_sheet.hpp"
-#include "kelvar_ui/widgets/effect_view/testing_views.hpp"
 #include "platform/gui_toolkit/testing/picture_check.hpp"
 
 #include <gtest/gtest.h>

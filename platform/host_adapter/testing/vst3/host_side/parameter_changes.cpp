@@ -1,4 +1,4 @@
-#include "platform/host_adapter/vst3/host_side/parameter_changes.hpp"
+#include "platform/host_adapter/testing/vst3/host_side/parameter_changes.hpp"
 
 namespace platform::host::vst3::host_side {
 

@@ -1,4 +1,4 @@
-#include "tavlin/widgets/controls_gallery.hpp"
+#include "tavlin/testing/controls_gallery.hpp"
 
 #include "kelvar_ui/theme/box_painters.hpp"
 #include "kelvar_ui/theme/palette.hpp"

@@ -4,7 +4,7 @@
 // latency the test chooses, and a record of every call the adapter makes.
 
 #include "platform/host_adapter/plugin_interface.hpp"
-#include "platform/host_adapter/state/testing_parameter_set.hpp"
+#include "platform/host_adapter/testing/parameter_set.hpp"
 
 #include <atomic>
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 
 // Test support: the count of allocations the whole process has made, kept by
-// the replaced allocation functions of testing_allocation_counter.hpp. Any
-// source file of a test binary that reads the count includes this header;
-// exactly one includes the counter itself.
+// the replaced allocation functions of allocation_counter.hpp. Any source
+// file of a test binary that reads the count includes this header; exactly
+// one includes the counter itself.
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "platform/host_adapter/vst3/host_side/event_list.hpp"
+#include "platform/host_adapter/testing/vst3/host_side/event_list.hpp"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "kelvar_ui/theme/theme_gallery.hpp"
+#include "kelvar_ui/testing/theme_gallery.hpp"
 
 #include "kelvar_ui/theme/box_painters.hpp"
 #include "kelvar_ui/theme/button_styles.hpp"
@@ -13,7 +13,6 @@
 #include "platform/gui_toolkit/elements/linear.hpp"
 #include "platform/gui_toolkit/elements/pin.hpp"
 #include "platform/gui_toolkit/elements/space.hpp"
-#include "platform/gui_toolkit/text/embedded_fonts.hpp"
 
 #include <cmath>
 #include <string>
@@ -271,17 +270,6 @@ Element<int> ThemeGallery::view() const {
                                       .push(text_elements()))
                          .style(ContainerStyle{TEXT_PRIMARY, std::nullopt, {}, {}}),
                      {584, 12}));
-}
-
-Settings editor_settings() {
-    Settings s;
-    for (EmbeddedFontId id : editor_fonts()) {
-        s.fonts.push_back(embedded_font(id).bytes);
-    }
-    s.default_font = FONT_UI;
-    s.default_text_size = 16;
-    s.default_text_colour = TEXT_PRIMARY;
-    return s;
 }
 
 } // namespace kelvar_ui::theme

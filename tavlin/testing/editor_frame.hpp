@@ -11,7 +11,7 @@
 #include "platform/gui_toolkit/x11/editor_program.hpp"
 #include "tavlin/editor/tavlin_gui.hpp"
 #include "tavlin/organ_plugin.hpp"
-#include "tavlin/testing_editor_context.hpp"
+#include "tavlin/testing/editor_context.hpp"
 
 #include <chrono>
 #include <cmath>

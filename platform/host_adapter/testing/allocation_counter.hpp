@@ -6,7 +6,7 @@
 // The functions are exported, so that a plug-in library the binary loads
 // allocates through them too.
 
-#include "platform/host_adapter/testing_allocation_count.hpp"
+#include "platform/host_adapter/testing/allocation_count.hpp"
 
 #include <cstddef>
 #include <cstdlib>
