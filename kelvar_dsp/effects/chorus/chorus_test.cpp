@@ -274,7 +274,7 @@ TEST(Chorus, SettingsComeFromTheChorusFieldsOfTheFrame) {
     frame.chorus_drift = 0.8f;
     frame.chorus_voices = 3;
     frame.chorus_shape = 1;
-    const ChorusSettings settings = ChorusSettings::from_frame(frame);
+    const ChorusSettings settings = Chorus::settings_from_frame(frame);
     EXPECT_EQ(settings.rate_hz, 1.0f);
     EXPECT_EQ(settings.depth_ms, 2.0f);
     EXPECT_EQ(settings.delay_ms, 3.0f);

@@ -38,7 +38,7 @@ StereoInput bursts(int samples) {
 void expect_block_is_single_step(Distortion block, const StereoInput& input,
                                  const std::vector<DistortionSettings>& settings,
                                  std::span<const std::size_t> lengths) {
-    Distortion single;
+    Distortion single(kRate_hz);
     std::vector<float> left = input.left;
     std::vector<float> right = input.right;
     std::size_t at = 0;
@@ -46,14 +46,13 @@ void expect_block_is_single_step(Distortion block, const StereoInput& input,
         const std::size_t length = std::min(lengths[b % lengths.size()], left.size() - at);
         const DistortionSettings& s = settings[(b / 3) % settings.size()];
         for (std::size_t n = at; n < at + length; ++n) {
-            const StereoSample expected =
-                single.process(s, {input.left[n], input.right[n]}, kRate_hz);
+            const StereoSample expected = single.process({input.left[n], input.right[n]}, s);
             left[n] = expected.left;
             right[n] = expected.right;
         }
         std::vector<float> block_left(input.left.begin() + at, input.left.begin() + at + length);
         std::vector<float> block_right(input.right.begin() + at, input.right.begin() + at + length);
-        block.process_block(block_left, block_right, s, kRate_hz);
+        block.process_block(block_left, block_right, s);
         for (std::size_t n = 0; n < length; ++n) {
             ASSERT_TRUE(dsp::same_bits(block_left[n], left[at + n]) &&
                         dsp::same_bits(block_right[n], right[at + n]))
@@ -100,7 +99,7 @@ TEST(DistortionBlock, IsTheSingleStepToTheBit) {
             continue;
         }
         SCOPED_TRACE(static_cast<int>(kernel));
-        expect_block_is_single_step(Distortion(kernel), input, settings, lengths);
+        expect_block_is_single_step(Distortion(kRate_hz, kernel), input, settings, lengths);
     }
 }
 

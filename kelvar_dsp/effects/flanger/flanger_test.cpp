@@ -141,7 +141,7 @@ TEST(Flanger, SettingsComeFromTheFlangerFieldsOfTheFrame) {
     frame.flanger_phase = 90.0f;
     frame.flanger_damp = 4000.0f;
     frame.flanger_shape = 1;
-    const FlangerSettings settings = FlangerSettings::from_frame(frame);
+    const FlangerSettings settings = Flanger::settings_from_frame(frame);
     EXPECT_EQ(settings.rate_hz, 1.0f);
     EXPECT_EQ(settings.depth_ms, 2.0f);
     EXPECT_EQ(settings.delay_ms, 3.0f);

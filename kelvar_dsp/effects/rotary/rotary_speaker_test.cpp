@@ -32,7 +32,7 @@ TEST(RotarySettings, TakeTheRotaryFieldsOfTheFrame) {
     frame.rotary_mix = 0.5f;
     frame.rotary_speed = 2;
     frame.rotary_brake = 1;
-    const RotarySettings s = RotarySettings::from_frame(frame);
+    const RotarySettings s = RotarySpeaker::settings_from_frame(frame);
     EXPECT_EQ(s.distance_m, 1.5f);
     EXPECT_EQ(s.spread_deg, 90.0f);
     EXPECT_EQ(s.balance, -0.25f);
@@ -104,7 +104,7 @@ TEST(RotarySpeaker, RotorsFollowTheSpeedSettingAndTheBrake) {
     EXPECT_EQ(speaker.drum().phase(), drum_phase);
 }
 
-TEST(RotarySpeaker, ResetClearsTheSoundButKeepsTheRotorsTurning) {
+TEST(RotarySpeaker, ClearSilencesTheSoundButKeepsTheRotorsTurning) {
     RotarySpeaker speaker(kRate_hz);
     const RotarySettings settings{.speed = 2};
     for (int n = 0; n < 48000; ++n) {
@@ -114,7 +114,7 @@ TEST(RotarySpeaker, ResetClearsTheSoundButKeepsTheRotorsTurning) {
     const double horn_phase = speaker.horn().phase();
     const double horn_speed = speaker.horn().speed_rps();
     const double drum_speed = speaker.drum().speed_rps();
-    speaker.reset();
+    speaker.clear();
     EXPECT_EQ(speaker.horn().phase(), horn_phase);
     EXPECT_EQ(speaker.horn().speed_rps(), horn_speed);
     EXPECT_EQ(speaker.drum().speed_rps(), drum_speed);
@@ -262,8 +262,8 @@ TEST(RotarySpeaker, BlockStepIsTheSampleStepToTheBit) {
         int stretch_index = 0;
         for (const Stretch& s : stretches) {
             if (stretch_index++ == 9) {
-                by_sample.reset();
-                by_block.reset();
+                by_sample.clear();
+                by_block.clear();
             }
             std::vector<float> left(static_cast<std::size_t>(s.length));
             std::vector<float> right(static_cast<std::size_t>(s.length));
