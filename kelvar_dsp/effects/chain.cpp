@@ -98,6 +98,9 @@ std::uint32_t EffectChain::latency() const {
 }
 
 StereoSample EffectChain::process(float left, float right, const EffectFrameValues& frame) {
+    // By value through the slots: the signal stays in registers past the
+    // slots that are off.
+    StereoSample signal{left, right};
     for (const std::uint8_t k : order) {
         // Stopped and switched off: nothing to start, nothing to fade. A
         // stopped slot's wet ramp is always 0, so the mix test would change
@@ -106,20 +109,20 @@ StereoSample EffectChain::process(float left, float right, const EffectFrameValu
             continue;
         }
         with_effect(static_cast<EffectKind>(k), [&](Effect auto& effect) {
-            step_slot(effect, k, settings_in(effect, frame), left, right);
+            signal = step_slot(effect, k, settings_in(effect, frame), signal);
         });
     }
-    return {left, right};
+    return signal;
 }
 
 template <Effect E>
-void EffectChain::step_slot(E& effect, int k, const typename E::Settings& settings, float& left,
-                            float& right) {
+StereoSample EffectChain::step_slot(E& effect, int k, const typename E::Settings& settings,
+                                    StereoSample input) {
     const auto kind = static_cast<EffectKind>(k);
     if (!mix_runs(kind, settings.mix)) {
         running[k] = 0;
         wet_ramp[k] = 0.0f;
-        return;
+        return input;
     }
     float value = wet_ramp[k];
     float target = 1.0f;
@@ -143,26 +146,24 @@ void EffectChain::step_slot(E& effect, int k, const typename E::Settings& settin
     if (value == 0.0f) {
         // The fade-out is complete: the slot stops.
         running[k] = 0;
-        return;
+        return input;
     }
 
-    StereoSample fed{left, right};
+    StereoSample fed = input;
     const float w = input_ramp[k];
     if (w < 1.0f) {
         input_ramp[k] = std::min(w + ramp_step, 1.0f);
-        fed = {left * w, right * w};
+        fed = {input.left * w, input.right * w};
     }
     const StereoSample y = effect.process(fed, settings);
     // L + (yL - L) x value. At full wet that is the effect's output itself,
     // taken as it is: the formula would only add its own rounding, and every
     // step saved shortens the rack's serial path.
     if (value == 1.0f) {
-        left = y.left;
-        right = y.right;
-    } else {
-        left += (y.left - left) * value;
-        right += (y.right - right) * value;
+        return y;
     }
+    return {input.left + (y.left - input.left) * value,
+            input.right + (y.right - input.right) * value};
 }
 
 void EffectChain::process_run(std::span<float> left, std::span<float> right,
@@ -196,7 +197,9 @@ void EffectChain::run_slot(E& effect, int k, const typename E::Settings& setting
             effect.process_block(left.subspan(i), right.subspan(i), settings);
             return;
         }
-        step_slot(effect, k, settings, left[i], right[i]);
+        const StereoSample y = step_slot(effect, k, settings, {left[i], right[i]});
+        left[i] = y.left;
+        right[i] = y.right;
         if (!mixed) {
             return;
         }

@@ -95,10 +95,10 @@ private:
     void with_effect(EffectKind kind, Action&& action);
     // One sample of slot `k` holding `effect`, which is running or switched
     // on: the mix test, the start, the ramps and the cross-fade, as
-    // `process` does it for each slot.
+    // `process` does it for each slot. Returns the slot's output.
     template <Effect E>
-    void step_slot(E& effect, int k, const typename E::Settings& settings, float& left,
-                   float& right);
+    StereoSample step_slot(E& effect, int k, const typename E::Settings& settings,
+                           StereoSample input);
     // Slot `k` over a run in place, as step_slot on each sample in turn.
     template <Effect E>
     void run_slot(E& effect, int k, const typename E::Settings& settings, std::span<float> left,
