@@ -1,7 +1,6 @@
 #pragma once
 
 #include "kelvar_dsp/dsp/float_lanes.hpp"
-#include "kelvar_dsp/dsp/sample_rate.hpp"
 #include "kelvar_dsp/effects/distortion/distortion_settings.hpp"
 #include "kelvar_dsp/effects/distortion/half_band.hpp"
 #include "kelvar_dsp/effects/distortion/shapers.hpp"
