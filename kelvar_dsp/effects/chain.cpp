@@ -16,27 +16,17 @@ constexpr float kRampTime_s = 0.01f;
 // step, which gives the same bits.
 constexpr std::size_t kShortestBlockRun = 8;
 
-// The mix that decides whether a slot runs at all.
-float slot_mix(EffectKind kind, const EffectFrameValues& frame) {
-    switch (kind) {
-    case EffectKind::Filter:
-        return frame.fxfilter_mix;
-    case EffectKind::Distortion:
-        return frame.dist_mix;
-    case EffectKind::Chorus:
-        return frame.chorus_mix;
-    case EffectKind::Flanger:
-        return frame.flanger_mix;
-    case EffectKind::Delay:
-        return frame.delay_mix;
-    case EffectKind::Reverb:
-        return frame.reverb_mix;
-    case EffectKind::Eq:
-        return frame.eq_mix;
-    case EffectKind::Rotary:
-        return frame.rotary_mix;
-    }
-    return 0.0f;
+// The effect's settings in the frame.
+template <Effect E>
+decltype(auto) settings_in(const E&, const EffectFrameValues& frame) {
+    return E::settings_from_frame(frame);
+}
+
+// Whether a slot of `kind` with this mix runs at all: a mix not above 0
+// stops it (a NaN mix counts as above 0); the distortion runs whatever its
+// mix.
+bool mix_runs(EffectKind kind, float mix) {
+    return kind == EffectKind::Distortion || !(mix <= 0.0f);
 }
 
 } // namespace
@@ -46,6 +36,28 @@ EffectChain::EffectChain(float sample_rate_hz)
       ramp_step(1.0f / (kRampTime_s * sample_rate)), chorus(sample_rate), flanger(sample_rate),
       delay(sample_rate, kDelayMaxTime_s), reverb(sample_rate), rotary(sample_rate),
       equalizer(sample_rate), distortion(sample_rate), filter(sample_rate) {}
+
+template <typename Action>
+void EffectChain::with_effect(EffectKind kind, Action&& action) {
+    switch (kind) {
+    case EffectKind::Filter:
+        return action(filter);
+    case EffectKind::Distortion:
+        return action(distortion);
+    case EffectKind::Chorus:
+        return action(chorus);
+    case EffectKind::Flanger:
+        return action(flanger);
+    case EffectKind::Delay:
+        return action(delay);
+    case EffectKind::Reverb:
+        return action(reverb);
+    case EffectKind::Eq:
+        return action(equalizer);
+    case EffectKind::Rotary:
+        return action(rotary);
+    }
+}
 
 void EffectChain::reset() {
     for (int k = 0; k < kEffectKindCount; ++k) {
@@ -57,33 +69,9 @@ void EffectChain::reset() {
 }
 
 void EffectChain::reset_effect(EffectKind kind) {
-    switch (kind) {
-    case EffectKind::Filter:
-        filter.reset();
-        break;
-    case EffectKind::Eq:
-        equalizer.reset();
-        break;
-    case EffectKind::Reverb:
-        reverb.clear();
-        break;
-    case EffectKind::Distortion:
-        distortion.reset();
-        break;
-    case EffectKind::Rotary:
-        // Lines, filters and microphones; the rotors keep turning.
-        rotary.reset();
-        break;
-    case EffectKind::Chorus:
-        chorus.clear();
-        break;
-    case EffectKind::Flanger:
-        flanger.clear();
-        break;
-    case EffectKind::Delay:
-        delay.clear();
-        break;
-    }
+    // The rotary clears its lines, filters and microphones; its rotors keep
+    // turning.
+    with_effect(kind, [](Effect auto& effect) { effect.clear(); });
 }
 
 void EffectChain::apply_switches(const EffectSwitches& switches, const EffectOrder& next_order) {
@@ -110,26 +98,31 @@ std::uint32_t EffectChain::latency() const {
 }
 
 StereoSample EffectChain::process(float left, float right, const EffectFrameValues& frame) {
+    // By value through the slots: the signal stays in registers past the
+    // slots that are off.
+    StereoSample signal{left, right};
     for (const std::uint8_t k : order) {
-        step_slot(k, frame, left, right);
+        // Stopped and switched off: nothing to start, nothing to fade. A
+        // stopped slot's wet ramp is always 0, so the mix test would change
+        // nothing either.
+        if ((running[k] | enabled[k]) == 0) {
+            continue;
+        }
+        with_effect(static_cast<EffectKind>(k), [&](Effect auto& effect) {
+            signal = step_slot(effect, k, settings_in(effect, frame), signal);
+        });
     }
-    return {left, right};
+    return signal;
 }
 
-void EffectChain::step_slot(int k, const EffectFrameValues& frame, float& left, float& right) {
-    // Stopped and switched off: nothing to start, nothing to fade. A stopped
-    // slot's wet ramp is always 0, so the mix test below would change
-    // nothing either.
-    if ((running[k] | enabled[k]) == 0) {
-        return;
-    }
+template <Effect E>
+StereoSample EffectChain::step_slot(E& effect, int k, const typename E::Settings& settings,
+                                    StereoSample input) {
     const auto kind = static_cast<EffectKind>(k);
-    // Mix test; a NaN mix counts as above 0. The distortion runs whenever
-    // it is on.
-    if (kind != EffectKind::Distortion && slot_mix(kind, frame) <= 0.0f) {
+    if (!mix_runs(kind, settings.mix)) {
         running[k] = 0;
         wet_ramp[k] = 0.0f;
-        return;
+        return input;
     }
     float value = wet_ramp[k];
     float target = 1.0f;
@@ -138,7 +131,7 @@ void EffectChain::step_slot(int k, const EffectFrameValues& frame, float& left, 
         // effect. Switched on (and the distortion always) it fades in;
         // started by its mix rising it is heard at once, its input still
         // rising from silence.
-        reset_effect(kind);
+        effect.clear();
         input_ramp[k] = 0.0f;
         running[k] = 1;
         value = (kind == EffectKind::Distortion || reset_pending[k] == 1) ? 0.0f : 1.0f;
@@ -153,108 +146,74 @@ void EffectChain::step_slot(int k, const EffectFrameValues& frame, float& left, 
     if (value == 0.0f) {
         // The fade-out is complete: the slot stops.
         running[k] = 0;
-        return;
+        return input;
     }
 
-    StereoSample fed{left, right};
+    StereoSample fed = input;
     const float w = input_ramp[k];
     if (w < 1.0f) {
         input_ramp[k] = std::min(w + ramp_step, 1.0f);
-        fed = {left * w, right * w};
+        fed = {input.left * w, input.right * w};
     }
-    const StereoSample y = process_slot(kind, frame, fed);
+    const StereoSample y = effect.process(fed, settings);
     // L + (yL - L) x value. At full wet that is the effect's output itself,
     // taken as it is: the formula would only add its own rounding, and every
     // step saved shortens the rack's serial path.
     if (value == 1.0f) {
-        left = y.left;
-        right = y.right;
-    } else {
-        left += (y.left - left) * value;
-        right += (y.right - right) * value;
+        return y;
     }
+    return {input.left + (y.left - input.left) * value,
+            input.right + (y.right - input.right) * value};
 }
 
 void EffectChain::process_run(std::span<float> left, std::span<float> right,
                               const EffectFrameValues& frame) {
     const std::size_t count = std::min(left.size(), right.size());
     for (const std::uint8_t k : order) {
-        const auto kind = static_cast<EffectKind>(k);
-        // One frame for the whole run, so the mix test has one answer: a
-        // slot it stops stays stopped to the end of the run.
-        const bool mixed = kind == EffectKind::Distortion || !(slot_mix(kind, frame) <= 0.0f);
-        std::size_t i = 0;
-        while (i < count && (running[k] | enabled[k]) != 0) {
-            // Running, on, at full wet and hearing its whole input: every
-            // sample to the end of the run would take the same path, so the
-            // effect takes them in one step.
-            if (mixed && running[k] == 1 && enabled[k] == 1 && wet_ramp[k] == 1.0f &&
-                input_ramp[k] >= 1.0f && count - i >= kShortestBlockRun) {
-                reset_pending[k] = 0;
-                process_slot_block(kind, frame, left.subspan(i, count - i),
-                                   right.subspan(i, count - i));
-                break;
-            }
-            step_slot(k, frame, left[i], right[i]);
-            if (!mixed) {
-                break;
-            }
-            ++i;
+        if (count == 0 || (running[k] | enabled[k]) == 0) {
+            continue;
         }
+        with_effect(static_cast<EffectKind>(k), [&](Effect auto& effect) {
+            run_slot(effect, k, settings_in(effect, frame), left.first(count), right.first(count));
+        });
+    }
+}
+
+template <Effect E>
+void EffectChain::run_slot(E& effect, int k, const typename E::Settings& settings,
+                           std::span<float> left, std::span<float> right) {
+    // One frame for the whole run, so the mix test has one answer: a slot it
+    // stops stays stopped to the end of the run.
+    const bool mixed = mix_runs(static_cast<EffectKind>(k), settings.mix);
+    const std::size_t count = left.size();
+    std::size_t i = 0;
+    while (i < count && (running[k] | enabled[k]) != 0) {
+        // Running, on, at full wet and hearing its whole input: every sample
+        // to the end of the run would take the same path, so the effect
+        // takes them in one step.
+        if (mixed && running[k] == 1 && enabled[k] == 1 && wet_ramp[k] == 1.0f &&
+            input_ramp[k] >= 1.0f && count - i >= kShortestBlockRun) {
+            reset_pending[k] = 0;
+            effect.process_block(left.subspan(i), right.subspan(i), settings);
+            return;
+        }
+        const StereoSample y = step_slot(effect, k, settings, {left[i], right[i]});
+        left[i] = y.left;
+        right[i] = y.right;
+        if (!mixed) {
+            return;
+        }
+        ++i;
     }
 }
 
 StereoSample EffectChain::process_slot(EffectKind kind, const EffectFrameValues& frame,
                                        StereoSample input) {
-    switch (kind) {
-    case EffectKind::Filter:
-        return filter.process(input, filter::FilterSettings::from_frame(frame));
-    case EffectKind::Eq:
-        return equalizer.process(input, eq::EqSettings::from_frame(frame));
-    case EffectKind::Reverb:
-        return reverb.process(input, ReverbSettings::from_frame(frame));
-    case EffectKind::Distortion:
-        return distortion.process(input, distortion::DistortionSettings::from_frame(frame));
-    case EffectKind::Rotary:
-        return rotary.process(input, rotary::RotarySettings::from_frame(frame));
-    case EffectKind::Chorus:
-        return chorus.process(input, ChorusSettings::from_frame(frame));
-    case EffectKind::Flanger:
-        return flanger.process(input, FlangerSettings::from_frame(frame));
-    case EffectKind::Delay:
-        return delay.process(input, DelaySettings::from_frame(frame));
-    }
-    return input;
-}
-
-void EffectChain::process_slot_block(EffectKind kind, const EffectFrameValues& frame,
-                                     std::span<float> left, std::span<float> right) {
-    switch (kind) {
-    case EffectKind::Filter:
-        filter.process_block(left, right, filter::FilterSettings::from_frame(frame));
-        return;
-    case EffectKind::Eq:
-        equalizer.process_block(left, right, eq::EqSettings::from_frame(frame));
-        return;
-    case EffectKind::Reverb:
-        reverb.process_block(left, right, ReverbSettings::from_frame(frame));
-        return;
-    case EffectKind::Distortion:
-        distortion.process_block(left, right, distortion::DistortionSettings::from_frame(frame));
-        return;
-    case EffectKind::Rotary:
-        rotary.process_block(left, right, rotary::RotarySettings::from_frame(frame));
-        return;
-    case EffectKind::Chorus:
-        chorus.process_block(left, right, ChorusSettings::from_frame(frame));
-        return;
-    case EffectKind::Flanger:
-        flanger.process_block(left, right, FlangerSettings::from_frame(frame));
-        return;
-    case EffectKind::Delay:
-        delay.process_block(left, right, DelaySettings::from_frame(frame));
-        return;
-    }
+    StereoSample output = input;
+    with_effect(kind, [&](Effect auto& effect) {
+        output = effect.process(input, settings_in(effect, frame));
+    });
+    return output;
 }
 
 EffectOrder parse_effect_order(std::span<const std::int32_t> slot_values) {

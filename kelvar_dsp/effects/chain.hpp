@@ -3,6 +3,7 @@
 #include "kelvar_dsp/effects/chorus/chorus.hpp"
 #include "kelvar_dsp/effects/delay/delay_effect.hpp"
 #include "kelvar_dsp/effects/distortion/distortion.hpp"
+#include "kelvar_dsp/effects/effect.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
 #include "kelvar_dsp/effects/eq/equalizer.hpp"
 #include "kelvar_dsp/effects/filter/filter_slot.hpp"
@@ -45,7 +46,7 @@ struct EffectChain {
     Reverb reverb;
     rotary::RotarySpeaker rotary;
     eq::Equalizer equalizer;
-    distortion::DistortionSlot distortion;
+    distortion::Distortion distortion;
     filter::FilterSlot filter;
 
     // By kind: the on switches last applied, whether the slot is running
@@ -87,18 +88,31 @@ struct EffectChain {
     StereoSample process_slot(EffectKind kind, const EffectFrameValues& frame, StereoSample input);
 
 private:
-    // One sample of slot `k`: the mix test, the start, the ramps and the
-    // cross-fade, as `process` does it for each slot.
-    void step_slot(int k, const EffectFrameValues& frame, float& left, float& right);
-    // The effect of `kind` over a run in place, at full wet.
-    void process_slot_block(EffectKind kind, const EffectFrameValues& frame, std::span<float> left,
-                            std::span<float> right);
+    // The one place where a kind meets its effect: `action` called with the
+    // effect of `kind`. A switch over the kinds, which the compiler turns
+    // into one jump; everything past it is written once for every effect.
+    template <typename Action>
+    void with_effect(EffectKind kind, Action&& action);
+    // One sample of slot `k` holding `effect`, which is running or switched
+    // on: the mix test, the start, the ramps and the cross-fade, as
+    // `process` does it for each slot. Returns the slot's output.
+    template <Effect E>
+    StereoSample step_slot(E& effect, int k, const typename E::Settings& settings,
+                           StereoSample input);
+    // Slot `k` over a run in place, as step_slot on each sample in turn.
+    template <Effect E>
+    void run_slot(E& effect, int k, const typename E::Settings& settings, std::span<float> left,
+                  std::span<float> right);
 
 public:
     // Rotor positions of the rotary speaker, in revolutions 0 to below 1.
     double horn_phase() const { return rotary.horn().phase(); }
     double drum_phase() const { return rotary.drum().phase(); }
 };
+
+static_assert(Effect<filter::FilterSlot> && Effect<distortion::Distortion> && Effect<Chorus> &&
+              Effect<Flanger> && Effect<DelayEffect> && Effect<Reverb> && Effect<eq::Equalizer> &&
+              Effect<rotary::RotarySpeaker>);
 
 // The rack order from the eight "FX order" slot values: values 1..8 name
 // kinds 0..7, repeats and other values are skipped, missing kinds follow in

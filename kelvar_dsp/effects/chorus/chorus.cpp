@@ -55,21 +55,6 @@ bool same_settings(const ChorusSettings& a, const ChorusSettings& b) {
 
 } // namespace
 
-ChorusSettings ChorusSettings::from_frame(const EffectFrameValues& frame) {
-    return {
-        .rate_hz = frame.chorus_rate,
-        .depth_ms = frame.chorus_depth,
-        .delay_ms = frame.chorus_delay,
-        .mix = frame.chorus_mix,
-        .spread = frame.chorus_spread,
-        .phase_deg = frame.chorus_phase,
-        .tone_hz = frame.chorus_tone,
-        .drift = frame.chorus_drift,
-        .voices = frame.chorus_voices,
-        .shape = frame.chorus_shape,
-    };
-}
-
 Chorus::Chorus(float sample_rate_hz) : Chorus(sample_rate_hz, fastest_angle_kernel()) {}
 
 Chorus::Chorus(float sample_rate_hz, AngleKernel kernel)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kelvar_dsp/dsp/phase_step.hpp"
+#include "kelvar_dsp/effects/chorus/chorus_settings.hpp"
 #include "kelvar_dsp/effects/chorus/drift_generator.hpp"
 #include "kelvar_dsp/effects/chorus/sweep_angles.hpp"
 #include "kelvar_dsp/effects/chorus/voice_pan.hpp"
@@ -16,22 +17,6 @@
 
 namespace kelvar_dsp::effects {
 
-// The chorus settings of one sample.
-struct ChorusSettings {
-    float rate_hz = 0.6f;
-    float depth_ms = 4.0f;
-    float delay_ms = 12.0f;
-    float mix = 0.0f;
-    float spread = 1.0f;      // 0 all voices centred .. 1 hard left to hard right
-    float phase_deg = 90.0f;  // sweep offset between neighbouring voices
-    float tone_hz = 20000.0f; // wet lowpass corner; 20000 and above: off
-    float drift = 0.0f;       // 0..1, random wander of up to 1.6 ms
-    std::uint8_t voices = 2;  // 1..4; 0 plays as 1, above 4 as 4
-    std::uint8_t shape = 0;   // 0 sine, any other value triangle
-
-    static ChorusSettings from_frame(const EffectFrameValues& frame);
-};
-
 // One to four voices reading two short delay lines at swept delays: even
 // voices read the left line, odd voices the right, each panned with
 // equal-power gains; a slow random drift per line, an optional one-pole
@@ -40,6 +25,23 @@ struct ChorusSettings {
 // of the line.
 class Chorus {
 public:
+    using Settings = ChorusSettings;
+
+    static Settings settings_from_frame(const EffectFrameValues& frame) {
+        return {
+            .rate_hz = frame.chorus_rate,
+            .depth_ms = frame.chorus_depth,
+            .delay_ms = frame.chorus_delay,
+            .mix = frame.chorus_mix,
+            .spread = frame.chorus_spread,
+            .phase_deg = frame.chorus_phase,
+            .tone_hz = frame.chorus_tone,
+            .drift = frame.chorus_drift,
+            .voices = frame.chorus_voices,
+            .shape = frame.chorus_shape,
+        };
+    }
+
     // What the voices of one sample read with, delays and depth in samples.
     // Voice i reads at base + drift of its line + sweep[i] x depth, sweep[i]
     // being the sweep (-1..1) at phase + i x phase step.

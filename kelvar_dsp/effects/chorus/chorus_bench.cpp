@@ -39,7 +39,7 @@ BENCHMARK(BM_Chorus)->ArgName("voices")->Arg(4)->Arg(2)->Arg(1);
 // time (block = 0) or in blocks of 64 (block = 1).
 void BM_ChorusBlock(benchmark::State& state) {
     Chorus chorus(static_cast<float>(kBenchRate_hz));
-    const ChorusSettings settings = ChorusSettings::from_frame(testing::full_rack_frame());
+    const ChorusSettings settings = Chorus::settings_from_frame(testing::full_rack_frame());
     for (int i = 0; i < 4800; ++i) {
         chorus.process({0.0f, 0.0f}, settings);
     }

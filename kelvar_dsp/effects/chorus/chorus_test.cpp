@@ -1,4 +1,5 @@
 #include "kelvar_dsp/effects/chorus/chorus.hpp"
+#include "kelvar_dsp/testing/effects/chorus_stretches.hpp"
 #include "kelvar_dsp/effects/lfo.hpp"
 #include "kelvar_dsp/testing/block_steps.hpp"
 
@@ -14,6 +15,11 @@
 namespace kelvar_dsp::effects {
 namespace {
 
+using testing::chorus_full_wet;
+using testing::chorus_stretches;
+using testing::chorus_tones;
+using testing::ChorusStretch;
+
 constexpr float kRate = 48000.0f;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -21,28 +27,6 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr int kFadeIn = 480;
 // From here on the lines only hold input written at full gain.
 constexpr int kSettled = 2000;
-
-ChorusSettings full_wet() {
-    return {.rate_hz = 0.8f,
-            .depth_ms = 3.0f,
-            .delay_ms = 12.0f,
-            .mix = 1.0f,
-            .spread = 1.0f,
-            .phase_deg = 90.0f,
-            .tone_hz = 20000.0f,
-            .drift = 0.0f,
-            .voices = 2,
-            .shape = 0};
-}
-
-// Two detuned tones, different on each side.
-StereoSample tones(int n) {
-    const double t = n / static_cast<double>(kRate);
-    return {static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 220.0 * t) +
-                               0.3 * std::sin(2.0 * std::numbers::pi * 1330.0 * t)),
-            static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 330.0 * t) +
-                               0.3 * std::sin(2.0 * std::numbers::pi * 970.0 * t))};
-}
 
 // A slow ramp on both sides: a read d samples back returns (n - d) / 1024,
 // so the output tells the delay each voice read at.
@@ -53,7 +37,7 @@ StereoSample ramp(int n) {
 
 template <typename Settings>
 std::vector<StereoSample> run(Chorus& chorus, int count, Settings settings_at,
-                              StereoSample (*input)(int) = tones, int start = 0) {
+                              StereoSample (*input)(int) = chorus_tones, int start = 0) {
     std::vector<StereoSample> out;
     out.reserve(count);
     for (int n = start; n < start + count; ++n) {
@@ -92,7 +76,7 @@ TEST(Chorus, OneVoiceReadsBothLinesAtTheSweptDelay) {
     };
     for (const Case& c : cases) {
         Chorus chorus(kRate);
-        ChorusSettings settings = full_wet();
+        ChorusSettings settings = chorus_full_wet();
         settings.rate_hz = 3.0f;
         settings.voices = c.voices;
         settings.shape = c.shape;
@@ -120,7 +104,7 @@ TEST(Chorus, OneVoiceReadsBothLinesAtTheSweptDelay) {
 // changes from 2 to 4 voices. The lines, sweep and drift do not depend on
 // the count, so the third must be the first cross-fading into the second.
 TEST(Chorus, VoiceCountChangesCrossFadeOverTenMilliseconds) {
-    ChorusSettings two = full_wet();
+    ChorusSettings two = chorus_full_wet();
     two.drift = 0.6f;
     ChorusSettings four = two;
     four.voices = 4;
@@ -148,7 +132,7 @@ TEST(Chorus, VoiceCountChangesCrossFadeOverTenMilliseconds) {
 }
 
 TEST(Chorus, ACountChangeDuringAFadeWaitsForItToEnd) {
-    ChorusSettings two = full_wet();
+    ChorusSettings two = chorus_full_wet();
     ChorusSettings four = two;
     four.voices = 4;
     constexpr int kSwitch = 4000;
@@ -177,7 +161,7 @@ TEST(Chorus, ACountChangeDuringAFadeWaitsForItToEnd) {
 }
 
 TEST(Chorus, ShapeChangesBlendOverTwentyMilliseconds) {
-    ChorusSettings sine = full_wet();
+    ChorusSettings sine = chorus_full_wet();
     sine.voices = 3;
     ChorusSettings triangle = sine;
     triangle.shape = 1;
@@ -201,7 +185,7 @@ TEST(Chorus, ShapeChangesBlendOverTwentyMilliseconds) {
 }
 
 TEST(Chorus, ToneSwitchedOnStartsFromTheCurrentWetSignal) {
-    ChorusSettings open = full_wet();
+    ChorusSettings open = chorus_full_wet();
     ChorusSettings dark = open;
     dark.tone_hz = 1000.0f;
     constexpr int kSwitch = 3000;
@@ -230,7 +214,7 @@ std::vector<float> drift_offsets(const std::vector<StereoSample>& out, int start
 }
 
 TEST(Chorus, DriftStandsStillWhileItIsOff) {
-    ChorusSettings still = full_wet();
+    ChorusSettings still = chorus_full_wet();
     still.rate_hz = 0.0f;
     still.voices = 1;
     still.depth_ms = 0.0f;
@@ -274,7 +258,7 @@ TEST(Chorus, SettingsComeFromTheChorusFieldsOfTheFrame) {
     frame.chorus_drift = 0.8f;
     frame.chorus_voices = 3;
     frame.chorus_shape = 1;
-    const ChorusSettings settings = ChorusSettings::from_frame(frame);
+    const ChorusSettings settings = Chorus::settings_from_frame(frame);
     EXPECT_EQ(settings.rate_hz, 1.0f);
     EXPECT_EQ(settings.depth_ms, 2.0f);
     EXPECT_EQ(settings.delay_ms, 3.0f);
@@ -300,7 +284,7 @@ TEST(DriftGenerator, DrawsEveryIntervalAndGlidesThroughTwoSmoothers) {
 
 TEST(Chorus, ClearStartsOverFromSilence) {
     Chorus chorus(kRate);
-    const ChorusSettings settings = full_wet();
+    const ChorusSettings settings = chorus_full_wet();
     run(chorus, 5000, [&](int) { return settings; });
     chorus.clear();
     Chorus fresh(kRate);
@@ -348,7 +332,7 @@ TEST(Chorus, HostileSettingsKeepTheOutputFiniteAndRecover) {
         {"voices 255", [](ChorusSettings& s) { s.voices = 255; }},
         {"shape 255", [](ChorusSettings& s) { s.shape = 255; }},
     };
-    ChorusSettings sane = full_wet();
+    ChorusSettings sane = chorus_full_wet();
     sane.voices = 4;
     sane.drift = 0.5f;
     sane.tone_hz = 5000.0f;
@@ -374,7 +358,7 @@ TEST(Chorus, HostileSettingsKeepTheOutputFiniteAndRecover) {
 
 TEST(Chorus, InputsThatAreNotFiniteCountAsSilence) {
     Chorus chorus(kRate);
-    ChorusSettings settings = full_wet();
+    ChorusSettings settings = chorus_full_wet();
     settings.mix = 0.5f;
     for (const float bad : {kNaN, kInfinity, -kInfinity}) {
         const StereoSample out = chorus.process({bad, 0.25f}, settings);
@@ -389,81 +373,14 @@ TEST(Chorus, RatesThatAreNotFiniteAndPositiveBuildFor44100Hz) {
     // Rates far below any host's, where the corner bounds cross, still play.
     for (const float rate : {1.0f, 1.0e-30f}) {
         Chorus chorus(rate);
-        ChorusSettings settings = full_wet();
+        ChorusSettings settings = chorus_full_wet();
         settings.drift = 1.0f;
         settings.tone_hz = 1000.0f;
         for (int n = 0; n < 100; ++n) {
-            const StereoSample out = chorus.process(tones(n), settings);
+            const StereoSample out = chorus.process(chorus_tones(n), settings);
             ASSERT_TRUE(std::isfinite(out.left) && std::isfinite(out.right)) << rate << " " << n;
         }
     }
-}
-
-// Stretches of settings that walk through every path of the step: four
-// voices with drift and tone, count and shape changes (their cross-fades and
-// blends), one voice, short and clamped delays, fast sweeps, hostile values.
-struct Stretch {
-    int samples;
-    ChorusSettings settings;
-};
-
-std::vector<Stretch> stretches() {
-    ChorusSettings busy = full_wet();
-    busy.voices = 4;
-    busy.drift = 0.3f;
-    busy.tone_hz = 8000.0f;
-    std::vector<Stretch> s;
-    s.push_back({6000, busy});
-    ChorusSettings two = busy;
-    two.voices = 2;
-    two.spread = 0.5f;
-    two.shape = 1;
-    s.push_back({3000, two});
-    ChorusSettings three = two;
-    three.voices = 3;
-    three.phase_deg = -45.0f;
-    three.drift = 0.0f;
-    three.tone_hz = 20000.0f;
-    s.push_back({3000, three});
-    ChorusSettings one = busy;
-    one.voices = 1;
-    one.mix = 0.7f;
-    s.push_back({3000, one});
-    ChorusSettings fast = busy;
-    fast.rate_hz = 7.0f;
-    fast.depth_ms = 10.0f;
-    fast.delay_ms = 1.0f;
-    fast.drift = 1.0f;
-    fast.phase_deg = 400.0f;
-    s.push_back({2000, fast});
-    ChorusSettings long_delay = busy;
-    long_delay.delay_ms = 44.9f;
-    long_delay.depth_ms = 40.0f;
-    long_delay.rate_hz = -3.0f;
-    long_delay.voices = 3;
-    long_delay.shape = 2;
-    s.push_back({3000, long_delay});
-    ChorusSettings hostile = busy;
-    hostile.rate_hz = kNaN;
-    hostile.delay_ms = kInfinity;
-    hostile.depth_ms = kNaN;
-    hostile.tone_hz = kNaN;
-    hostile.spread = kInfinity;
-    hostile.voices = 0;
-    s.push_back({2000, hostile});
-    s.push_back({4000, busy});
-    ChorusSettings four_triangles = busy;
-    four_triangles.shape = 1;
-    s.push_back({3000, four_triangles});
-    ChorusSettings one_triangle = four_triangles;
-    one_triangle.voices = 1;
-    one_triangle.drift = 0.5f;
-    s.push_back({3000, one_triangle});
-    ChorusSettings plain = busy;
-    plain.drift = 0.0f;
-    plain.tone_hz = 20000.0f;
-    s.push_back({3000, plain});
-    return s;
 }
 
 // The output's bits over every stretch, fingerprinted. The value was taken
@@ -477,27 +394,12 @@ TEST(Chorus, KeepsTheBitsOfThePlainComputation) {
         Chorus chorus(kRate, kernel);
         std::vector<StereoSample> out;
         int n = 0;
-        for (const Stretch& stretch : stretches()) {
+        for (const ChorusStretch& stretch : chorus_stretches()) {
             for (int i = 0; i < stretch.samples; ++i, ++n) {
-                out.push_back(chorus.process(tones(n), stretch.settings));
+                out.push_back(chorus.process(chorus_tones(n), stretch.settings));
             }
         }
         EXPECT_EQ(dsp::testing::fingerprint(out), 0x91c028c94fa194b4ull);
-    }
-}
-
-// Blocks of odd lengths, the settings changing between them (voice counts
-// and shapes mid-fade, hostile values), against the same input one sample at
-// a time.
-TEST(Chorus, BlocksGiveTheBitsOfSampleBySampleSteps) {
-    for (const AngleKernel kernel : {AngleKernel::Plain, AngleKernel::Avx2}) {
-        if (cpu_runs(kernel)) {
-            // The block step with each kernel against the plain one-sample step.
-            Chorus by_sample(kRate, AngleKernel::Plain);
-            Chorus by_block(kRate, kernel);
-            dsp::testing::expect_blocks_match_samples(
-                by_sample, by_block, stretches(), [](int n, const Stretch&) { return tones(n); });
-        }
     }
 }
 

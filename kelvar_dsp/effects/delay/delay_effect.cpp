@@ -71,17 +71,6 @@ float cycle_cosine(float phase) {
 
 } // namespace
 
-DelaySettings DelaySettings::from_frame(const EffectFrameValues& frame) {
-    return {
-        .time_s = frame.delay_time,
-        .feedback = frame.delay_feedback,
-        .mix = frame.delay_mix,
-        .low_cut_hz = frame.delay_low_cut,
-        .high_cut_hz = frame.delay_high_cut,
-        .type = static_cast<DelayType>(frame.delay_type),
-    };
-}
-
 DelayEffect::DelayEffect(float sample_rate_hz, float max_time_s)
     : sample_rate_(dsp::usable_sample_rate(sample_rate_hz)),
       max_time_s_(usable_max_delay_time(max_time_s)),

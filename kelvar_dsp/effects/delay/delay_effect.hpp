@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kelvar_dsp/effects/delay/delay_settings.hpp"
 #include "kelvar_dsp/effects/delay/feedback_filter.hpp"
 #include "kelvar_dsp/effects/delay/modulated_delay_line.hpp"
 #include "kelvar_dsp/effects/delay/saturation_kernels.hpp"
@@ -12,25 +13,6 @@
 
 namespace kelvar_dsp::effects {
 
-enum class DelayType : std::uint8_t {
-    Digital = 0,
-    PingPong = 1,
-    Tape = 2,
-    Bbd = 3, // bucket brigade
-};
-
-// The delay settings of one sample. The time arrives tempo-synchronised.
-struct DelaySettings {
-    float time_s = 0.3f;
-    float feedback = 0.35f; // 0..0.95
-    float mix = 0.0f;
-    float low_cut_hz = 20.0f;            // loop highpass; 20 and below: off
-    float high_cut_hz = 20000.0f;        // loop lowpass; 20000 and above: off
-    DelayType type = DelayType::Digital; // unknown codes play as Digital
-
-    static DelaySettings from_frame(const EffectFrameValues& frame);
-};
-
 // The stereo delay. Digital, Ping-Pong and Tape share a pair of plain lines
 // (Ping-Pong changes how they are fed, Tape adds wow, flutter and soft
 // saturation, growing in over 200 ms); BBD runs its own bucket-brigade pair
@@ -38,6 +20,19 @@ struct DelaySettings {
 // glides toward its setting at 0.5 s per second.
 class DelayEffect {
 public:
+    using Settings = DelaySettings;
+
+    static Settings settings_from_frame(const EffectFrameValues& frame) {
+        return {
+            .time_s = frame.delay_time,
+            .feedback = frame.delay_feedback,
+            .mix = frame.delay_mix,
+            .low_cut_hz = frame.delay_low_cut,
+            .high_cut_hz = frame.delay_high_cut,
+            .type = static_cast<DelayType>(frame.delay_type),
+        };
+    }
+
     // Lines for `max_time_s` (the chain passes 2.5 s).
     DelayEffect(float sample_rate_hz, float max_time_s);
 

@@ -36,7 +36,7 @@ BENCHMARK(BM_Delay)->ArgName("type")->DenseRange(0, 3);
 // or in one block step (block = 1).
 void BM_DelayBlock(benchmark::State& state) {
     DelayEffect delay(static_cast<float>(kBenchRate_hz), 2.5f);
-    DelaySettings settings = DelaySettings::from_frame(testing::full_rack_frame());
+    DelaySettings settings = DelayEffect::settings_from_frame(testing::full_rack_frame());
     settings.type = static_cast<DelayType>(state.range(0));
     dsp::run_block_bench(state, delay, settings, state.range(1) != 0);
 }

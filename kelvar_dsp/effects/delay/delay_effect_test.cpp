@@ -60,7 +60,7 @@ TEST(DelayEffect, SettingsComeFromTheDelayFieldsOfTheFrame) {
     frame.delay_low_cut = 150.0f;
     frame.delay_high_cut = 9000.0f;
     frame.delay_type = 2;
-    const DelaySettings settings = DelaySettings::from_frame(frame);
+    const DelaySettings settings = DelayEffect::settings_from_frame(frame);
     EXPECT_EQ(settings.time_s, 0.7f);
     EXPECT_EQ(settings.feedback, 0.2f);
     EXPECT_EQ(settings.mix, 0.3f);

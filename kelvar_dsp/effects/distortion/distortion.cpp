@@ -62,20 +62,6 @@ float quantise_presence(float presence_db) {
 
 } // namespace
 
-DistortionSettings DistortionSettings::from_frame(const EffectFrameValues& frame) {
-    return {
-        .drive = frame.dist_drive,
-        .tone = frame.dist_tone,
-        .mix = frame.dist_mix,
-        .bias = frame.dist_bias,
-        .low_cut_hz = frame.dist_low_cut,
-        .presence_db = frame.dist_presence,
-        .crossover_hz = frame.dist_xover,
-        .keep = frame.dist_keep,
-        .shape = frame.dist_shape,
-    };
-}
-
 // Every non-finite value has its own fallback.
 Distortion::Conditioned::Conditioned(const DistortionSettings& s, float sample_rate_hz)
     : drive(std::isfinite(s.drive) ? within(s.drive, 1.0f, kHighestDrive) : 1.0f),
@@ -88,17 +74,19 @@ Distortion::Conditioned::Conditioned(const DistortionSettings& s, float sample_r
       keep(within(finite_or(s.keep, 0.5f), 0.0f, 1.0f)), shape(dist_shape(s.shape)),
       shape_gain(shape_drive(shape, drive)), offset(shape_curve(shape, bias)) {}
 
-Distortion::Distortion(DistortionKernel kernel) : kernel_(kernel) {}
+Distortion::Distortion(float sample_rate_hz, DistortionKernel kernel)
+    : kernel_(kernel), sample_rate_hz_(dsp::usable_sample_rate(sample_rate_hz)),
+      coefficients_(coefficients_at(sample_rate_hz_)),
+      conditioned_(conditioned_from_, sample_rate_hz_) {}
 
-void Distortion::reset() {
-    *this = Distortion(kernel_);
+void Distortion::clear() {
+    *this = Distortion(sample_rate_hz_, kernel_);
 }
 
-void Distortion::update_coefficients(float rate) {
-    coefficient_rate_hz_ = rate;
+Distortion::Coefficients Distortion::coefficients_at(float rate) {
     // Envelopes and gain glide as one-poles with these time constants.
     const auto smoothing = [rate](float time_s) { return dsp::one_pole_time_coef(time_s, rate); };
-    coefficients_ = {
+    return {
         .tone_pole = std::exp(-6283.1855f / rate), // 1 kHz
         .slow_envelope = smoothing(0.05f),
         .fast_envelope = smoothing(0.005f),
@@ -117,19 +105,13 @@ dsp::lanes::Lanes automatic_gain_of(dsp::lanes::Lanes log_gain) {
     return pair_math::narrow(pair_math::exp(pair_math::widen(log_gain)));
 }
 
-// Picks up a new rate and new settings; the conditioned settings stay in
-// conditioned_ for the steps that follow.
-float Distortion::prepare(const DistortionSettings& settings, float sample_rate_hz) {
-    const float rate = dsp::usable_sample_rate(sample_rate_hz);
-    if (rate != coefficient_rate_hz_) {
-        update_coefficients(rate);
-    }
-    if (!(settings == conditioned_from_) || rate != conditioned_rate_hz_) {
+// Picks up new settings; the conditioned settings stay in conditioned_ for
+// the steps that follow.
+void Distortion::prepare(const DistortionSettings& settings) {
+    if (!(settings == conditioned_from_)) {
         conditioned_from_ = settings;
-        conditioned_rate_hz_ = rate;
-        conditioned_ = Conditioned(settings, rate);
+        conditioned_ = Conditioned(settings, sample_rate_hz_);
     }
-    return rate;
 }
 
 // A new shape fades in over 10 ms while the old one runs on beside it.
@@ -214,14 +196,13 @@ dsp::lanes::Lanes Distortion::decimate(TwiceRateLanes shaped) {
                 decimators_[1].process(lane1(shaped.interpolated), lane1(shaped.aligned)));
 }
 
-// The presence design follows the quantised gain and the rate.
-Distortion::WetCoefficients Distortion::wet_coefficients(float rate) {
+// The presence design follows the quantised gain.
+Distortion::WetCoefficients Distortion::wet_coefficients() {
     const Conditioned& s = conditioned_;
     const bool presence_on = s.presence_db != 0.0f;
-    if (presence_on && (s.presence_db != presence_design_db_ || rate != presence_design_rate_hz_)) {
+    if (presence_on && s.presence_db != presence_design_db_) {
         presence_design_db_ = s.presence_db;
-        presence_design_rate_hz_ = rate;
-        presence_coefficients_ = presence_shelf_design(s.presence_db, rate);
+        presence_coefficients_ = presence_shelf_design(s.presence_db, sample_rate_hz_);
     }
     return {coefficients_.tone_pole, s.tone, coefficients_.dc_pole, presence_on,
             presence_coefficients_};
@@ -322,14 +303,13 @@ void automatic_gains(DistortionKernel kernel, const float* log_gains, float* gai
     }
 }
 
-StereoSample Distortion::process(const DistortionSettings& settings, StereoSample input,
-                                 float sample_rate_hz) {
+StereoSample Distortion::process(StereoSample input, const DistortionSettings& settings) {
     using namespace dsp::lanes;
-    const float rate = prepare(settings, sample_rate_hz);
+    prepare(settings);
     advance_shape_fade();
-    const Bands bands = split_.step(input, conditioned_, rate);
+    const Bands bands = split_.step(input, conditioned_, sample_rate_hz_);
     const TwiceRateLanes shaped_pair = shape_pair(conditioned_, upsample(bands.shaper_input));
-    const Lanes y = wet_.step(decimate(shaped_pair), wet_coefficients(rate));
+    const Lanes y = wet_.step(decimate(shaped_pair), wet_coefficients());
     const Bands clean = clean_.step(bands);
     const Lanes out = mix(clean, automatic_gain(clean.shaper_input, y), y);
     return {lane0(out), lane1(out)};
@@ -343,26 +323,27 @@ StereoSample Distortion::process(const DistortionSettings& settings, StereoSampl
 // is the one the single step runs, in the same order per sample, so the
 // output is the same to the bit.
 void Distortion::process_block(std::span<float> left, std::span<float> right,
-                               const DistortionSettings& settings, float sample_rate_hz) {
+                               const DistortionSettings& settings) {
     using namespace dsp::lanes;
     const std::size_t length = std::min(left.size(), right.size());
     std::size_t start = 0;
     // A shape change, its fade and the very first sample go one step at a time.
     for (; start < length; ++start) {
-        prepare(settings, sample_rate_hz);
+        prepare(settings);
         if (!first_sample_ && shape_fade_ >= 1.0f && conditioned_.shape == shape_) {
             break;
         }
-        const StereoSample out = process(settings, {left[start], right[start]}, sample_rate_hz);
+        const StereoSample out = process({left[start], right[start]}, settings);
         left[start] = out.left;
         right[start] = out.right;
     }
     if (start == length) {
         return;
     }
-    const float rate = prepare(settings, sample_rate_hz);
+    prepare(settings);
+    const float rate = sample_rate_hz_;
     const Conditioned& s = conditioned_;
-    const WetCoefficients wet_coefficients = this->wet_coefficients(rate);
+    const WetCoefficients wet_coefficients = this->wet_coefficients();
     const Coefficients coefficients = coefficients_;
 
     Bands clean[kBlockChunk];

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kelvar_dsp/dsp/float_lanes.hpp"
-#include "kelvar_dsp/dsp/sample_rate.hpp"
+#include "kelvar_dsp/effects/distortion/distortion_settings.hpp"
 #include "kelvar_dsp/effects/distortion/half_band.hpp"
 #include "kelvar_dsp/effects/distortion/shapers.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
@@ -19,25 +19,6 @@ namespace kelvar_dsp::effects::distortion {
 // two half-band passes, mirrored on the clean paths so all stays aligned.
 inline constexpr int kDistortionLatency_samples = 31;
 
-// The distortion settings of one sample as the rack hands them over; the
-// distortion conditions them itself (see Distortion::process).
-struct DistortionSettings {
-    float drive = 1.0f;          // gain into the shaper, 1 and up
-    float tone = 0.5f;           // 0 through a 1 kHz lowpass .. 1 unfiltered
-    float mix = 0.0f;            // dry / wet
-    float bias = 0.0f;           // offset before the shaper, -1..1
-    float low_cut_hz = 20.0f;    // Butterworth highpass at the input
-    float presence_db = 0.0f;    // 3 kHz high shelf after the shaper
-    float crossover_hz = 150.0f; // Linkwitz-Riley split of the clean lows
-    float keep = 0.0f;           // share of the low band that bypasses the shaper
-    std::uint8_t shape = 0;      // DistShape
-
-    static DistortionSettings from_frame(const EffectFrameValues& frame);
-
-    // Field by field; a NaN never equals, so it is conditioned afresh each time.
-    friend bool operator==(const DistortionSettings&, const DistortionSettings&) = default;
-};
-
 // The distortion of a left and a right channel: per channel a low cut, a
 // Linkwitz-Riley crossover whose low band can bypass the shaper, the shaper
 // at twice the rate with antiderivative anti-aliasing, a tone lowpass, a
@@ -50,23 +31,36 @@ struct DistortionSettings {
 // what a distortion of that channel alone gives, to the bit.
 class Distortion {
 public:
-    // The block step's heaviest loops on the given kernel (they give the same bits).
-    explicit Distortion(DistortionKernel kernel = best_distortion_kernel());
+    using Settings = DistortionSettings;
+
+    static Settings settings_from_frame(const EffectFrameValues& frame) {
+        return {
+            .drive = frame.dist_drive,
+            .tone = frame.dist_tone,
+            .mix = frame.dist_mix,
+            .bias = frame.dist_bias,
+            .low_cut_hz = frame.dist_low_cut,
+            .presence_db = frame.dist_presence,
+            .crossover_hz = frame.dist_xover,
+            .keep = frame.dist_keep,
+            .shape = frame.dist_shape,
+        };
+    }
+
+    // For the rate dsp::usable_sample_rate makes of the one given, with the
+    // block step's heaviest loops on the given kernel (they give the same
+    // bits).
+    explicit Distortion(float sample_rate_hz, DistortionKernel kernel = best_distortion_kernel());
 
     // Back to the state after construction; the designs follow on the next sample.
-    void reset();
+    void clear();
 
     // One sample of both channels; the mix is applied inside.
-    StereoSample process(const DistortionSettings& settings, StereoSample input,
-                         float sample_rate_hz);
-    // One sample of one channel: the left channel, with silence on the right.
-    float process(const DistortionSettings& settings, float input, float sample_rate_hz) {
-        return process(settings, StereoSample{input, 0.0f}, sample_rate_hz).left;
-    }
+    StereoSample process(StereoSample input, const DistortionSettings& settings);
     // process on each sample of both channels in place, with the same
     // settings throughout; the same output to the bit.
     void process_block(std::span<float> left, std::span<float> right,
-                       const DistortionSettings& settings, float sample_rate_hz);
+                       const DistortionSettings& settings);
 
 private:
     using Lanes = dsp::lanes::Lanes;
@@ -187,10 +181,10 @@ private:
         Bands step(const Bands& bands);
     };
 
-    void update_coefficients(float sample_rate_hz);
-    float prepare(const DistortionSettings& settings, float sample_rate_hz);
+    static Coefficients coefficients_at(float rate);
+    void prepare(const DistortionSettings& settings);
     void advance_shape_fade();
-    WetCoefficients wet_coefficients(float rate);
+    WetCoefficients wet_coefficients();
     TwiceRateLanes upsample(Lanes shaper_input);
     Lanes decimate(TwiceRateLanes shaped);
     Lanes mix(const Bands& clean, Lanes gain, Lanes y) const;
@@ -207,6 +201,8 @@ private:
     static void glide_log_gain(Lanes& log_gain, const Coefficients& c, Lanes audible, Lanes target);
 
     DistortionKernel kernel_;
+    float sample_rate_hz_;
+    Coefficients coefficients_;
     CleanDelay clean_;
     // The half-band filters sum over their taps, one channel at a time.
     std::array<HalfBandUpsampler, 2> upsamplers_;
@@ -223,10 +219,9 @@ private:
     bool first_sample_ = true;
 
     WetFilters wet_;
-    // The presence design with the gain and rate it was made for (NaN: none yet).
+    // The presence design with the gain it was made for (NaN: none yet).
     eq::BiquadCoefficients<float> presence_coefficients_{};
     float presence_design_db_ = std::numeric_limits<float>::quiet_NaN();
-    float presence_design_rate_hz_ = 0.0f;
 
     // The levels, and the natural logarithm of the automatic gain with the
     // gain it gives.
@@ -234,13 +229,8 @@ private:
     Lanes log_gain_ = _mm_setzero_ps();
     Lanes gain_ = _mm_set1_ps(1.0f);
 
-    float coefficient_rate_hz_ = 0.0f;
-    Coefficients coefficients_;
-
-    // The last settings and rate with what they condition to; the rate 0
-    // marks none yet.
+    // The last settings with what they condition to.
     DistortionSettings conditioned_from_;
-    float conditioned_rate_hz_ = 0.0f;
     Conditioned conditioned_;
 };
 
@@ -256,28 +246,5 @@ void gain_logarithms(DistortionKernel kernel, const float* ratios, float* logari
 // automatic_gain_of each of `count` logarithms, on the given kernel.
 void automatic_gains(DistortionKernel kernel, const float* log_gains, float* gains,
                      std::size_t count);
-
-// The distortion slot: both channels at the rack's rate.
-class DistortionSlot {
-public:
-    explicit DistortionSlot(float sample_rate_hz,
-                            DistortionKernel kernel = best_distortion_kernel())
-        : distortion_(kernel), sample_rate_hz_(dsp::usable_sample_rate(sample_rate_hz)) {}
-
-    void reset() { distortion_.reset(); }
-
-    StereoSample process(StereoSample input, const DistortionSettings& settings) {
-        return distortion_.process(settings, input, sample_rate_hz_);
-    }
-    // process on each sample in place, to the bit; both spans of one length.
-    void process_block(std::span<float> left, std::span<float> right,
-                       const DistortionSettings& settings) {
-        distortion_.process_block(left, right, settings, sample_rate_hz_);
-    }
-
-private:
-    Distortion distortion_;
-    float sample_rate_hz_;
-};
 
 } // namespace kelvar_dsp::effects::distortion

@@ -39,7 +39,7 @@ void BM_DistortionSlot(benchmark::State& state) {
                                       .keep = 0.5f,
                                       .shape = static_cast<std::uint8_t>(state.range(0))};
     const std::array<float, kSignalLength> signal = organ_signal();
-    DistortionSlot slot(kRate_hz);
+    Distortion slot(kRate_hz);
     int n = 0;
     for (auto _ : state) {
         const float x = signal[n];
@@ -56,8 +56,8 @@ BENCHMARK(BM_DistortionSlot)->ArgName("shape")->Arg(0)->Arg(1)->Arg(2);
 void BM_DistortionSlotBlock(benchmark::State& state) {
     EffectFrameValues frame = testing::full_rack_frame();
     frame.dist_shape = static_cast<std::uint8_t>(state.range(0));
-    DistortionSlot slot(kRate_hz);
-    dsp::run_block_bench(state, slot, DistortionSettings::from_frame(frame), state.range(1) != 0);
+    Distortion slot(kRate_hz);
+    dsp::run_block_bench(state, slot, Distortion::settings_from_frame(frame), state.range(1) != 0);
 }
 BENCHMARK(BM_DistortionSlotBlock)->ArgNames({"shape", "block"})->ArgsProduct({{0, 1, 2}, {0, 1}});
 
@@ -69,8 +69,8 @@ void BM_DistortionKernelBlock(benchmark::State& state) {
         state.SkipWithError("kernel not supported here");
         return;
     }
-    DistortionSlot slot(kRate_hz, kernel);
-    dsp::run_block_bench(state, slot, DistortionSettings::from_frame(testing::full_rack_frame()),
+    Distortion slot(kRate_hz, kernel);
+    dsp::run_block_bench(state, slot, Distortion::settings_from_frame(testing::full_rack_frame()),
                          true);
 }
 BENCHMARK(BM_DistortionKernelBlock)->ArgName("kernel")->DenseRange(0, 2);

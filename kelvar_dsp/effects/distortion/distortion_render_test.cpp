@@ -16,7 +16,7 @@ namespace {
 std::vector<float> gain_riding_rendering() {
     std::vector<float> rendered;
     for (const std::uint8_t shape : {std::uint8_t{0}, std::uint8_t{1}}) {
-        Distortion distortion;
+        Distortion distortion(48000.0f);
         const DistortionSettings settings{.drive = 8.0f,
                                           .tone = 0.6f,
                                           .mix = 1.0f,
@@ -32,7 +32,7 @@ std::vector<float> gain_riding_rendering() {
             const float noise = static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
             const float level = n < 1600 ? 1.0f : n < 3200 ? 0.05f : 0.05f * (4800 - n) / 1600.0f;
             const StereoSample y =
-                distortion.process(settings, {level * noise, -0.7f * level * noise}, 48000.0f);
+                distortion.process({level * noise, -0.7f * level * noise}, settings);
             rendered.push_back(y.left);
             rendered.push_back(y.right);
         }
@@ -59,7 +59,7 @@ std::vector<float> extreme_gain_rendering() {
     for (const std::uint8_t shape : {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{2}}) {
         for (const float drive : {1.0f, 200.0f}) {
             for (const float bias : {0.0f, 0.4f}) {
-                Distortion distortion;
+                Distortion distortion(48000.0f);
                 const DistortionSettings settings{.drive = drive,
                                                   .tone = 1.0f,
                                                   .mix = 1.0f,
@@ -79,8 +79,8 @@ std::vector<float> extreme_gain_rendering() {
                                         : part == 2            ? 0.0f
                                         : part == 4            ? 0.3f
                                                                : 0.001f;
-                    const StereoSample y = distortion.process(
-                        settings, {level * noise, -0.5f * level * noise}, 48000.0f);
+                    const StereoSample y =
+                        distortion.process({level * noise, -0.5f * level * noise}, settings);
                     rendered.push_back(y.left);
                     rendered.push_back(y.right);
                 }

@@ -15,12 +15,17 @@ constexpr float kRate_hz = 48000.0f;
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+// One sample of the left channel, with silence on the right.
+float left_step(Distortion& distortion, const DistortionSettings& settings, float x) {
+    return distortion.process({x, 0.0f}, settings).left;
+}
+
 std::vector<float> run(Distortion& distortion, const DistortionSettings& settings,
                        const std::vector<float>& input) {
     std::vector<float> out;
     out.reserve(input.size());
     for (const float x : input) {
-        out.push_back(distortion.process(settings, x, kRate_hz));
+        out.push_back(left_step(distortion, settings, x));
     }
     return out;
 }
@@ -54,19 +59,19 @@ TEST(DistortionSettings, TakeTheDistortionFieldsOfTheFrame) {
     frame.dist_keep = 0.125f;
     frame.dist_shape = 2;
     const DistortionSettings expected{2.0f, 0.25f, 0.75f, -0.5f, 90.0f, 6.0f, 240.0f, 0.125f, 2};
-    EXPECT_EQ(DistortionSettings::from_frame(frame), expected);
+    EXPECT_EQ(Distortion::settings_from_frame(frame), expected);
 }
 
-TEST(DistortionSlot, RunsOneDistortionPerChannel) {
+TEST(Distortion, RunsEachChannelAsADistortionOfThatChannelAlone) {
     const DistortionSettings settings{.drive = 4.0f, .mix = 1.0f};
-    DistortionSlot slot(kRate_hz);
-    Distortion left;
-    Distortion right;
+    Distortion both(kRate_hz);
+    Distortion left(kRate_hz);
+    Distortion right(kRate_hz);
     const std::vector<float> input = sine(300.0f, 0.5f, 480);
     for (const float x : input) {
-        const StereoSample out = slot.process({x, 0.5f * x}, settings);
-        ASSERT_EQ(out.left, left.process(settings, x, kRate_hz));
-        ASSERT_EQ(out.right, right.process(settings, 0.5f * x, kRate_hz));
+        const StereoSample out = both.process({x, 0.5f * x}, settings);
+        ASSERT_EQ(out.left, left_step(left, settings, x));
+        ASSERT_EQ(out.right, left_step(right, settings, 0.5f * x));
     }
 }
 
@@ -79,7 +84,7 @@ TEST(Distortion, AnImpulseOnTheCleanPathArrivesAfterThirtyOneSamples) {
     settings.crossover_hz = 300.0f;
     std::vector<float> impulse(64, 0.0f);
     impulse[0] = 1.0f;
-    Distortion distortion;
+    Distortion distortion(kRate_hz);
     const std::vector<float> out = run(distortion, settings, impulse);
     for (int n = 0; n < kDistortionLatency_samples; ++n) {
         EXPECT_EQ(out[n], 0.0f) << n;
@@ -102,7 +107,7 @@ TEST(Distortion, BiasOverSilenceGivesSilence) {
         settings.bias = 0.5f;
         settings.drive = 6.0f;
         settings.mix = 1.0f;
-        Distortion distortion;
+        Distortion distortion(kRate_hz);
         for (const float y : run(distortion, settings, std::vector<float>(2000, 0.0f))) {
             ASSERT_EQ(y, 0.0f) << static_cast<int>(shape);
         }
@@ -140,8 +145,8 @@ TEST(Distortion, SettingsTheSoundTakesAsTheSame) {
     };
     const std::vector<float> input = sine(220.0f, 0.6f, 4800);
     for (const Case& c : cases) {
-        Distortion first;
-        Distortion second;
+        Distortion first(kRate_hz);
+        Distortion second(kRate_hz);
         EXPECT_EQ(run(first, c.a, input), run(second, c.b, input)) << c.what;
     }
 }
@@ -154,12 +159,12 @@ TEST(Distortion, AShapeChangeCrossFadesInsteadOfJumping) {
     DistortionSettings soft{.drive = 12.0f, .tone = 1.0f, .mix = 1.0f, .shape = 0};
     DistortionSettings fold = soft;
     fold.shape = 2;
-    Distortion steady;
+    Distortion steady(kRate_hz);
     const std::vector<float> steady_fold = run(steady, fold, input);
-    Distortion switched;
+    Distortion switched(kRate_hz);
     std::vector<float> out;
     for (int n = 0; n < 9600; ++n) {
-        out.push_back(switched.process(n < 4800 ? soft : fold, input[n], kRate_hz));
+        out.push_back(left_step(switched, n < 4800 ? soft : fold, input[n]));
     }
     const auto largest_step = [](const std::vector<float>& y, int from, int to) {
         float largest = 0.0f;
@@ -177,7 +182,7 @@ TEST(Distortion, AutomaticGainHoldsTheLevelThatEntersTheShaper) {
     for (const float drive : {1.0f, 6.0f, 20.0f}) {
         DistortionSettings settings{.drive = drive, .tone = 1.0f, .mix = 1.0f, .low_cut_hz = 20.0f};
         const std::vector<float> input = sine(440.0f, 0.3f, 24000);
-        Distortion distortion;
+        Distortion distortion(kRate_hz);
         const std::vector<float> out = run(distortion, settings, input);
         const double level_db = 20.0 * std::log10(rms(out, 12000) / rms(input, 12000));
         EXPECT_NEAR(level_db, 0.0, 1.0) << drive;
@@ -239,8 +244,8 @@ TEST(Distortion, KeepLeavesTheLowsBelowTheCrossoverClean) {
             .drive = 20.0f, .tone = 1.0f, .mix = 1.0f, .crossover_hz = 400.0f, .keep = keep};
         DistortionSettings clean = wet;
         clean.mix = 0.0f;
-        Distortion a;
-        Distortion b;
+        Distortion a(kRate_hz);
+        Distortion b(kRate_hz);
         const std::vector<float> shaped = run(a, wet, input);
         const std::vector<float> dry = run(b, clean, input);
         std::vector<float> difference(shaped.size());
@@ -283,9 +288,9 @@ TEST(Distortion, HostileSettingsAndInputsGiveFiniteOutputAndItRecovers) {
     };
     const std::vector<float> input = sine(330.0f, 0.5f, 4800);
     for (const Case& c : cases) {
-        Distortion distortion;
+        Distortion distortion(kRate_hz);
         for (const float x : input) {
-            ASSERT_TRUE(std::isfinite(distortion.process(c.settings, x * c.input_gain, kRate_hz)))
+            ASSERT_TRUE(std::isfinite(left_step(distortion, c.settings, x * c.input_gain)))
                 << c.what;
         }
         const std::vector<float> after = run(distortion, sane, input);
@@ -301,22 +306,21 @@ TEST(Distortion, NonFiniteRatesRunAtTheFallbackRate) {
     const DistortionSettings settings{.drive = 3.0f, .mix = 1.0f};
     const std::vector<float> input = sine(330.0f, 0.5f, 960);
     for (const float rate : {kNan, 0.0f, -48000.0f, kInfinity}) {
-        Distortion odd;
-        Distortion fallback;
+        Distortion odd(rate);
+        Distortion fallback(44100.0f);
         for (const float x : input) {
-            ASSERT_EQ(odd.process(settings, x, rate), fallback.process(settings, x, 44100.0f))
-                << rate;
+            ASSERT_EQ(left_step(odd, settings, x), left_step(fallback, settings, x)) << rate;
         }
     }
 }
 
-TEST(Distortion, ResetReturnsToTheStateOfConstruction) {
+TEST(Distortion, ClearReturnsToTheStateOfConstruction) {
     const DistortionSettings settings{.drive = 5.0f, .mix = 0.7f, .presence_db = 3.0f, .shape = 1};
     const std::vector<float> input = sine(500.0f, 0.4f, 2000);
-    Distortion used;
+    Distortion used(kRate_hz);
     run(used, settings, input);
-    used.reset();
-    Distortion fresh;
+    used.clear();
+    Distortion fresh(kRate_hz);
     EXPECT_EQ(run(used, settings, input), run(fresh, settings, input));
 }
 

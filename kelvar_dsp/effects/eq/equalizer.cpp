@@ -40,17 +40,11 @@ float held_mix(float mix) {
 
 } // namespace
 
-EqSettings EqSettings::from_frame(const EffectFrameValues& frame) {
-    return {frame.eq_low_cut,  frame.eq_low_freq, frame.eq_low_gain,  frame.eq_mid_freq,
-            frame.eq_mid_gain, frame.eq_mid_q,    frame.eq_high_freq, frame.eq_high_gain,
-            frame.eq_high_cut, frame.eq_mix};
-}
-
 Equalizer::Equalizer(float sample_rate_hz)
     : design_rate_hz_(dsp::usable_sample_rate(sample_rate_hz)),
       fade_step_(1.0 / std::max(1.0, kFadeTime_s * design_rate_hz_)) {}
 
-void Equalizer::reset() {
+void Equalizer::clear() {
     cache_valid_ = false;
     cached_values_.fill(0.0f);
     bands_.fill(BandState{});

@@ -2,6 +2,7 @@
 
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
 #include "kelvar_dsp/effects/eq/biquad.hpp"
+#include "kelvar_dsp/effects/eq/eq_settings.hpp"
 #include "kelvar_dsp/effects/eq/stereo_biquad.hpp"
 #include "kelvar_dsp/effects/eq/stereo_cascade.hpp"
 
@@ -13,24 +14,6 @@ namespace kelvar_dsp::effects::eq {
 
 inline constexpr int kEqBandCount = 5;
 
-// The EQ slot's settings as the frame carries them. A low cut at 20 Hz or
-// below and a high cut at 20 kHz or above are off, and so is a shelf or the
-// peak whose gain is within 0.01 dB of flat.
-struct EqSettings {
-    float low_cut_hz = 20.0f;
-    float low_freq_hz = 120.0f;
-    float low_gain_db = 0.0f;
-    float mid_freq_hz = 1000.0f;
-    float mid_gain_db = 0.0f;
-    float mid_q = 1.0f;
-    float high_freq_hz = 6000.0f;
-    float high_gain_db = 0.0f;
-    float high_cut_hz = 20000.0f;
-    float mix = 0.0f; // 0 dry .. 1 fully equalised
-
-    static EqSettings from_frame(const EffectFrameValues& frame);
-};
-
 using EqBands = std::array<EqBand, kEqBandCount>;
 
 // The five-band equalizer of the EQ slot: low cut, low shelf, mid peak,
@@ -39,6 +22,14 @@ using EqBands = std::array<EqBand, kEqBandCount>;
 // over 10 ms; one that is redesigned while on keeps its level and states.
 class Equalizer {
 public:
+    using Settings = EqSettings;
+
+    static Settings settings_from_frame(const EffectFrameValues& frame) {
+        return {frame.eq_low_cut,  frame.eq_low_freq, frame.eq_low_gain,  frame.eq_mid_freq,
+                frame.eq_mid_gain, frame.eq_mid_q,    frame.eq_high_freq, frame.eq_high_gain,
+                frame.eq_high_cut, frame.eq_mix};
+    }
+
     explicit Equalizer(float sample_rate_hz);
 
     // The instructions long blocks run on, the widest the CPU has unless
@@ -47,7 +38,7 @@ public:
 
     // Every band off with zero coefficients and states; the next sample
     // designs the active bands afresh and fades them in.
-    void reset();
+    void clear();
 
     // One stereo sample: inputs that are not finite count as 0, finite ones
     // are held within -100..100; the mix is held within 0..1 (non-finite 0).

@@ -11,7 +11,7 @@ namespace {
 // sample at a time (block = 0) or in blocks of 64 (block = 1).
 void BM_Equalizer(benchmark::State& state) {
     Equalizer eq(static_cast<float>(dsp::kBenchRate_hz));
-    const EqSettings settings = EqSettings::from_frame(testing::full_rack_frame());
+    const EqSettings settings = Equalizer::settings_from_frame(testing::full_rack_frame());
     for (int i = 0; i < 1000; ++i) {
         eq.process({0.0f, 0.0f}, settings);
     }

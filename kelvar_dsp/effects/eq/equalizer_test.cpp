@@ -1,5 +1,5 @@
-#include "kelvar_dsp/dsp/xorshift32.hpp"
 #include "kelvar_dsp/effects/eq/equalizer.hpp"
+#include "kelvar_dsp/testing/effects/wandering_eq.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -328,95 +328,33 @@ private:
     std::array<Band, kEqBandCount> bands_{};
 };
 
-// Settings that change every few hundred samples: bands coming and going,
-// moving gains and corners, now and then hostile values, mostly full mix.
-EqSettings wandering_settings(dsp::Xorshift32& random, int step) {
-    const auto uniform = [&random] { return static_cast<float>(random.next() >> 8) * 0x1p-24f; };
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    EqSettings s;
-    s.low_cut_hz = uniform() < 0.7f ? 20.0f + 300.0f * uniform() : 20.0f;
-    s.low_freq_hz = 30.0f + 500.0f * uniform();
-    s.low_gain_db = uniform() < 0.7f ? 40.0f * uniform() - 20.0f : 0.0f;
-    s.mid_freq_hz = 100.0f + 8000.0f * uniform();
-    s.mid_gain_db = uniform() < 0.8f ? 36.0f * uniform() - 18.0f : 0.005f;
-    s.mid_q = 0.05f + 25.0f * uniform() * uniform();
-    s.high_freq_hz = 1000.0f + 20000.0f * uniform();
-    s.high_gain_db = uniform() < 0.7f ? 40.0f * uniform() - 20.0f : 0.0f;
-    s.high_cut_hz = uniform() < 0.7f ? 500.0f + 20000.0f * uniform() : 20000.0f;
-    s.mix = step % 4 == 3 ? 1.5f * uniform() - 0.2f : 1.0f;
-    if (step % 11 == 5) {
-        s.mid_gain_db = nan;
-        s.high_cut_hz = -inf;
-        s.low_freq_hz = inf;
-        s.mix = nan;
-    }
-    return s;
-}
-
-float wandering_input(dsp::Xorshift32& random, int n) {
-    const float x = static_cast<float>(random.next() >> 8) * 0x1p-23f - 1.0f;
-    // Silence long enough for the states to decay to nothing, an input
-    // past the held range and inputs that are not finite.
-    if (n % 20000 > 15000) {
-        return n % 20000 == 17000 ? -0.0f : 0.0f;
-    }
-    switch (n % 4099) {
-    case 7:
-        return 1e9f;
-    case 8:
-        return std::numeric_limits<float>::infinity();
-    case 9:
-        return std::numeric_limits<float>::quiet_NaN();
-    default:
-        return x;
-    }
-}
-
 void expect_same_bits(float got, float expected, int n) {
     ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(expected))
         << "sample " << n;
 }
 
 // The slot holds the bands that are on in registers once their fades are
-// over; sample by sample and block by block it stays the plain computation
-// bit for bit, through fades, redesigns, decays into silence and hostile
-// settings and inputs.
-TEST(EqualizerSlot, SamplesAndBlocksAreThePlainComputation) {
+// over; sample by sample it stays the plain computation bit for bit, through
+// fades, redesigns, decays into silence and hostile settings and inputs. (Its
+// blocks give the same samples: see block_steps_test.cpp.)
+TEST(EqualizerSlot, SamplesAreThePlainComputation) {
+    const testing::WanderingEq wandering = testing::wandering_eq();
     for (const CascadeKernel kernel : {CascadeKernel::Sse2, CascadeKernel::Avx2}) {
         if (!cpu_runs(kernel)) {
             continue;
         }
         SCOPED_TRACE(static_cast<int>(kernel));
-        dsp::Xorshift32 random{0x5eed};
-        Equalizer by_sample(kRate_hz);
-        Equalizer by_block(kRate_hz);
-        by_sample.set_kernel(kernel);
-        by_block.set_kernel(kernel);
+        Equalizer slot(kRate_hz);
+        slot.set_kernel(kernel);
         PlainEqualizer plain;
-        std::vector<float> left;
-        std::vector<float> right;
         int n = 0;
-        for (int step = 0; step < 400; ++step) {
-            const EqSettings settings = wandering_settings(random, step);
-            // Odd lengths, some shorter than a fade and some longer.
-            const int length = 1 + static_cast<int>(random.next() % (step % 3 == 0 ? 1500u : 97u));
-            left.resize(static_cast<std::size_t>(length));
-            right.resize(static_cast<std::size_t>(length));
-            for (int i = 0; i < length; ++i) {
-                left[i] = wandering_input(random, n + i);
-                right[i] = i % 3 == 0 ? -left[i] : 0.5f * wandering_input(random, n + i);
-            }
-            const std::vector<float> in_left = left;
-            const std::vector<float> in_right = right;
-            by_block.process_block(left, right, settings);
-            for (int i = 0; i < length; ++i, ++n) {
-                const StereoSample expected = plain.process({in_left[i], in_right[i]}, settings);
-                const StereoSample got = by_sample.process({in_left[i], in_right[i]}, settings);
+        for (const testing::EqStretch& stretch : wandering.stretches) {
+            for (int i = 0; i < stretch.samples; ++i, ++n) {
+                const StereoSample input = wandering.input[n];
+                const StereoSample expected = plain.process(input, stretch.settings);
+                const StereoSample got = slot.process(input, stretch.settings);
                 expect_same_bits(got.left, expected.left, n);
                 expect_same_bits(got.right, expected.right, n);
-                expect_same_bits(left[i], expected.left, n);
-                expect_same_bits(right[i], expected.right, n);
             }
         }
     }

@@ -5,11 +5,6 @@
 
 namespace kelvar_dsp::effects::filter {
 
-FilterSettings FilterSettings::from_frame(const EffectFrameValues& frame) {
-    return {static_cast<FilterMode>(frame.fxfilter_mode), frame.fxfilter_cutoff, frame.fxfilter_res,
-            frame.fxfilter_mix};
-}
-
 StereoSample FilterSlot::process(StereoSample input, const FilterSettings& settings) {
     float left = input.left;
     float right = input.right;

@@ -3,32 +3,30 @@
 #include "kelvar_dsp/dsp/sample_rate.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
 #include "kelvar_dsp/effects/filter/damped_section_lanes.hpp"
+#include "kelvar_dsp/effects/filter/filter_settings.hpp"
 #include "kelvar_dsp/effects/filter/state_variable_filter.hpp"
 
 #include <span>
 
 namespace kelvar_dsp::effects::filter {
 
-// The filter slot's settings as the frame carries them.
-struct FilterSettings {
-    FilterMode mode = FilterMode::Lowpass;
-    float cutoff_hz = 2000.0f;
-    float resonance = 0.0f; // 0 .. 0.99, damping 2 (1 - resonance)
-    float mix = 0.0f;       // 0 dry .. 1 filtered; held within, NaN dry
-
-    static FilterSettings from_frame(const EffectFrameValues& frame);
-};
-
 // The filter slot: one state-variable filter per channel with a dry/wet mix.
 // Both channels run side by side in the lanes of one section; each lane is
 // exactly a StateVariableFilter with the slot's settings.
 class FilterSlot {
 public:
+    using Settings = FilterSettings;
+
+    static Settings settings_from_frame(const EffectFrameValues& frame) {
+        return {static_cast<FilterMode>(frame.fxfilter_mode), frame.fxfilter_cutoff,
+                frame.fxfilter_res, frame.fxfilter_mix};
+    }
+
     explicit FilterSlot(float sample_rate_hz)
         : sample_rate_hz_(dsp::usable_sample_rate(sample_rate_hz)) {}
 
     // Clears both filters' integrators.
-    void reset() { sections_.clear(); }
+    void clear() { sections_.clear(); }
 
     // One stereo sample: input + (filtered - input) x mix per channel.
     // Inputs that are not finite count as silence; the mix is held within

@@ -11,7 +11,7 @@ namespace {
 // or in blocks of 64 (block = 1).
 void BM_FilterSlot(benchmark::State& state) {
     FilterSlot slot(static_cast<float>(dsp::kBenchRate_hz));
-    const FilterSettings settings = FilterSettings::from_frame(testing::full_rack_frame());
+    const FilterSettings settings = FilterSlot::settings_from_frame(testing::full_rack_frame());
     dsp::run_block_bench(state, slot, settings, state.range(0) != 0);
 }
 BENCHMARK(BM_FilterSlot)->ArgName("block")->Arg(0)->Arg(1);

@@ -42,19 +42,6 @@ bool same_settings(const FlangerSettings& a, const FlangerSettings& b) {
 
 } // namespace
 
-FlangerSettings FlangerSettings::from_frame(const EffectFrameValues& frame) {
-    return {
-        .rate_hz = frame.flanger_rate,
-        .depth_ms = frame.flanger_depth,
-        .delay_ms = frame.flanger_delay,
-        .feedback = frame.flanger_feedback,
-        .mix = frame.flanger_mix,
-        .phase_deg = frame.flanger_phase,
-        .damp_hz = frame.flanger_damp,
-        .shape = frame.flanger_shape,
-    };
-}
-
 Flanger::Flanger(float sample_rate_hz) : Flanger(sample_rate_hz, fastest_angle_kernel()) {}
 
 Flanger::Flanger(float sample_rate_hz, AngleKernel kernel)

@@ -4,6 +4,7 @@
 #include "kelvar_dsp/effects/chorus/sweep_angles.hpp"
 #include "kelvar_dsp/effects/delay_line.hpp"
 #include "kelvar_dsp/effects/effect_frame_values.hpp"
+#include "kelvar_dsp/effects/flanger/flanger_settings.hpp"
 #include "kelvar_dsp/effects/lfo.hpp"
 
 #include <cstddef>
@@ -13,25 +14,26 @@
 
 namespace kelvar_dsp::effects {
 
-// The flanger settings of one sample.
-struct FlangerSettings {
-    float rate_hz = 0.25f;
-    float depth_ms = 2.0f;
-    float delay_ms = 3.0f;
-    float feedback = 0.5f; // -0.95..0.95
-    float mix = 0.0f;
-    float phase_deg = 180.0f; // right sweep ahead of the left
-    float damp_hz = 20000.0f; // loop lowpass corner; 20000 and above: off
-    std::uint8_t shape = 0;   // 1 triangle, any other value sine
-
-    static FlangerSettings from_frame(const EffectFrameValues& frame);
-};
-
 // One swept read per channel from a short line (at most 30 ms), fed back
 // through an optional one-pole damping lowpass; what is written is clamped
 // to +-32 so a loop that would grow stays bounded.
 class Flanger {
 public:
+    using Settings = FlangerSettings;
+
+    static Settings settings_from_frame(const EffectFrameValues& frame) {
+        return {
+            .rate_hz = frame.flanger_rate,
+            .depth_ms = frame.flanger_depth,
+            .delay_ms = frame.flanger_delay,
+            .feedback = frame.flanger_feedback,
+            .mix = frame.flanger_mix,
+            .phase_deg = frame.flanger_phase,
+            .damp_hz = frame.flanger_damp,
+            .shape = frame.flanger_shape,
+        };
+    }
+
     explicit Flanger(float sample_rate_hz);
     // With the given kernel for the sweep angles (tests run each one the
     // CPU has); the first form takes the fastest.

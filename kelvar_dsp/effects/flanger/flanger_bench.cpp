@@ -35,7 +35,7 @@ BENCHMARK(BM_Flanger);
 // time (block = 0) or in blocks of 64 (block = 1).
 void BM_FlangerBlock(benchmark::State& state) {
     Flanger flanger(static_cast<float>(kBenchRate_hz));
-    const FlangerSettings settings = FlangerSettings::from_frame(testing::full_rack_frame());
+    const FlangerSettings settings = Flanger::settings_from_frame(testing::full_rack_frame());
     for (int i = 0; i < 4800; ++i) {
         flanger.process({0.0f, 0.0f}, settings);
     }

@@ -1,4 +1,5 @@
 #include "kelvar_dsp/effects/flanger/flanger.hpp"
+#include "kelvar_dsp/testing/effects/flanger_stretches.hpp"
 #include "kelvar_dsp/effects/lfo.hpp"
 #include "kelvar_dsp/testing/block_steps.hpp"
 
@@ -14,25 +15,16 @@
 namespace kelvar_dsp::effects {
 namespace {
 
+using testing::flanger_plain_sweep;
+using testing::flanger_stretch_input;
+using testing::flanger_stretches;
+using testing::flanger_tone;
+using testing::FlangerStretch;
+
 constexpr float kRate = 48000.0f;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kRampStep = 1.0f / 1024.0f;
-
-FlangerSettings plain_sweep() {
-    return {.rate_hz = 2.0f,
-            .depth_ms = 2.0f,
-            .delay_ms = 4.0f,
-            .feedback = 0.0f,
-            .mix = 1.0f,
-            .phase_deg = 0.0f,
-            .damp_hz = 20000.0f,
-            .shape = 0};
-}
-
-float tone(int n) {
-    return static_cast<float>(0.6 * std::sin(2.0 * std::numbers::pi * 440.0 * n / kRate));
-}
 
 // The flanger reads before it writes, so with no feedback a ramp input comes
 // back (n - 1 - d) steps lower: the output tells the delay of each side.
@@ -43,7 +35,7 @@ TEST(Flanger, EachSideSweepsItsDelayWithTheShapeAndPhaseOffset) {
     };
     const Case cases[] = {{0, 0.0f}, {0, 180.0f}, {1, 90.0f}, {2, 45.0f}};
     for (const Case& c : cases) {
-        FlangerSettings settings = plain_sweep();
+        FlangerSettings settings = flanger_plain_sweep();
         settings.shape = c.shape;
         settings.phase_deg = c.phase_deg;
         Flanger flanger(kRate);
@@ -66,7 +58,7 @@ TEST(Flanger, EachSideSweepsItsDelayWithTheShapeAndPhaseOffset) {
 }
 
 TEST(Flanger, ShapeChangesTakeEffectAtOnce) {
-    FlangerSettings sine = plain_sweep();
+    FlangerSettings sine = flanger_plain_sweep();
     FlangerSettings triangle = sine;
     triangle.shape = 1;
     Flanger flanger(kRate);
@@ -87,7 +79,7 @@ TEST(Flanger, ShapeChangesTakeEffectAtOnce) {
 // A still sweep of 120 samples (2.5 ms): an impulse returns every 121
 // samples, each time times the feedback.
 std::vector<float> echoes(float damp_hz, int count) {
-    FlangerSettings settings = plain_sweep();
+    FlangerSettings settings = flanger_plain_sweep();
     settings.rate_hz = 0.0f;
     settings.depth_ms = 0.0f;
     settings.delay_ms = 2.5f;
@@ -117,12 +109,12 @@ TEST(Flanger, DampingActsOnlyInsideTheLoop) {
 
 TEST(Flanger, AGrowingLoopIsHeldAtThirtyTwo) {
     // A feedback above 1 (no knob reaches it) would grow without end.
-    FlangerSettings settings = plain_sweep();
+    FlangerSettings settings = flanger_plain_sweep();
     settings.feedback = 4.0f;
     Flanger flanger(kRate);
     float largest = 0.0f;
     for (int n = 0; n < 48000; ++n) {
-        const StereoSample out = flanger.process({tone(n), tone(n)}, settings);
+        const StereoSample out = flanger.process({flanger_tone(n), flanger_tone(n)}, settings);
         ASSERT_TRUE(std::isfinite(out.left) && std::isfinite(out.right)) << n;
         largest = std::max({largest, std::abs(out.left), std::abs(out.right)});
     }
@@ -141,7 +133,7 @@ TEST(Flanger, SettingsComeFromTheFlangerFieldsOfTheFrame) {
     frame.flanger_phase = 90.0f;
     frame.flanger_damp = 4000.0f;
     frame.flanger_shape = 1;
-    const FlangerSettings settings = FlangerSettings::from_frame(frame);
+    const FlangerSettings settings = Flanger::settings_from_frame(frame);
     EXPECT_EQ(settings.rate_hz, 1.0f);
     EXPECT_EQ(settings.depth_ms, 2.0f);
     EXPECT_EQ(settings.delay_ms, 3.0f);
@@ -153,18 +145,18 @@ TEST(Flanger, SettingsComeFromTheFlangerFieldsOfTheFrame) {
 }
 
 TEST(Flanger, ClearStartsOverFromSilence) {
-    FlangerSettings settings = plain_sweep();
+    FlangerSettings settings = flanger_plain_sweep();
     settings.feedback = 0.7f;
     settings.damp_hz = 3000.0f;
     Flanger flanger(kRate);
     for (int n = 0; n < 3000; ++n) {
-        flanger.process({tone(n), tone(n)}, settings);
+        flanger.process({flanger_tone(n), flanger_tone(n)}, settings);
     }
     flanger.clear();
     Flanger fresh(kRate);
     for (int n = 0; n < 3000; ++n) {
-        const StereoSample cleared = flanger.process({tone(n), -tone(n)}, settings);
-        const StereoSample expected = fresh.process({tone(n), -tone(n)}, settings);
+        const StereoSample cleared = flanger.process({flanger_tone(n), -flanger_tone(n)}, settings);
+        const StereoSample expected = fresh.process({flanger_tone(n), -flanger_tone(n)}, settings);
         ASSERT_EQ(cleared.left, expected.left) << n;
         ASSERT_EQ(cleared.right, expected.right) << n;
     }
@@ -198,7 +190,7 @@ TEST(Flanger, HostileSettingsKeepTheOutputFiniteAndRecover) {
         {"damp 0", [](FlangerSettings& s) { s.damp_hz = 0.0f; }},
         {"shape 255", [](FlangerSettings& s) { s.shape = 255; }},
     };
-    FlangerSettings sane = plain_sweep();
+    FlangerSettings sane = flanger_plain_sweep();
     sane.feedback = 0.8f;
     sane.damp_hz = 6000.0f;
     sane.phase_deg = 120.0f;
@@ -208,8 +200,8 @@ TEST(Flanger, HostileSettingsKeepTheOutputFiniteAndRecover) {
         Flanger flanger(kRate);
         double recovered_energy = 0.0;
         for (int n = 0; n < 12000; ++n) {
-            const StereoSample out =
-                flanger.process({tone(n), tone(n)}, n >= 2000 && n < 6000 ? hostile : sane);
+            const StereoSample out = flanger.process({flanger_tone(n), flanger_tone(n)},
+                                                     n >= 2000 && n < 6000 ? hostile : sane);
             ASSERT_TRUE(std::isfinite(out.left) && std::isfinite(out.right))
                 << c.name << " at " << n;
             ASSERT_LE(std::max(std::abs(out.left), std::abs(out.right)), 32.0f * 1.3f)
@@ -227,74 +219,10 @@ TEST(Flanger, HostileSettingsKeepTheOutputFiniteAndRecover) {
     for (const float rate : {1.0f, 1.0e-30f}) {
         Flanger flanger(rate);
         for (int n = 0; n < 100; ++n) {
-            const StereoSample out = flanger.process({tone(n), tone(n)}, sane);
+            const StereoSample out = flanger.process({flanger_tone(n), flanger_tone(n)}, sane);
             ASSERT_TRUE(std::isfinite(out.left) && std::isfinite(out.right)) << rate << " " << n;
         }
     }
-}
-
-// Stretches of settings through every path: damped and undamped loops,
-// both shapes, delays held at one sample, a loop held at the write limit,
-// hostile values.
-struct Stretch {
-    int samples;
-    FlangerSettings settings;
-    float input_gain;
-};
-
-std::vector<Stretch> stretches() {
-    FlangerSettings busy = plain_sweep();
-    busy.rate_hz = 0.25f;
-    busy.depth_ms = 2.0f;
-    busy.delay_ms = 3.0f;
-    busy.feedback = 0.5f;
-    busy.phase_deg = 180.0f;
-    busy.damp_hz = 8000.0f;
-    std::vector<Stretch> s;
-    s.push_back({6000, busy, 1.0f});
-    FlangerSettings triangle = busy;
-    triangle.shape = 1;
-    triangle.feedback = -0.95f;
-    triangle.damp_hz = 20000.0f;
-    triangle.mix = 0.6f;
-    s.push_back({3000, triangle, 1.0f});
-    FlangerSettings short_delay = busy;
-    short_delay.delay_ms = 0.01f;
-    short_delay.depth_ms = 0.05f;
-    short_delay.rate_hz = 9.0f;
-    short_delay.feedback = 0.9f;
-    short_delay.damp_hz = 300.0f;
-    short_delay.phase_deg = -90.0f;
-    s.push_back({3000, short_delay, 1.0f});
-    FlangerSettings growing = busy;
-    growing.feedback = 3.0f;
-    growing.damp_hz = 20000.0f;
-    s.push_back({2000, growing, 40.0f});
-    FlangerSettings hostile = busy;
-    hostile.rate_hz = kNaN;
-    hostile.delay_ms = kInfinity;
-    hostile.depth_ms = kNaN;
-    hostile.feedback = kNaN;
-    hostile.damp_hz = kNaN;
-    hostile.mix = kInfinity;
-    hostile.phase_deg = kNaN;
-    s.push_back({2000, hostile, 1.0f});
-    FlangerSettings long_delay = busy;
-    long_delay.delay_ms = 29.0f;
-    long_delay.depth_ms = 5.0f;
-    long_delay.shape = 3;
-    s.push_back({3000, long_delay, 1.0f});
-    s.push_back({4000, busy, 1.0f});
-    FlangerSettings damped_triangle = busy;
-    damped_triangle.shape = 1;
-    damped_triangle.feedback = 0.7f;
-    damped_triangle.damp_hz = 3000.0f;
-    s.push_back({3000, damped_triangle, 1.0f});
-    return s;
-}
-
-StereoSample stretch_input(int n, float gain) {
-    return {tone(n) * gain, tone(3 * n + 17) * gain};
 }
 
 // The output's bits over every stretch, fingerprinted. The value was taken
@@ -308,28 +236,13 @@ TEST(Flanger, KeepsTheBitsOfThePlainComputation) {
         Flanger flanger(kRate, kernel);
         std::vector<StereoSample> out;
         int n = 0;
-        for (const Stretch& stretch : stretches()) {
+        for (const FlangerStretch& stretch : flanger_stretches()) {
             for (int i = 0; i < stretch.samples; ++i, ++n) {
-                out.push_back(
-                    flanger.process(stretch_input(n, stretch.input_gain), stretch.settings));
+                out.push_back(flanger.process(flanger_stretch_input(n, stretch.input_gain),
+                                              stretch.settings));
             }
         }
         EXPECT_EQ(dsp::testing::fingerprint(out), 0x85af092147d154b9ull);
-    }
-}
-
-// Blocks of odd lengths, the settings changing between them (shape, damping,
-// hostile values), against the same input one sample at a time.
-TEST(Flanger, BlocksGiveTheBitsOfSampleBySampleSteps) {
-    for (const AngleKernel kernel : {AngleKernel::Plain, AngleKernel::Avx2}) {
-        if (cpu_runs(kernel)) {
-            // The block step with each kernel against the plain one-sample step.
-            Flanger by_sample(kRate, AngleKernel::Plain);
-            Flanger by_block(kRate, kernel);
-            dsp::testing::expect_blocks_match_samples(
-                by_sample, by_block, stretches(),
-                [](int n, const Stretch& stretch) { return stretch_input(n, stretch.input_gain); });
-        }
     }
 }
 

@@ -30,6 +30,13 @@ namespace kelvar_dsp::effects {
 // each line for the whole run before writing it.
 class Reverb {
 public:
+    using Settings = ReverbSettings;
+
+    static Settings settings_from_frame(const EffectFrameValues& frame) {
+        return {frame.reverb_size, frame.reverb_damp, frame.reverb_width, frame.reverb_mix,
+                frame.reverb_type};
+    }
+
     static constexpr std::uint8_t kRoom = 0;
     static constexpr std::uint8_t kHall = 1;
     static constexpr std::uint8_t kPlate = 2;

@@ -48,7 +48,7 @@ void BM_ReverbBlock(benchmark::State& state) {
     Reverb reverb(static_cast<float>(kBenchRate_hz));
     EffectFrameValues frame = testing::full_rack_frame();
     frame.reverb_type = static_cast<std::uint8_t>(state.range(0));
-    const ReverbSettings settings = ReverbSettings::from_frame(frame);
+    const ReverbSettings settings = Reverb::settings_from_frame(frame);
     dsp::Xorshift32 noise{0x2545f491u};
     std::array<float, kBlock> left{};
     std::array<float, kBlock> right{};

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "kelvar_dsp/effects/effect_frame_values.hpp"
-
 #include <cstdint>
 
 namespace kelvar_dsp::effects {
@@ -14,11 +12,6 @@ struct ReverbSettings {
     float width = 1.0f;
     float mix = 0.0f;
     std::uint8_t algorithm = 0;
-
-    static ReverbSettings from_frame(const EffectFrameValues& frame) {
-        return {frame.reverb_size, frame.reverb_damp, frame.reverb_width, frame.reverb_mix,
-                frame.reverb_type};
-    }
 };
 
 } // namespace kelvar_dsp::effects

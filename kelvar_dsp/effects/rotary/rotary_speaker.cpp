@@ -154,17 +154,6 @@ StereoSample mixed(StereoSample dry, Lanes horn, Lanes drum, float bass, float h
 
 } // namespace
 
-RotarySettings RotarySettings::from_frame(const EffectFrameValues& frame) {
-    return {
-        .distance_m = frame.rotary_distance,
-        .spread_deg = frame.rotary_spread,
-        .balance = frame.rotary_balance,
-        .mix = frame.rotary_mix,
-        .speed = frame.rotary_speed,
-        .brake = frame.rotary_brake,
-    };
-}
-
 RotarySpeaker::RotarySpeaker(float sample_rate_hz, GeometryKernel geometry_kernel)
     : sample_rate_hz_(cabinet_rate(sample_rate_hz)), horn_line_(line_length(sample_rate_hz_)),
       drum_line_(line_length(sample_rate_hz_)), bass_line_(line_length(sample_rate_hz_)),
@@ -187,7 +176,7 @@ RotarySpeaker::RotarySpeaker(float sample_rate_hz, GeometryKernel geometry_kerne
     horn_peak_.coefficients = eq::Biquad::design_f32(kHornPeak, sample_rate_hz_);
 }
 
-void RotarySpeaker::reset() {
+void RotarySpeaker::clear() {
     horn_line_.clear();
     drum_line_.clear();
     bass_line_.clear();

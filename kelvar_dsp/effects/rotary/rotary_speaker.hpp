@@ -8,6 +8,7 @@
 #include "kelvar_dsp/effects/filter/damped_section_lanes.hpp"
 #include "kelvar_dsp/effects/filter/state_variable_filter.hpp"
 #include "kelvar_dsp/effects/rotary/path_geometry.hpp"
+#include "kelvar_dsp/effects/rotary/rotary_settings.hpp"
 #include "kelvar_dsp/effects/rotary/rotor.hpp"
 
 #include <array>
@@ -17,19 +18,6 @@
 
 namespace kelvar_dsp::effects::rotary {
 
-// The rotary settings of one sample as the rack hands them over; the
-// speaker conditions them itself (see RotarySpeaker::process).
-struct RotarySettings {
-    float distance_m = 0.6f;   // both microphones from the rotor axis, 0.4..2
-    float spread_deg = 120.0f; // angle between the microphones, 0..180
-    float balance = 0.0f;      // -1 drum +6 dB, horn -6 dB .. +1 the reverse
-    float mix = 1.0f;          // dry / wet
-    std::uint8_t speed = 1;    // RotarySpeed
-    std::uint8_t brake = 0;    // non-zero brakes both rotors to a stop
-
-    static RotarySettings from_frame(const EffectFrameValues& frame);
-};
-
 // A rotating-speaker cabinet. The mono sum is split into a horn band above
 // 800 Hz, a drum band between 200 and 800 Hz and a bass band below; the horn
 // and the drum each turn, so their sound reaches two microphones over a
@@ -38,6 +26,19 @@ struct RotarySettings {
 // behind it. The bass reaches both microphones unmoved.
 class RotarySpeaker {
 public:
+    using Settings = RotarySettings;
+
+    static Settings settings_from_frame(const EffectFrameValues& frame) {
+        return {
+            .distance_m = frame.rotary_distance,
+            .spread_deg = frame.rotary_spread,
+            .balance = frame.rotary_balance,
+            .mix = frame.rotary_mix,
+            .speed = frame.rotary_speed,
+            .brake = frame.rotary_brake,
+        };
+    }
+
     // Every line is sized here, for max(rate, 8000). The geometry kernel
     // is the widest the CPU runs unless one is named.
     explicit RotarySpeaker(float sample_rate_hz,
@@ -45,7 +46,7 @@ public:
 
     // Clears the lines, filters and microphones; the rotors keep turning
     // from where they are.
-    void reset();
+    void clear();
 
     // One stereo sample: input + (wet - input) x mix per channel. Inputs
     // that are not finite count as silence.

@@ -55,7 +55,7 @@ void BM_RotaryBlockFast(benchmark::State& state) {
     }
     const std::array<float, kSignalLength> signal = test_signal();
     RotarySpeaker speaker(kRate_hz, kernel);
-    const RotarySettings settings = RotarySettings::from_frame(testing::full_rack_frame());
+    const RotarySettings settings = RotarySpeaker::settings_from_frame(testing::full_rack_frame());
     std::array<float, kBlockLength> left{};
     std::array<float, kBlockLength> right{};
     // Turning at speed: the drum takes over a minute to settle from rest.

@@ -1,5 +1,6 @@
 #include "kelvar_dsp/dsp/same_bits.hpp"
 #include "kelvar_dsp/effects/rotary/rotary_speaker.hpp"
+#include "kelvar_dsp/testing/effects/rotary_chord.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -14,15 +15,7 @@ constexpr float kRate_hz = 48000.0f;
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-// A chord-like test signal with energy in all three bands, different per side.
-StereoSample signal_at(int n) {
-    const float t = static_cast<float>(n) / kRate_hz;
-    const float two_pi = 2.0f * std::numbers::pi_v<float>;
-    const float bass = 0.3f * std::sin(two_pi * 110.0f * t);
-    const float mid = 0.2f * std::sin(two_pi * 440.0f * t);
-    const float high = 0.2f * std::sin(two_pi * 2500.0f * t);
-    return {bass + mid + high, bass - mid + 0.5f * high};
-}
+using testing::rotary_chord;
 
 TEST(RotarySettings, TakeTheRotaryFieldsOfTheFrame) {
     EffectFrameValues frame;
@@ -32,7 +25,7 @@ TEST(RotarySettings, TakeTheRotaryFieldsOfTheFrame) {
     frame.rotary_mix = 0.5f;
     frame.rotary_speed = 2;
     frame.rotary_brake = 1;
-    const RotarySettings s = RotarySettings::from_frame(frame);
+    const RotarySettings s = RotarySpeaker::settings_from_frame(frame);
     EXPECT_EQ(s.distance_m, 1.5f);
     EXPECT_EQ(s.spread_deg, 90.0f);
     EXPECT_EQ(s.balance, -0.25f);
@@ -47,13 +40,13 @@ TEST(RotarySpeaker, SpreadZeroPutsBothMicrophonesAtOnePoint) {
     RotarySpeaker speaker(kRate_hz);
     const RotarySettings settings{.spread_deg = 0.0f, .mix = 1.0f, .speed = 2};
     for (int n = 0; n < 24000; ++n) {
-        const StereoSample in = signal_at(n);
+        const StereoSample in = rotary_chord(n);
         const StereoSample out = speaker.process(in, settings);
         ASSERT_NEAR(out.left, out.right, 1e-6f) << n;
     }
     // With the same input on both sides they are equal to the bit.
     for (int n = 0; n < 24000; ++n) {
-        const float x = signal_at(n).left;
+        const float x = rotary_chord(n).left;
         const StereoSample out = speaker.process({x, x}, settings);
         ASSERT_EQ(out.left, out.right) << n;
     }
@@ -64,7 +57,7 @@ TEST(RotarySpeaker, WideSpreadMakesTheChannelsDiffer) {
     const RotarySettings settings{.spread_deg = 120.0f, .mix = 1.0f, .speed = 2};
     double difference = 0.0;
     for (int n = 0; n < 24000; ++n) {
-        const StereoSample in = signal_at(n);
+        const StereoSample in = rotary_chord(n);
         const StereoSample out = speaker.process(in, settings);
         difference = std::max(difference, static_cast<double>(std::abs(out.left - out.right)));
     }
@@ -104,17 +97,17 @@ TEST(RotarySpeaker, RotorsFollowTheSpeedSettingAndTheBrake) {
     EXPECT_EQ(speaker.drum().phase(), drum_phase);
 }
 
-TEST(RotarySpeaker, ResetClearsTheSoundButKeepsTheRotorsTurning) {
+TEST(RotarySpeaker, ClearSilencesTheSoundButKeepsTheRotorsTurning) {
     RotarySpeaker speaker(kRate_hz);
     const RotarySettings settings{.speed = 2};
     for (int n = 0; n < 48000; ++n) {
-        const StereoSample in = signal_at(n);
+        const StereoSample in = rotary_chord(n);
         speaker.process(in, settings);
     }
     const double horn_phase = speaker.horn().phase();
     const double horn_speed = speaker.horn().speed_rps();
     const double drum_speed = speaker.drum().speed_rps();
-    speaker.reset();
+    speaker.clear();
     EXPECT_EQ(speaker.horn().phase(), horn_phase);
     EXPECT_EQ(speaker.horn().speed_rps(), horn_speed);
     EXPECT_EQ(speaker.drum().speed_rps(), drum_speed);
@@ -130,7 +123,7 @@ TEST(RotarySpeaker, MixZeroReturnsTheInputUnchanged) {
     RotarySpeaker speaker(kRate_hz);
     const RotarySettings settings{.mix = 0.0f, .speed = 2};
     for (int n = 0; n < 4800; ++n) {
-        const StereoSample in = signal_at(n);
+        const StereoSample in = rotary_chord(n);
         const StereoSample out = speaker.process(in, settings);
         ASSERT_EQ(out.left, in.left);
         ASSERT_EQ(out.right, in.right);
@@ -142,7 +135,7 @@ TEST(RotarySpeaker, RatesBelowEightKilohertzRunAsEightKilohertz) {
     RotarySpeaker floor(8000.0f);
     const RotarySettings settings{.speed = 2};
     for (int n = 0; n < 4000; ++n) {
-        const StereoSample in = signal_at(n);
+        const StereoSample in = rotary_chord(n);
         const StereoSample a = low.process(in, settings);
         const StereoSample b = floor.process(in, settings);
         ASSERT_EQ(a.left, b.left);
@@ -190,13 +183,13 @@ TEST(RotarySpeaker, HostileSettingsGiveFiniteOutputAndItRecovers) {
     for (const Case& c : cases) {
         RotarySpeaker speaker(kRate_hz);
         for (int n = 0; n < 4800; ++n) {
-            const StereoSample in = signal_at(n);
+            const StereoSample in = rotary_chord(n);
             const StereoSample out = speaker.process(in, c.settings);
             ASSERT_TRUE(std::isfinite(out.left) && std::isfinite(out.right)) << c.what;
         }
         double sum = 0.0;
         for (int n = 0; n < 4800; ++n) {
-            const StereoSample in = signal_at(n);
+            const StereoSample in = rotary_chord(n);
             const StereoSample out = speaker.process(in, RotarySettings{});
             ASSERT_TRUE(std::isfinite(out.left) && std::isfinite(out.right)) << c.what;
             sum += static_cast<double>(out.left) * out.left;
@@ -224,73 +217,6 @@ TEST(RotarySpeaker, AbsurdHostRatesAreSizedSafely) {
         RotarySpeaker speaker(rate);
         const StereoSample out = speaker.process({0.5f, 0.5f}, RotarySettings{});
         EXPECT_TRUE(std::isfinite(out.left) && std::isfinite(out.right)) << rate;
-    }
-}
-
-TEST(RotarySpeaker, BlockStepIsTheSampleStepToTheBit) {
-    // Blocks of odd lengths, shorter and longer than the stretch worked out
-    // ahead, with the settings changing between them: speed changes, the
-    // brake, microphones moved, balance, mix and hostile values, and a
-    // reset on the way. The input has stretches of silence long enough for
-    // the filters to come to rest, and samples so loud that they break the
-    // filters' states.
-    struct Stretch {
-        RotarySettings settings;
-        int length;
-    };
-    const Stretch stretches[] = {
-        {{.speed = 2}, 1},
-        {{.speed = 2}, 7},
-        {{.speed = 2}, 33},
-        {{.speed = 2}, 4801},
-        {{.distance_m = 1.7f, .spread_deg = 30.0f, .balance = 0.4f, .mix = 0.7f, .speed = 1}, 65},
-        {{.distance_m = 0.4f, .spread_deg = 180.0f, .balance = -1.0f, .speed = 0}, 3000},
-        {{.distance_m = 2.0f, .spread_deg = 0.0f, .speed = 2, .brake = 1}, 97},
-        {{.distance_m = kNan, .spread_deg = kInfinity, .balance = kNan, .mix = kNan, .speed = 9},
-         31},
-        {{.speed = 2}, 2},
-        {{.mix = 0.0f, .speed = 2}, 64},
-        {{.speed = 1}, 6007},
-    };
-    for (const GeometryKernel kernel : {GeometryKernel::Sse2, GeometryKernel::Avx2}) {
-        if (!cpu_runs(kernel)) {
-            continue;
-        }
-        RotarySpeaker by_sample(kRate_hz);
-        RotarySpeaker by_block(kRate_hz, kernel);
-        int n = 0;
-        int stretch_index = 0;
-        for (const Stretch& s : stretches) {
-            if (stretch_index++ == 9) {
-                by_sample.reset();
-                by_block.reset();
-            }
-            std::vector<float> left(static_cast<std::size_t>(s.length));
-            std::vector<float> right(static_cast<std::size_t>(s.length));
-            std::vector<StereoSample> expected(left.size());
-            for (std::size_t k = 0; k < left.size(); ++k, ++n) {
-                const bool silent = n >= 4950 && n < 7900;
-                const StereoSample in = silent            ? StereoSample{0.0f, 0.0f}
-                                        : n % 1000 == 500 ? StereoSample{kNan, 1.0f}
-                                        : n % 1000 == 700 ? StereoSample{3e38f, -1e38f}
-                                                          : signal_at(n);
-                left[k] = in.left;
-                right[k] = in.right;
-                expected[k] = by_sample.process(in, s.settings);
-            }
-            by_block.process_block(left, right, s.settings);
-            for (std::size_t k = 0; k < left.size(); ++k) {
-                ASSERT_TRUE(dsp::same_bits(left[k], expected[k].left))
-                    << static_cast<int>(kernel) << " " << stretch_index << " " << k;
-                ASSERT_TRUE(dsp::same_bits(right[k], expected[k].right))
-                    << static_cast<int>(kernel) << " " << stretch_index << " " << k;
-            }
-            // The editor shows where the rotors stand after each block.
-            ASSERT_EQ(by_block.horn().phase(), by_sample.horn().phase());
-            ASSERT_EQ(by_block.drum().phase(), by_sample.drum().phase());
-            ASSERT_EQ(by_block.horn().speed_rps(), by_sample.horn().speed_rps());
-            ASSERT_EQ(by_block.drum().speed_rps(), by_sample.drum().speed_rps());
-        }
     }
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "kelvar_dsp/effects/filter/state_variable_filter.hpp"
+
+namespace kelvar_dsp::effects::filter {
+
+// The filter slot's settings of one sample.
+struct FilterSettings {
+    FilterMode mode = FilterMode::Lowpass;
+    float cutoff_hz = 2000.0f;
+    float resonance = 0.0f; // 0 .. 0.99, damping 2 (1 - resonance)
+    float mix = 0.0f;       // 0 dry .. 1 filtered; held within, NaN dry
+};
+
+} // namespace kelvar_dsp::effects::filter

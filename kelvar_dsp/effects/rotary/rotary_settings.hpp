@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace kelvar_dsp::effects::rotary {
+
+// The rotary settings of one sample as the rack hands them over; the
+// speaker conditions them itself (see RotarySpeaker::process).
+struct RotarySettings {
+    float distance_m = 0.6f;   // both microphones from the rotor axis, 0.4..2
+    float spread_deg = 120.0f; // angle between the microphones, 0..180
+    float balance = 0.0f;      // -1 drum +6 dB, horn -6 dB .. +1 the reverse
+    float mix = 1.0f;          // dry / wet
+    std::uint8_t speed = 1;    // RotarySpeed
+    std::uint8_t brake = 0;    // non-zero brakes both rotors to a stop
+};
+
+} // namespace kelvar_dsp::effects::rotary
