@@ -634,10 +634,11 @@ TEST_F(ClapInstance, EditorGesturesWaitWhenTheQueueIsFullAndNoneIsLost) {
     constexpr int kGestures = 2000;
     for (int i = 0; i < kGestures; ++i) {
         editor.begin_set_parameter(gain);
-        editor.set_parameter_normalized(gain, float(i) / kGestures);
+        editor.set_parameter_normalized(gain, double(i) / kGestures);
         editor.end_set_parameter(gain);
     }
-    EXPECT_EQ(fake->params->gain.normalized_value(), float(kGestures - 1) / kGestures);
+    const float last = fake->params->gain.preview_plain(double(kGestures - 1) / kGestures);
+    EXPECT_EQ(fake->params->gain.base_value(), last);
 
     Output out;
     run(32, nullptr, &out.list);
@@ -654,7 +655,7 @@ TEST_F(ClapInstance, EditorGesturesWaitWhenTheQueueIsFullAndNoneIsLost) {
         EXPECT_NEAR(out.events[3 * i + 1].second, double(i) / kGestures, 1e-6) << i;
         EXPECT_EQ(out.events[3 * i + 2].first, abi::kEventParamGestureEnd);
     }
-    EXPECT_EQ(fake->params->gain.normalized_value(), float(kGestures - 1) / kGestures);
+    EXPECT_EQ(fake->params->gain.base_value(), last);
 }
 
 TEST_F(ClapInstance, EditorGesturesWhileAudioRunsOnAnotherThreadArriveWholeAndInOrder) {
