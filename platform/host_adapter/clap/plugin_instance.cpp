@@ -160,7 +160,7 @@ bool PluginInstance::init() {
 }
 
 bool PluginInstance::activate(double sample_rate) {
-    const float rate = usable_sample_rate(sample_rate);
+    const float rate = plugin_->held_sample_rate(usable_sample_rate(sample_rate));
     // The plug-in builds its engine for the rate here; nothing it throws may
     // reach the host, which learns of a failure from the result.
     try {
