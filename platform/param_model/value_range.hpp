@@ -13,10 +13,11 @@ namespace platform::params {
 // normalized value is the one given whenever there is such a float, taking the neighbour
 // of the computed estimate when rounding put the estimate one float off.
 //
-// A double near 0.5 cannot tell apart every float near a zero inside the range (the floats
-// within about 1e-8 of the range's span of it), so a few such floats share one normalized
-// value; `canonical` names the one of them that comes back, and parameters hold only
-// canonical values, so every value a parameter holds survives the trip.
+// Doubles near 0.5 or 1 cannot tell apart every float near zero: on a range across zero (or
+// a reversed one from zero) the floats within about two billionths of the range's span of
+// zero share normalized values in small groups. `canonical` names the float of each group
+// that comes back, and parameters hold only canonical values, so every value a parameter
+// holds survives the trip. Every other float of a range is its own canonical value.
 struct FloatValueRange {
     enum class Shape : std::uint8_t { Linear, Skewed, SkewedCentred };
 
@@ -43,8 +44,7 @@ struct FloatValueRange {
     // 0..1 first; NaN counts as 0. Bounded and allocation-free: safe on the audio thread.
     float unnormalize(double normalized) const;
     // The value of the range that stands for `plain`: clamped into the range, and, for the
-    // few floats that share their normalized value with others, the one unnormalize gives.
-    // Every other float of the range is its own canonical value.
+    // floats that share their normalized value with others, the one unnormalize gives.
     float canonical(float plain) const;
 
     // The same mapping in 32-bit arithmetic, for the sound's per-sample modulation: cheaper,

@@ -3,7 +3,6 @@
 #include "kelvar_dsp/params/matrix/mod_enums.hpp"
 #include "tavlin/presets/preset_gain.hpp"
 
-#include <cmath>
 #include <cstddef>
 
 namespace tavlin::presets {

@@ -5,7 +5,6 @@
 #include "tavlin/presets/preset_gain.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 namespace tavlin::presets {
 
