@@ -67,7 +67,7 @@ std::shared_ptr<platform::params::ParameterSet> OrganPlugin::parameter_set() {
 
 bool OrganPlugin::initialize(float requested_rate) {
     // A rate that no coefficient can be computed from counts as the default rate.
-    const float rate = kelvar_dsp::dsp::usable_sample_rate(requested_rate);
+    const float rate = held_sample_rate(requested_rate);
     limiter_on = 0;
     sample_rate = rate;
     expression_coef = dsp::smoothing_coef_5ms(rate);

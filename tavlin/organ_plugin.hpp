@@ -45,6 +45,11 @@ public:
     OrganPlugin();
 
     std::shared_ptr<platform::params::ParameterSet> parameter_set() override;
+    // The sound library's one rate rule: the engine, the rack, the limiter and the
+    // parameter smoothers all run at the rate it holds.
+    float held_sample_rate(float requested) const override {
+        return kelvar_dsp::dsp::usable_sample_rate(requested);
+    }
     bool initialize(float sample_rate) override;
     void reset() override;
     platform::host::ProcessResult process(platform::host::AudioBlock& block,

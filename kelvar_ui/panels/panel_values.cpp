@@ -81,7 +81,7 @@ ShownValue shown_value(const ContinuousParameter& param, std::uint8_t knob_slot,
                        const ModulatedValue& modulated_value) {
     const std::optional<float> v = live_value(knob_slot, modulated_value);
     if (!v) {
-        return {param.value(), param.normalized_value()};
+        return {param.value(), static_cast<float>(param.normalized_value())};
     }
     float plain = param.range().unnormalize(*v);
     if (const std::optional<float> step = param.step_size()) {
@@ -153,9 +153,10 @@ std::string pad_axis_value_text(const FxKnob& knob, const ModulatedValue& modula
     if (knob.parameter == nullptr) {
         return {};
     }
-    const float normalized =
-        live_value(knob.destination, modulated_value).value_or(knob.parameter->normalized_value());
-    return knob.parameter->normalized_to_text(normalized, true);
+    // The parameter's own value in full precision, so the text names it exactly.
+    const std::optional<float> live = live_value(knob.destination, modulated_value);
+    return knob.parameter->normalized_to_text(live ? *live : knob.parameter->normalized_value(),
+                                              true);
 }
 
 float lfo_shape_preview(std::uint8_t shape, float x) {

@@ -14,7 +14,7 @@ public:
     struct Call {
         char kind = 's'; // 'b' begin, 's' set, 'e' end
         const platform::params::Parameter* parameter = nullptr;
-        float value = 0.0f;
+        double value = 0.0;
         friend bool operator==(const Call&, const Call&) = default;
     };
 
@@ -23,13 +23,13 @@ public:
 
     platform::host::HostApiKind host_api() const override { return kind_; }
     void begin_set_parameter(const platform::params::ParamHandle& h) override {
-        calls.push_back({'b', h.parameter, 0.0f});
+        calls.push_back({'b', h.parameter, 0.0});
     }
-    void set_parameter_normalized(const platform::params::ParamHandle& h, float v) override {
+    void set_parameter_normalized(const platform::params::ParamHandle& h, double v) override {
         calls.push_back({'s', h.parameter, v});
     }
     void end_set_parameter(const platform::params::ParamHandle& h) override {
-        calls.push_back({'e', h.parameter, 0.0f});
+        calls.push_back({'e', h.parameter, 0.0});
     }
 
     std::vector<Call> calls;

@@ -134,7 +134,7 @@ TEST_F(KnobTest, TheWheelStepsOnlyWhenTheSteppedValueChanges) {
     }
     EXPECT_EQ(
         d.play(UiEvent::wheel_lines(0, 1)),
-        (Edits{ParamEdit::begin(stepped), ParamEdit::set(stepped, 0.6f), ParamEdit::end(stepped)}));
+        (Edits{ParamEdit::begin(stepped), ParamEdit::set(stepped, 0.6), ParamEdit::end(stepped)}));
     EXPECT_EQ(
         d.play(UiEvent::wheel_pixels(0, -30)),
         (Edits{ParamEdit::begin(stepped), ParamEdit::set(stepped, 0.5f), ParamEdit::end(stepped)}));
@@ -149,7 +149,7 @@ TEST_F(KnobTest, TheWheelStepsOnlyWhenTheSteppedValueChanges) {
     c.move_to(kCentre);
     c.play(UiEvent::modifiers_changed({.shift = true}));
     EXPECT_EQ(c.play(UiEvent::wheel_lines(0, 1)),
-              (Edits{ParamEdit::begin(choice), ParamEdit::set(choice, 1.0f / 12.0f),
+              (Edits{ParamEdit::begin(choice), ParamEdit::set(choice, 1.0 / 12.0),
                      ParamEdit::end(choice)}));
     // Not over the knob, or while dragging: the wheel is not the knob's.
     c.move_to({90, 90});

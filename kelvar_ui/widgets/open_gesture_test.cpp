@@ -24,7 +24,7 @@ public:
         return platform::host::HostApiKind::Clap;
     }
     void begin_set_parameter(const ParamHandle&) override { calls.push_back("begin"); }
-    void set_parameter_normalized(const ParamHandle&, float v) override {
+    void set_parameter_normalized(const ParamHandle&, double v) override {
         calls.push_back("set " + std::to_string(v).substr(0, 4));
     }
     void end_set_parameter(const ParamHandle&) override { calls.push_back("end"); }

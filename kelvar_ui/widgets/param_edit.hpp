@@ -16,15 +16,17 @@ struct ParamEdit {
     enum class Tag : std::uint8_t { Begin = 0, Set = 1, End = 2, SetOnce = 3 };
 
     Tag tag = Tag::Begin;
-    float value = 0.0f; // normalized 0..1, for Set and SetOnce
+    // Normalized 0..1, for Set and SetOnce; a double, so that a value made from a plain
+    // value sets exactly that plain value.
+    double value = 0.0;
     ParamHandle handle;
 
     friend bool operator==(const ParamEdit&, const ParamEdit&) = default;
 
-    static ParamEdit begin(ParamHandle h) { return {Tag::Begin, 0.0f, h}; }
-    static ParamEdit set(ParamHandle h, float normalized) { return {Tag::Set, normalized, h}; }
-    static ParamEdit end(ParamHandle h) { return {Tag::End, 0.0f, h}; }
-    static ParamEdit set_once(ParamHandle h, float normalized) {
+    static ParamEdit begin(ParamHandle h) { return {Tag::Begin, 0.0, h}; }
+    static ParamEdit set(ParamHandle h, double normalized) { return {Tag::Set, normalized, h}; }
+    static ParamEdit end(ParamHandle h) { return {Tag::End, 0.0, h}; }
+    static ParamEdit set_once(ParamHandle h, double normalized) {
         return {Tag::SetOnce, normalized, h};
     }
 

@@ -22,7 +22,7 @@ TEST(SetGesture, FloatPublishesOnlyWhenTheSteppedPlainValueChanges) {
     EXPECT_TRUE(out.empty());
     set_gesture_float(out, h, 0.56f); // 5.6 snaps to 6
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0], ParamEdit::set(h, 0.6f));
+    EXPECT_EQ(out[0], ParamEdit::set(h, 0.6));
     out.clear();
     set_gesture_float(out, h, 7.0f); // clamped to 1: plain 10
     ASSERT_EQ(out.size(), 1u);
@@ -78,10 +78,10 @@ TEST(ResetToDefault, AlwaysOneGestureAndASetOnlyWhenAwayFromTheDefault) {
     reset_to_default_float(out, hp);
     reset_to_default_int(out, hi);
     reset_to_default_choice(out, hc);
-    EXPECT_EQ(out, (ParamEdits{ParamEdit::begin(hp), ParamEdit::set(hp, 0.5f), ParamEdit::end(hp),
-                               ParamEdit::begin(hi), ParamEdit::set(hi, 12.0f / 13.0f),
-                               ParamEdit::end(hi), ParamEdit::begin(hc), ParamEdit::set(hc, 0.0f),
-                               ParamEdit::end(hc)}));
+    EXPECT_EQ(out,
+              (ParamEdits{ParamEdit::begin(hp), ParamEdit::set(hp, 0.5), ParamEdit::end(hp),
+                          ParamEdit::begin(hi), ParamEdit::set(hi, 12.0 / 13.0), ParamEdit::end(hi),
+                          ParamEdit::begin(hc), ParamEdit::set(hc, 0.0), ParamEdit::end(hc)}));
 }
 
 TEST(SetGesture, ComparesWithTheValueASetWritesNotTheHostModulatedOne) {

@@ -83,7 +83,7 @@ TEST(SegmentedSelector, AClickSetsTheCellsValueInOneGesture) {
         {300, 100});
     voice_cells.move_to({60, 14});
     EXPECT_EQ(voice_cells.press(),
-              (Edits{ParamEdit::begin(v), ParamEdit::set(v, 2.0f / 3.0f), ParamEdit::end(v)}));
+              (Edits{ParamEdit::begin(v), ParamEdit::set(v, 2.0 / 3.0), ParamEdit::end(v)}));
     voice_cells.move_to({60, 40}); // below the strip
     EXPECT_EQ(voice_cells.press(), Edits{});
     EXPECT_FALSE(voice_cells.outcome().captured);

@@ -133,7 +133,7 @@ TEST(ZoneBar, ChannelBoxesStepByClickWrappingAndByWheelStopping) {
     EXPECT_EQ(d.play(UiEvent::wheel_lines(0, 1)),
               (Edits{ParamEdit::begin(ch), ParamEdit::end(ch)}));
     EXPECT_EQ(d.play(UiEvent::wheel_pixels(0, -3)),
-              (Edits{ParamEdit::begin(ch), ParamEdit::set(ch, 15.0f / 16.0f), ParamEdit::end(ch)}));
+              (Edits{ParamEdit::begin(ch), ParamEdit::set(ch, 15.0 / 16.0), ParamEdit::end(ch)}));
     EXPECT_TRUE(d.play(UiEvent::wheel_lines(0, 0)).empty());
     d.move_to({5, 10});
     EXPECT_TRUE(d.play(UiEvent::wheel_lines(0, 1)).empty()); // no channel box there
@@ -148,8 +148,7 @@ TEST(ZoneBar, HandlesAreDraggedBetweenKeysWithinTheirLimits) {
     d.move_to({split_x(keys, 60) + 3, 12});
     EXPECT_EQ(d.press(), (Edits{ParamEdit::begin(lower)}));
     EXPECT_EQ(d.cursor(), CursorShape::ResizeHorizontal);
-    EXPECT_EQ(d.move_to({split_x(keys, 64) + 1, 12}),
-              (Edits{ParamEdit::set(lower, 28.0f / 48.0f)}));
+    EXPECT_EQ(d.move_to({split_x(keys, 64) + 1, 12}), (Edits{ParamEdit::set(lower, 28.0 / 48.0)}));
     EXPECT_EQ(d.move_to({split_x(keys, 64) + 3, 12}), Edits{}); // still nearest to E4
     // Onto or below the split: the lower split turns off.
     EXPECT_EQ(d.move_to({split_x(keys, 40), 12}), (Edits{ParamEdit::set(lower, 0.0f)}));

@@ -18,7 +18,7 @@ void set_value(const std::vector<params::ParamEntry>& entries, const ParameterPo
         return;
     }
     if (point.is_modulation) {
-        parameter->set_modulation_offset(point.normalized);
+        parameter->set_modulation_offset(static_cast<float>(point.normalized));
     } else {
         parameter->set_normalized_value(point.normalized);
     }

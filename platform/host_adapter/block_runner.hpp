@@ -32,7 +32,8 @@ struct ParameterPoint {
     std::uint32_t offset = 0;
     // Position of the parameter in the parameter set's entries.
     std::uint32_t entry_index = 0;
-    float normalized = 0.0f;
+    // The host's own double, so that a value it read back sets the same plain value.
+    double normalized = 0.0;
     bool is_modulation = false;
 };
 

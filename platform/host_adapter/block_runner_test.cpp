@@ -23,6 +23,7 @@ struct RecordingPlugin final : PluginInterface {
     std::vector<Part> parts;
 
     std::shared_ptr<params::ParameterSet> parameter_set() override { return set; }
+    float held_sample_rate(float requested) const override { return requested; }
     bool initialize(float) override { return true; }
     void reset() override {}
     std::shared_ptr<Editor> editor() override { return nullptr; }

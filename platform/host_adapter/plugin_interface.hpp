@@ -19,7 +19,13 @@ public:
 
     // Main thread, right after creation: the parameters, shared with the adapter.
     virtual std::shared_ptr<params::ParameterSet> parameter_set() = 0;
-    // Main thread, on activation, after the adapter has reset the parameter smoothers.
+    // The rate the plug-in runs at when a host asks for `requested` (finite and positive):
+    // plug-ins hold rates within what they can be built for. On activation the adapter
+    // resets the parameter smoothers for this rate and initializes the plug-in with it, so
+    // that every part that depends on the rate runs at the same one.
+    virtual float held_sample_rate(float requested) const = 0;
+    // Main thread, on activation, after the adapter has reset the parameter smoothers;
+    // `sample_rate` is a held rate.
     virtual bool initialize(float sample_rate) = 0;
     // Start of processing and host resets.
     virtual void reset() = 0;

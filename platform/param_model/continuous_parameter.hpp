@@ -42,21 +42,22 @@ public:
     const FloatValueRange& range() const { return range_; }
     std::optional<float> step_size() const { return step_size_; }
 
-    // Clamped into the range and snapped to the step size; NaN sets the default.
+    // Clamped into the range, snapped to the step size and made the range's canonical
+    // value; NaN sets the default.
     void set_value(float plain);
 
-    float normalized_value() const override { return modulated(base_normalized_value()); }
-    float base_normalized_value() const override {
+    double normalized_value() const override { return modulated(base_normalized_value()); }
+    double base_normalized_value() const override {
         return normalized_.load(std::memory_order_relaxed);
     }
-    float default_normalized_value() const override { return range_.normalize(default_value_); }
-    void set_normalized_value(float normalized) override;
+    double default_normalized_value() const override { return range_.normalize(default_value_); }
+    void set_normalized_value(double normalized) override;
 
-    float preview_plain(float normalized) const override;
-    float preview_normalized(float plain) const override;
+    float preview_plain(double normalized) const override;
+    double preview_normalized(float plain) const override;
 
-    std::string normalized_to_text(float normalized, bool with_unit) const override;
-    std::optional<float> text_to_normalized(std::string_view text) const override;
+    std::string normalized_to_text(double normalized, bool with_unit) const override;
+    std::optional<double> text_to_normalized(std::string_view text) const override;
     // The plain value a text stands for, before clamping.
     std::optional<float> text_to_value(std::string_view text) const;
     // The text of a plain value, unit included when asked.
@@ -80,7 +81,13 @@ public:
     const Smoother& smoother() const { return smoother_; }
 
 private:
+    // Clamped into the range and snapped to the step size (NaN as the default).
     float conform(float plain) const;
+    // What a set stores: conformed and canonical.
+    float held(float plain) const;
+    // The value a normalized value sets.
+    float held_at(double normalized) const;
+    void store(float held_plain);
     float modulated_value() const;
 
     float default_value_;
@@ -88,8 +95,9 @@ private:
     std::optional<float> step_size_;
     std::function<std::string(float)> value_to_string_;
     std::function<std::optional<float>(std::string_view)> string_to_value_;
+    // Written together by every set; the normalized value is the plain one's, exactly.
     std::atomic<float> value_;
-    std::atomic<float> normalized_;
+    std::atomic<double> normalized_;
     Smoother smoother_;
 };
 

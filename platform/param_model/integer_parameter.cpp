@@ -13,16 +13,16 @@ IntegerParameter::IntegerParameter(std::string name, std::int32_t default_value,
       value_to_string_(std::move(options.value_to_string)),
       string_to_value_(std::move(options.string_to_value)), value_(default_value) {}
 
-void IntegerParameter::set_normalized_value(float normalized) {
+void IntegerParameter::set_normalized_value(double normalized) {
     set_value(std::isnan(normalized) ? default_value_ : range_.unnormalize(normalized));
 }
 
-float IntegerParameter::preview_plain(float normalized) const {
+float IntegerParameter::preview_plain(double normalized) const {
     return static_cast<float>(std::isnan(normalized) ? default_value_
                                                      : range_.unnormalize(normalized));
 }
 
-float IntegerParameter::preview_normalized(float plain) const {
+double IntegerParameter::preview_normalized(float plain) const {
     if (std::isnan(plain)) {
         return default_normalized_value();
     }
@@ -42,7 +42,7 @@ std::string IntegerParameter::value_to_text(std::int32_t plain, bool with_unit) 
     return text;
 }
 
-std::string IntegerParameter::normalized_to_text(float normalized, bool with_unit) const {
+std::string IntegerParameter::normalized_to_text(double normalized, bool with_unit) const {
     return value_to_text(static_cast<std::int32_t>(preview_plain(normalized)), with_unit);
 }
 
@@ -51,7 +51,7 @@ std::optional<std::int32_t> IntegerParameter::text_to_value(std::string_view tex
                             : parse_int(strip_suffix_ignoring_case(text, unit()));
 }
 
-std::optional<float> IntegerParameter::text_to_normalized(std::string_view text) const {
+std::optional<double> IntegerParameter::text_to_normalized(std::string_view text) const {
     const std::optional<std::int32_t> plain = text_to_value(text);
     if (!plain) {
         return std::nullopt;

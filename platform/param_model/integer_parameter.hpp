@@ -44,16 +44,16 @@ public:
         count_change();
     }
 
-    float normalized_value() const override { return range_.normalize(value()); }
-    float base_normalized_value() const override { return range_.normalize(base_value()); }
-    float default_normalized_value() const override { return range_.normalize(default_value_); }
-    void set_normalized_value(float normalized) override;
+    double normalized_value() const override { return range_.normalize(value()); }
+    double base_normalized_value() const override { return range_.normalize(base_value()); }
+    double default_normalized_value() const override { return range_.normalize(default_value_); }
+    void set_normalized_value(double normalized) override;
 
-    float preview_plain(float normalized) const override;
-    float preview_normalized(float plain) const override;
+    float preview_plain(double normalized) const override;
+    double preview_normalized(float plain) const override;
 
-    std::string normalized_to_text(float normalized, bool with_unit) const override;
-    std::optional<float> text_to_normalized(std::string_view text) const override;
+    std::string normalized_to_text(double normalized, bool with_unit) const override;
+    std::optional<double> text_to_normalized(std::string_view text) const override;
     std::string value_to_text(std::int32_t plain, bool with_unit) const;
     std::optional<std::int32_t> text_to_value(std::string_view text) const;
 

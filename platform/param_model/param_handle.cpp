@@ -4,18 +4,18 @@
 
 namespace platform::params {
 
-float ParamHandle::normalized_to_plain(float normalized) const {
+float ParamHandle::normalized_to_plain(double normalized) const {
     if (!parameter) {
         return 0.0f;
     }
     if (!std::isnan(normalized)) {
-        normalized = normalized < 0.0f ? 0.0f : (normalized > 1.0f ? 1.0f : normalized);
+        normalized = normalized < 0.0 ? 0.0 : (normalized > 1.0 ? 1.0 : normalized);
     }
     return parameter->preview_plain(normalized);
 }
 
-float ParamHandle::plain_to_normalized(float plain) const {
-    return parameter ? parameter->preview_normalized(plain) : 0.0f;
+double ParamHandle::plain_to_normalized(float plain) const {
+    return parameter ? parameter->preview_normalized(plain) : 0.0;
 }
 
 ContinuousParameter* ParamHandle::as_float() const {

@@ -24,10 +24,10 @@ struct ParamHandle {
 
     bool valid() const { return parameter != nullptr; }
 
-    float normalized_value() const { return parameter ? parameter->normalized_value() : 0.0f; }
+    double normalized_value() const { return parameter ? parameter->normalized_value() : 0.0; }
     // The conversions of the handle's kind; normalized input is clamped to 0..1.
-    float normalized_to_plain(float normalized) const;
-    float plain_to_normalized(float plain) const;
+    float normalized_to_plain(double normalized) const;
+    double plain_to_normalized(float plain) const;
 
     // The parameter as its own type, or null when the handle is of another kind.
     ContinuousParameter* as_float() const;

@@ -18,12 +18,18 @@ struct ParamFlags {
     bool non_automatable = false;
 };
 
+// Normalized values travel as doubles, held in lock-free atomics.
+static_assert(std::atomic<double>::is_always_lock_free);
+
 // What every parameter offers the host adapter and the editor, whatever its kind.
 //
 // Values are atomics, read and written without locks: the host adapter writes them on the
 // main thread (host edits, editor gestures, state restore) and on the audio thread (host
 // automation delivered with a block); the audio thread and the editor read them. A write
 // is one atomic store, so it never allocates or blocks on either thread.
+//
+// Normalized values are doubles, as hosts hold them: a normalized value read from a
+// parameter and set again leaves it exactly as it was.
 class Parameter {
 public:
     Parameter(std::string name, std::string unit, ParamFlags flags)
@@ -41,23 +47,24 @@ public:
     virtual std::uint32_t step_count() const = 0;
 
     // The value the sound uses: the base value plus any host modulation, clamped to 0..1.
-    virtual float normalized_value() const = 0;
+    virtual double normalized_value() const = 0;
     // The value the host and the editor set, without host modulation: what hosts read back
     // and store, and what controls paint.
-    virtual float base_normalized_value() const = 0;
-    virtual float default_normalized_value() const = 0;
+    virtual double base_normalized_value() const = 0;
+    virtual double default_normalized_value() const = 0;
     // Clamped to 0..1; NaN sets the default. Safe on the audio thread.
-    virtual void set_normalized_value(float normalized) = 0;
+    virtual void set_normalized_value(double normalized) = 0;
 
     // Conversions of the parameter's own range, with plain values as floats (integer,
     // switch and choice values as whole numbers). Neither reads nor writes the value.
-    virtual float preview_plain(float normalized) const = 0;
-    virtual float preview_normalized(float plain) const = 0;
+    // preview_plain gives the value set_normalized_value would set.
+    virtual float preview_plain(double normalized) const = 0;
+    virtual double preview_normalized(float plain) const = 0;
 
     // The display text of the value at `normalized`, with the unit appended when asked.
-    virtual std::string normalized_to_text(float normalized, bool with_unit) const = 0;
+    virtual std::string normalized_to_text(double normalized, bool with_unit) const = 0;
     // The normalized value a typed text stands for, or nothing for text that does not parse.
-    virtual std::optional<float> text_to_normalized(std::string_view text) const = 0;
+    virtual std::optional<double> text_to_normalized(std::string_view text) const = 0;
 
     // Main thread, never during a process call: restart any smoother at the current value,
     // computing its ramps for this rate from now on.
@@ -88,9 +95,9 @@ public:
 
 protected:
     // `normalized` moved by the modulation offset, clamped to 0..1.
-    float modulated(float normalized) const {
-        const float sum = normalized + modulation_offset();
-        return sum < 0.0f ? 0.0f : (sum > 1.0f ? 1.0f : sum);
+    double modulated(double normalized) const {
+        const double sum = normalized + static_cast<double>(modulation_offset());
+        return sum < 0.0 ? 0.0 : (sum > 1.0 ? 1.0 : sum);
     }
 
     // Every kind calls this after a write, a snap request or a smoother reset.

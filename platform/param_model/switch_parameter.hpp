@@ -23,7 +23,7 @@ public:
     // The current state, host modulation included: on above 0.5.
     bool value() const {
         return modulation_offset() == 0.0f ? base_value()
-                                           : modulated(base_normalized_value()) > 0.5f;
+                                           : modulated(base_normalized_value()) > 0.5;
     }
     // The state the host and the editor set, without host modulation.
     bool base_value() const { return value_.load(std::memory_order_relaxed); }
@@ -33,18 +33,18 @@ public:
         count_change();
     }
 
-    float normalized_value() const override { return value() ? 1.0f : 0.0f; }
-    float base_normalized_value() const override { return base_value() ? 1.0f : 0.0f; }
-    float default_normalized_value() const override { return default_value_ ? 1.0f : 0.0f; }
+    double normalized_value() const override { return value() ? 1.0 : 0.0; }
+    double base_normalized_value() const override { return base_value() ? 1.0 : 0.0; }
+    double default_normalized_value() const override { return default_value_ ? 1.0 : 0.0; }
     // On when above 0.5; NaN sets the default.
-    void set_normalized_value(float normalized) override;
+    void set_normalized_value(double normalized) override;
 
-    float preview_plain(float normalized) const override;
-    float preview_normalized(float plain) const override;
+    float preview_plain(double normalized) const override;
+    double preview_normalized(float plain) const override;
 
-    std::string normalized_to_text(float normalized, bool with_unit) const override;
+    std::string normalized_to_text(double normalized, bool with_unit) const override;
     // Accepts "on"/"off", "true"/"false", "yes"/"no" and "1"/"0" in any case.
-    std::optional<float> text_to_normalized(std::string_view text) const override;
+    std::optional<double> text_to_normalized(std::string_view text) const override;
 
 private:
     bool default_value_;

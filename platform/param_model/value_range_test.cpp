@@ -1,8 +1,13 @@
 #include "platform/param_model/value_range.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace platform::params {
 namespace {
@@ -45,12 +50,12 @@ TEST(FloatValueRange, OutOfRangeAndNaNInputsNeverGiveNaN) {
     for (const FloatValueRange& range : {skewed, centred}) {
         for (const float plain :
              {-1e30f, -5.0f, 0.0f, 1e30f, nan, std::numeric_limits<float>::infinity()}) {
-            const float n = range.normalize(plain);
+            const double n = range.normalize(plain);
             EXPECT_FALSE(std::isnan(n)) << plain;
-            EXPECT_GE(n, 0.0f);
-            EXPECT_LE(n, 1.0f);
+            EXPECT_GE(n, 0.0);
+            EXPECT_LE(n, 1.0);
         }
-        for (const float normalized : {-3.0f, 2.0f, nan}) {
+        for (const double normalized : {-3.0, 2.0, std::numeric_limits<double>::quiet_NaN()}) {
             const float plain = range.unnormalize(normalized);
             EXPECT_FALSE(std::isnan(plain)) << normalized;
             EXPECT_GE(plain, range.min);
@@ -58,6 +63,131 @@ TEST(FloatValueRange, OutOfRangeAndNaNInputsNeverGiveNaN) {
         }
     }
     EXPECT_FLOAT_EQ(skewed.normalize(0.5f), 0.0f); // below the minimum clamps first
+}
+
+// Ranges of every shape, as the plug-in's parameters use them and beyond: across a zero,
+// skewed strongly both ways, centred, reversed.
+struct NamedRange {
+    const char* name;
+    FloatValueRange range;
+};
+const NamedRange kRanges[] = {
+    {"linear -18..18", FloatValueRange::linear(-18.0f, 18.0f)},
+    {"linear -0.95..0.95", FloatValueRange::linear(-0.95f, 0.95f)},
+    {"linear 415..466", FloatValueRange::linear(415.0f, 466.0f)},
+    {"linear 0..0.25", FloatValueRange::linear(0.0f, 0.25f)},
+    {"skewed 20..20000 by 0.25", FloatValueRange::skewed(20.0f, 20000.0f, 0.25f)},
+    {"skewed gain by 0.1666", FloatValueRange::skewed(0.001f, 3.981072f, 0.16660678f)},
+    {"skewed 0.02..2 by 0.5", FloatValueRange::skewed(0.02f, 2.0f, 0.5f)},
+    {"skewed 1..20 by 3", FloatValueRange::skewed(1.0f, 20.0f, 3.0f)},
+    {"centred -1..3 by 0.5 at 0", FloatValueRange::skewed_centred(-1.0f, 3.0f, 0.5f, 0.0f)},
+    {"centred -60..6 by 2 at -6", FloatValueRange::skewed_centred(-60.0f, 6.0f, 2.0f, -6.0f)},
+    {"reversed 0..10", FloatValueRange::linear(0.0f, 10.0f).reversed()},
+    {"reversed skewed 20..20000", FloatValueRange::skewed(20.0f, 20000.0f, 0.25f).reversed()},
+};
+
+float float_from_bits(std::uint32_t bits) {
+    float f = 0.0f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+// Floats of the range: its ends and their neighbours, zero and the floats around it, evenly
+// spread values, and values with random bit patterns (most of them tiny).
+std::vector<float> floats_of(const FloatValueRange& range, std::mt19937& random) {
+    std::vector<float> values{range.min,
+                              range.max,
+                              std::nextafter(range.min, range.max),
+                              std::nextafter(range.max, range.min),
+                              0.0f,
+                              range.centre,
+                              std::numeric_limits<float>::denorm_min(),
+                              -std::numeric_limits<float>::denorm_min(),
+                              1e-30f,
+                              -1e-12f,
+                              3e-8f,
+                              -0.5f,
+                              1.0f};
+    std::uniform_real_distribution<float> spread(range.min, range.max);
+    std::uniform_int_distribution<std::uint32_t> bits;
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(spread(random));
+        values.push_back(float_from_bits(bits(random)));
+    }
+    std::erase_if(values, [&](float v) { return !(v >= range.min && v <= range.max); });
+    return values;
+}
+
+// A host keeps the normalized value it read and sets it again later; a preset keeps the
+// plain value and sets its normalized value. Either way the parameter must land on the
+// float it started from.
+TEST(FloatValueRange, EveryFloatComesBackFromItsNormalizedValue) {
+    std::mt19937 random(2024);
+    for (const NamedRange& r : kRanges) {
+        SCOPED_TRACE(r.name);
+        const FloatValueRange& range = r.range;
+        for (const float plain : floats_of(range, random)) {
+            const double normalized = range.normalize(plain);
+            const float canonical = range.canonical(plain);
+            ASSERT_EQ(range.normalize(canonical), normalized) << plain;
+            ASSERT_EQ(range.unnormalize(normalized), canonical) << plain;
+            ASSERT_EQ(range.canonical(canonical), canonical) << plain;
+            // Only a float that shares its normalized value with a neighbour has another
+            // canonical value (a few floats around a zero inside the range).
+            const bool shared = range.normalize(std::nextafter(plain, range.min)) == normalized ||
+                                range.normalize(std::nextafter(plain, range.max)) == normalized;
+            if (!shared) {
+                ASSERT_EQ(canonical, plain) << plain;
+            }
+        }
+    }
+}
+
+TEST(FloatValueRange, AnyNormalizedValueSetsAFloatThatKeepsItsOwn) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (const NamedRange& r : kRanges) {
+        SCOPED_TRACE(r.name);
+        const FloatValueRange& range = r.range;
+        std::vector<double> values{
+            0.0, 1.0, 0.5, std::nextafter(0.5, 0.0), std::nextafter(0.5, 1.0), 1e-300, 1.0 - 1e-16};
+        for (int i = 0; i < 20000; ++i) {
+            values.push_back(unit(random));
+        }
+        for (const double normalized : values) {
+            const float plain = range.unnormalize(normalized);
+            ASSERT_GE(plain, range.min);
+            ASSERT_LE(plain, range.max);
+            ASSERT_EQ(range.unnormalize(range.normalize(plain)), plain) << normalized;
+            // Within a float step of where the value lies (or a few doubles, where floats
+            // are finer than doubles).
+            const double back = range.normalize(plain);
+            const double up = range.normalize(std::nextafter(plain, range.max));
+            const double down = range.normalize(std::nextafter(plain, range.min));
+            ASSERT_LE(std::abs(back - normalized),
+                      std::max({std::abs(up - back), std::abs(down - back), 1e-15}))
+                << normalized;
+        }
+    }
+}
+
+TEST(FloatValueRange, ShortDecimalsAndTheEndsAreTheirOwnValues) {
+    const FloatValueRange eq_high = FloatValueRange::skewed(1000.0f, 20000.0f, 0.25f);
+    const FloatValueRange flanger_rate = FloatValueRange::skewed(0.05f, 10.0f, 0.3f);
+    const FloatValueRange gain = FloatValueRange::skewed(0.001f, 3.981072f, 0.16660678f);
+    EXPECT_EQ(eq_high.unnormalize(eq_high.normalize(6000.0f)), 6000.0f);
+    EXPECT_EQ(flanger_rate.unnormalize(flanger_rate.normalize(0.25f)), 0.25f);
+    EXPECT_EQ(gain.unnormalize(gain.normalize(0.5f)), 0.5f);
+    EXPECT_EQ(gain.unnormalize(gain.normalize(1.0f)), 1.0f);
+    for (const NamedRange& r : kRanges) {
+        EXPECT_EQ(r.range.unnormalize(r.range.is_reversed ? 1.0 : 0.0), r.range.min) << r.name;
+        EXPECT_EQ(r.range.unnormalize(r.range.is_reversed ? 0.0 : 1.0), r.range.max) << r.name;
+    }
+    // Across a zero: 0 is the canonical value of its neighbourhood.
+    const FloatValueRange eq_gain = FloatValueRange::linear(-18.0f, 18.0f);
+    EXPECT_EQ(eq_gain.normalize(0.0f), 0.5);
+    EXPECT_EQ(eq_gain.unnormalize(0.5), 0.0f);
+    EXPECT_EQ(eq_gain.canonical(1e-30f), 0.0f);
 }
 
 TEST(FloatValueRange, SnapRoundsHalvesAwayFromZeroAndClamps) {

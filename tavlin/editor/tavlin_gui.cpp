@@ -35,7 +35,7 @@ using platform::gui::Subscription;
 using platform::gui::UiEvent;
 using platform::gui::UiTask;
 
-constexpr float kModifiedTolerance = 1e-4f;
+constexpr double kModifiedTolerance = 1e-4;
 
 GuiMessage wrap_shell(ShellMessage m) {
     return GuiMessage::shell(std::move(m));
@@ -52,11 +52,11 @@ bool differs_from_preset(std::span<const kelvar_dsp::params::fx::ParamChange> ch
         if (!change.handle.valid() || !std::isfinite(change.value)) {
             continue;
         }
-        const float snapped =
+        const double snapped =
             change.handle.plain_to_normalized(change.handle.normalized_to_plain(change.value));
         // What the user and the host set: a host's modulation of a parameter
         // is no change of the sound the preset stored.
-        const float current = change.handle.parameter->base_normalized_value();
+        const double current = change.handle.parameter->base_normalized_value();
         if (std::abs(current - snapped) > kModifiedTolerance) {
             return true;
         }

@@ -20,8 +20,8 @@ struct Line {
 
 std::vector<Line> lines_for(const std::string& key) {
     OrganParams params;
-    const std::vector<float> before = [&] {
-        std::vector<float> values;
+    const std::vector<double> before = [&] {
+        std::vector<double> values;
         for (const auto& entry : params.entries()) {
             values.push_back(entry.handle.normalized_value());
         }

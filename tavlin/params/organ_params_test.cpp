@@ -1,9 +1,14 @@
+#include "kelvar_dsp/params/fx/param_change.hpp"
 #include "tavlin/params/organ_params.hpp"
 #include "tavlin/presets/factory_bank.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace tavlin::params {
 namespace {
@@ -125,6 +130,57 @@ TEST(OrganParams, EveryDisplayTextParsesBackToItself) {
         EXPECT_NEAR(p.preview_plain(*parsed_default), default_plain,
                     1e-6f * std::max(1.0f, std::fabs(default_plain)))
             << entry.id;
+    }
+}
+
+// The value a parameter holds, bit for bit, whatever its kind.
+std::uint64_t held_bits(const platform::params::ParamHandle& handle) {
+    if (const auto* p = handle.as_float()) {
+        return std::bit_cast<std::uint32_t>(p->base_value());
+    }
+    if (const auto* p = handle.as_integer()) {
+        return static_cast<std::uint32_t>(p->base_value());
+    }
+    return handle.as_switch()->base_value() ? 1 : 0;
+}
+
+// A host reads a normalized value and sets it again (a project saved and loaded, automation
+// written from the current value); a preset carries a plain value and sets its normalized
+// value. Neither may move the value, at the defaults and anywhere in the ranges.
+TEST(OrganParams, EveryValueSurvivesItsNormalizedValueBitForBit) {
+    OrganParams params;
+    std::mt19937 random(141);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (const ParamEntry& entry : params.entries()) {
+        SCOPED_TRACE(entry.id);
+        Parameter& p = *entry.handle.parameter;
+        std::vector<double> settings{p.default_normalized_value(), 0.0, 1.0, 0.5};
+        for (int i = 0; i < 500; ++i) {
+            settings.push_back(unit(random));
+        }
+        for (const double setting : settings) {
+            p.set_normalized_value(setting);
+            const std::uint64_t held = held_bits(entry.handle);
+            const double normalized = p.base_normalized_value();
+            p.set_normalized_value(normalized);
+            ASSERT_EQ(held_bits(entry.handle), held) << setting;
+            ASSERT_EQ(p.base_normalized_value(), normalized) << setting;
+        }
+        if (auto* continuous = entry.handle.as_float()) {
+            const auto& range = continuous->range();
+            std::uniform_real_distribution<float> plain(range.min, range.max);
+            for (int i = 0; i < 500; ++i) {
+                const float value = plain(random);
+                continuous->set_value(value);
+                ASSERT_EQ(continuous->base_value(), value);
+                const auto change =
+                    kelvar_dsp::params::fx::ParamChange::from_plain(*continuous, value);
+                continuous->set_normalized_value(0.5);
+                continuous->set_normalized_value(change.value);
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(continuous->base_value()),
+                          std::bit_cast<std::uint32_t>(value));
+            }
+        }
     }
 }
 

@@ -1,9 +1,8 @@
 #include "tavlin/presets/preset_changes.hpp"
 
-#include "kelvar_dsp/dsp/decibels.hpp"
 #include "kelvar_dsp/params/matrix/mod_enums.hpp"
+#include "tavlin/presets/preset_gain.hpp"
 
-#include <cmath>
 #include <cstddef>
 
 namespace tavlin::presets {
@@ -23,9 +22,6 @@ using platform::params::SwitchParameter;
 // A load of a factory preset: 28 organ, 66 effect, 12 reset and 1 selector
 // changes.
 constexpr std::size_t kFactoryLoadChanges = 107;
-
-// Gains at -100 dB and below mean silence.
-constexpr float kSilentGainDb = -100.0f;
 
 ParamChange switch_change(SwitchParameter& parameter, bool on) {
     return ParamChange{ParamHandle(parameter), on ? 1.0f : 0.0f};
@@ -196,10 +192,7 @@ std::vector<ParamChange> preset_param_changes(const PresetRecord& record,
     changes.push_back(ParamChange::from_plain(params.click, record.click));
     changes.push_back(switch_change(params.vintage, record.vintage));
     changes.push_back(switch_change(params.keycomp, record.key_comp));
-    // A NaN gain in dB is not above the silence mark.
-    const float gain =
-        record.gain_db > kSilentGainDb ? kelvar_dsp::dsp::db_to_gain(record.gain_db) : 0.0f;
-    changes.push_back(ParamChange::from_plain(params.gain, gain));
+    changes.push_back(ParamChange::from_plain(params.gain, preset_gain(record.gain_db)));
 
     const std::vector<ParamChange> effects =
         apply_effect_settings(params.fx, record.effects, live_mod_routes(params));

@@ -42,7 +42,7 @@ std::vector<std::string> target_ids(const std::vector<ParamChange>& changes, con
     return targets;
 }
 
-float value_for(const std::vector<ParamChange>& changes, const Ids& ids, const std::string& id) {
+double value_for(const std::vector<ParamChange>& changes, const Ids& ids, const std::string& id) {
     for (const ParamChange& change : changes) {
         if (ids.of.at(change.handle.parameter) == id) {
             return change.value;
@@ -317,7 +317,7 @@ TEST(PresetParamChanges, LoadingResetsTheRackAndLeavesTheRestAlone) {
                                              "mod_flip_2", "mod_byp_2",  "fx_x_1",     "fx_y_8"};
     const std::vector<std::string> reset{"fx_kind_1",       "fx_kind_8",     "fx_chorus_sync",
                                          "fx_flanger_sync", "fx_delay_sync", "fx_reverb_pre"};
-    std::map<std::string, float> before;
+    std::map<std::string, double> before;
     for (const std::string& id : untouched) {
         Parameter* p = ids.parameter.at(id);
         p->set_normalized_value(p->default_normalized_value() > 0.5f ? 0.2f : 0.8f);

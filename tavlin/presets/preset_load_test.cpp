@@ -1,8 +1,7 @@
 // Factory presets loaded into the plug-in the way the editor does it under
 // CLAP: the change list handed to the host as gestures, the host taking them
-// over, and the saved state read back.
+// over, and the saved state and the copied text read back.
 
-#include "kelvar_dsp/dsp/decibels.hpp"
 #include "platform/host_adapter/clap/abi_events.hpp"
 #include "platform/host_adapter/clap/abi_extensions.hpp"
 #include "platform/host_adapter/clap/plugin_instance.hpp"
@@ -11,6 +10,8 @@
 #include "tavlin/organ_plugin.hpp"
 #include "tavlin/presets/factory_bank.hpp"
 #include "tavlin/presets/preset_changes.hpp"
+#include "tavlin/presets/preset_gain.hpp"
+#include "tavlin/presets/preset_text.hpp"
 
 #include <array>
 #include <cmath>
@@ -72,9 +73,9 @@ struct HostedOrgan {
     }
 };
 
-void expect_close(const json& params, const char* id, float expected) {
-    const float saved = params.at(id).at("f32").get<float>();
-    EXPECT_NEAR(saved, expected, 1e-5f * std::max(1.0f, std::abs(expected))) << id;
+// The stored value is the record's own, to the bit.
+void expect_exact(const json& params, const char* id, float expected) {
+    EXPECT_EQ(params.at(id).at("f32").get<float>(), expected) << id;
 }
 
 struct FloatKey {
@@ -163,10 +164,10 @@ void expect_saved_record(const json& p, const PresetRecord& r) {
     EXPECT_EQ(p.at("perc_fast").at("bool"), r.perc_fast);
     EXPECT_EQ(p.at("vintage").at("bool"), r.vintage);
     EXPECT_EQ(p.at("keycomp").at("bool"), r.key_comp);
-    expect_close(p, "click", r.click);
-    expect_close(p, "gain", kelvar_dsp::dsp::db_to_gain(r.gain_db));
+    expect_exact(p, "click", r.click);
+    expect_exact(p, "gain", preset_gain(r.gain_db));
     for (const FloatKey& key : kEffectFloats) {
-        expect_close(p, key.id, r.effects.*key.field);
+        expect_exact(p, key.id, r.effects.*key.field);
     }
     for (const ChoiceKey& key : kEffectChoices) {
         EXPECT_EQ(p.at(key.id).at("string"), key.value_ids.at(r.effects.*key.field)) << key.id;
@@ -191,7 +192,7 @@ void expect_saved_record(const json& p, const PresetRecord& r) {
     }
 }
 
-TEST(PresetLoading, EveryFactoryPresetSavesAsItsRecordAfterTheHostTookTheChanges) {
+TEST(PresetLoading, EveryFactoryPresetSavesAndCopiesAsItsRecordAfterTheHostTookTheChanges) {
     HostedOrgan hosted;
     params::OrganParams& params = *hosted.organ->params;
     // Start away from every factory sound's rack: the load puts it back.
@@ -209,6 +210,8 @@ TEST(PresetLoading, EveryFactoryPresetSavesAsItsRecordAfterTheHostTookTheChanges
         EXPECT_EQ(saved.at("preset").at("string"), FactoryPreset::id(index));
         EXPECT_EQ(saved.at("fx_chorus_sync").at("string"), "off");
         expect_saved_record(saved, record);
+        // Copied, the sound is the record's text, line for line.
+        EXPECT_EQ(write_preset_text(current_preset_record(params)), write_preset_text(record));
     }
 }
 

@@ -2,9 +2,9 @@
 
 #include "kelvar_dsp/presets/effect_section.hpp"
 #include "kelvar_dsp/presets/preset_document.hpp"
+#include "tavlin/presets/preset_gain.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 namespace tavlin::presets {
 
@@ -13,9 +13,6 @@ namespace {
 using kelvar_dsp::presets::Done;
 using kelvar_dsp::presets::PresetFields;
 using kelvar_dsp::presets::PresetRecord;
-
-// The quietest gain a copied sound names: -100 dB, which loads as silence.
-constexpr float kQuietestGain = 0.00001f;
 
 std::uint8_t drawbar_level(const platform::params::IntegerParameter& level) {
     return static_cast<std::uint8_t>(std::min(std::max(level.base_value(), 0), 8));
@@ -61,9 +58,7 @@ PresetRecord current_preset_record(const params::OrganParams& params) {
     record.click = params.click.base_value();
     record.vintage = params.vintage.base_value();
     record.key_comp = params.keycomp.base_value();
-    const float gain = params.gain.base_value();
-    // A NaN gain counts as the quietest.
-    record.gain_db = 20.0f * std::log10(gain >= kQuietestGain ? gain : kQuietestGain);
+    record.gain_db = preset_gain_db(params.gain.base_value());
     record.effects = params.fx.to_effect_settings();
     return record;
 }

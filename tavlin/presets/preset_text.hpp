@@ -21,8 +21,8 @@ using kelvar_dsp::presets::TextStatus;
 inline constexpr std::string_view kPresetHeader = "tavlin-preset v1";
 
 // The sound the parameters hold now (the values set, not smoothed or
-// host-modulated): drawbars limited to 0..8, gain in dB with -100 dB for a
-// gain at or below 0.00001.
+// host-modulated): drawbars limited to 0..8, gain as the level that loads it
+// (preset_gain_db).
 kelvar_dsp::presets::PresetRecord current_preset_record(const params::OrganParams& params);
 
 // The 87-line document of a record.

@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -327,7 +328,7 @@ TEST(PresetText, EveryFactorySoundRoundTripsThroughText) {
 }
 
 // A loaded sound copied and pasted back is what the copy saw, and applying it
-// changes nothing.
+// changes nothing; a loaded factory sound copies as its own record.
 TEST(PresetText, CopyThenPasteGivesBackTheLiveSound) {
     params::OrganParams params;
     testing::RecordingEditorContext context;
@@ -338,11 +339,12 @@ TEST(PresetText, CopyThenPasteGivesBackTheLiveSound) {
                                     preset_param_changes(FactoryPreset::record(i), params, i));
         const PresetRecord live = current_preset_record(params);
         ASSERT_TRUE(copy_preset_to_clipboard(params, clipboard).ok());
+        EXPECT_EQ(clipboard.text, write_preset_text(FactoryPreset::record(i)));
         const auto pasted = paste_preset_from_clipboard(clipboard);
         ASSERT_TRUE(pasted.ok()) << pasted.error();
         EXPECT_EQ(pasted.value(), live);
 
-        std::vector<float> before;
+        std::vector<double> before;
         for (const auto& entry : params.entries()) {
             before.push_back(entry.handle.normalized_value());
         }
@@ -350,8 +352,37 @@ TEST(PresetText, CopyThenPasteGivesBackTheLiveSound) {
                                     preset_param_changes(pasted.value(), params, kNotFromBank));
         std::size_t k = 0;
         for (const auto& entry : params.entries()) {
-            EXPECT_NEAR(entry.handle.normalized_value(), before[k++], 1e-6f) << entry.id;
+            EXPECT_EQ(entry.handle.normalized_value(), before[k++]) << entry.id;
         }
+    }
+}
+
+// Whatever the sound, the text a copy writes pastes back to a sound that copies as the
+// same text: the Init text, and sounds of random settings.
+TEST(PresetText, PastingACopiedTextAndCopyingAgainGivesTheSameText) {
+    params::OrganParams params;
+    testing::RecordingEditorContext context;
+    platform::gui::FakeClipboard clipboard;
+    const auto paste_and_copy = [&](const std::string& text) {
+        clipboard.text = text;
+        const auto pasted = paste_preset_from_clipboard(clipboard);
+        EXPECT_TRUE(pasted.ok()) << pasted.error();
+        editor::apply_param_changes(context,
+                                    preset_param_changes(pasted.value(), params, kNotFromBank));
+        EXPECT_TRUE(copy_preset_to_clipboard(params, clipboard).ok());
+        return clipboard.text;
+    };
+    EXPECT_EQ(paste_and_copy(kInitText), kInitText);
+
+    std::mt19937 random(55);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int sound = 0; sound < 200; ++sound) {
+        for (const auto& entry : params.entries()) {
+            entry.handle.parameter->set_normalized_value(unit(random));
+        }
+        ASSERT_TRUE(copy_preset_to_clipboard(params, clipboard).ok());
+        const std::string copied = clipboard.text;
+        ASSERT_EQ(paste_and_copy(copied), copied) << sound;
     }
 }
 

@@ -16,7 +16,7 @@ public:
         enum class Kind { Begin, Set, End };
         Kind kind = Kind::Set;
         const platform::params::Parameter* parameter = nullptr;
-        float value = 0.0f;
+        double value = 0.0;
 
         friend bool operator==(const Gesture&, const Gesture&) = default;
     };
@@ -27,15 +27,15 @@ public:
         return platform::host::HostApiKind::Standalone;
     }
     void begin_set_parameter(const platform::params::ParamHandle& handle) override {
-        gestures.push_back({Gesture::Kind::Begin, handle.parameter, 0.0f});
+        gestures.push_back({Gesture::Kind::Begin, handle.parameter, 0.0});
     }
     void set_parameter_normalized(const platform::params::ParamHandle& handle,
-                                  float normalized) override {
+                                  double normalized) override {
         gestures.push_back({Gesture::Kind::Set, handle.parameter, normalized});
         handle.parameter->set_normalized_value(normalized);
     }
     void end_set_parameter(const platform::params::ParamHandle& handle) override {
-        gestures.push_back({Gesture::Kind::End, handle.parameter, 0.0f});
+        gestures.push_back({Gesture::Kind::End, handle.parameter, 0.0});
     }
 };
 

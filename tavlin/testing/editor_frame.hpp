@@ -27,7 +27,7 @@ public:
     void begin_set_parameter(const platform::params::ParamHandle& h) override {
         recorder.begin_set_parameter(h);
     }
-    void set_parameter_normalized(const platform::params::ParamHandle& h, float v) override {
+    void set_parameter_normalized(const platform::params::ParamHandle& h, double v) override {
         recorder.set_parameter_normalized(h, v);
     }
     void end_set_parameter(const platform::params::ParamHandle& h) override {

@@ -1,7 +1,8 @@
 // The parameters of the built plug-in as a CLAP validator walks them: what
 // each one says of itself, texts that read back to themselves, values that
-// arrive in another event space, and the same values set through a flush and
-// through a process call.
+// arrive in another event space, the same values set through a flush and
+// through a process call, values read and sent back unchanged, and the
+// read-only parameters left alone.
 
 #include "tools/clap_host/testing_block.hpp"
 
@@ -144,6 +145,87 @@ TEST(Params, FlushAndProcessSetTheSameValuesAndState) {
     plugin.deactivate();
     EXPECT_EQ(values_of(plugin, plugin.describe_parameters()), flushed);
     EXPECT_EQ(plugin.save_state().value_or("-"), flushed_state);
+}
+
+// Events that send each parameter of the list its value.
+void add_values(InputEventList& in, const std::vector<ParamDescription>& list,
+                const std::vector<double>& values) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        in.add(param_value_event(0, list[i].id, values[i]));
+    }
+}
+
+// A host reads each value and sends it back (a project saved and reopened, automation
+// recorded from the current values): nothing moves, through a flush or a process call, at
+// the defaults and at random settings.
+TEST(Params, ValuesReadAndSentBackStayBitForBit) {
+    for (const bool through_process : {false, true}) {
+        SCOPED_TRACE(through_process ? "process" : "flush");
+        TestHost host;
+        HostedPlugin plugin(built_plugin(), host);
+        const std::vector<ParamDescription> list = plugin.describe_parameters();
+        ASSERT_EQ(list.size(), 141u);
+        if (through_process) {
+            ASSERT_TRUE(plugin.activate(48000.0, 512));
+            ASSERT_TRUE(plugin.start_processing());
+        }
+        const auto send = [&](InputEventList& in) {
+            if (through_process) {
+                TestBlock block(64);
+                block.process.in_events = in.list();
+                ASSERT_EQ(plugin.process(block.process), abi::kProcessContinue);
+            } else {
+                plugin.params()->flush(plugin.raw(), in.list(), nullptr);
+            }
+        };
+        std::mt19937 random(17);
+        for (int round = 0; round < 20; ++round) {
+            if (round > 0) {
+                InputEventList settings;
+                for (const abi::EventParamValue& event : random_values(list, random)) {
+                    settings.add(event);
+                }
+                send(settings);
+            }
+            const std::vector<double> values = values_of(plugin, list);
+            const std::optional<std::string> state = plugin.save_state();
+            ASSERT_TRUE(state.has_value());
+            InputEventList again;
+            add_values(again, list, values);
+            send(again);
+            EXPECT_EQ(values_of(plugin, list), values) << "round " << round;
+            EXPECT_EQ(plugin.save_state(), state) << "round " << round;
+        }
+    }
+}
+
+// The rack order and the pads are read-only to hosts: their values come from the editor
+// and the saved state alone.
+TEST(Params, ReadOnlyParametersKeepTheirValuesWhateverTheHostSends) {
+    TestHost host;
+    HostedPlugin plugin(built_plugin(), host);
+    const std::vector<ParamDescription> list = plugin.describe_parameters();
+    std::vector<ParamDescription> read_only;
+    for (const ParamDescription& p : list) {
+        if ((p.flags & abi::kParamIsReadonly) != 0) {
+            read_only.push_back(p);
+        }
+    }
+    ASSERT_EQ(read_only.size(), 24u);
+    const std::vector<double> before = values_of(plugin, read_only);
+    InputEventList to_the_ends;
+    for (const ParamDescription& p : read_only) {
+        to_the_ends.add(param_value_event(0, p.id, p.max_value));
+        to_the_ends.add(param_value_event(0, p.id, p.min_value));
+    }
+    plugin.params()->flush(plugin.raw(), to_the_ends.list(), nullptr);
+    EXPECT_EQ(values_of(plugin, read_only), before);
+    ASSERT_TRUE(plugin.activate(48000.0, 512));
+    ASSERT_TRUE(plugin.start_processing());
+    TestBlock block(64);
+    block.process.in_events = to_the_ends.list();
+    ASSERT_EQ(plugin.process(block.process), abi::kProcessContinue);
+    EXPECT_EQ(values_of(plugin, read_only), before);
 }
 
 } // namespace

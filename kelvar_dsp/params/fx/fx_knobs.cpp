@@ -90,9 +90,10 @@ float FxParams::modulated_value(std::size_t destination, float plain, float offs
     if (std::isnan(offset)) {
         offset = 0.0f;
     }
-    // The range clamps the sum to 0..1 (infinite offsets included) before mapping back.
+    // The range clamps the sum to 0..1 (infinite offsets included) before mapping back;
+    // per sample, so in single precision.
     const float shifted =
-        parameter->range().unnormalize(parameter->range().normalize(plain) + offset);
+        parameter->range().unnormalize_f32(parameter->range().normalize_f32(plain) + offset);
     if (const std::optional<float> step = parameter->step_size()) {
         return parameter->range().snap(shifted, *step);
     }

@@ -270,7 +270,7 @@ TEST(ParamChange, FromPlainNormalizesThroughTheRange) {
     EXPECT_EQ(ParamChange::from_plain(fx.filter.cutoff, 1e9f).value, 1.0f);
     EXPECT_EQ(ParamChange::from_plain(fx.filter.cutoff, -5.0f).value, 0.0f);
     // Values that are not finite load the default, not an end of the range.
-    const float default_normalized = fx.filter.cutoff.default_normalized_value();
+    const double default_normalized = fx.filter.cutoff.default_normalized_value();
     for (float plain :
          {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
           -std::numeric_limits<float>::infinity()}) {

@@ -8,8 +8,8 @@ ParamChange ParamChange::from_plain(platform::params::ContinuousParameter& param
     // A NaN or an infinity (a pasted text may hold either) says nothing about
     // where the user wants the value, so it loads the parameter's default
     // rather than one end of its range.
-    const float normalized = std::isfinite(plain) ? parameter.range().normalize(plain)
-                                                  : parameter.default_normalized_value();
+    const double normalized = std::isfinite(plain) ? parameter.preview_normalized(plain)
+                                                   : parameter.default_normalized_value();
     return ParamChange{platform::params::ParamHandle(parameter), normalized};
 }
 

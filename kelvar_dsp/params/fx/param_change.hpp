@@ -11,11 +11,13 @@ namespace kelvar_dsp::params::fx {
 struct ParamChange {
     // The target parameter; its kind is the handle's.
     platform::params::ParamHandle handle;
-    // The new normalized value, 0..1.
-    float value = 0.0f;
+    // The new normalized value, 0..1, as exact as the parameter's own: a value read from a
+    // parameter lands on the same plain value again.
+    double value = 0.0;
 
-    // A float parameter set to a plain value, normalized (and clamped) by its range; a
-    // plain value that is not finite gives the parameter's default.
+    // A float parameter set to a plain value, normalized (and clamped) by its range, so that
+    // applying it sets exactly that plain value; a plain value that is not finite gives the
+    // parameter's default.
     static ParamChange from_plain(platform::params::ContinuousParameter& parameter, float plain);
 
     friend bool operator==(const ParamChange&, const ParamChange&) = default;

@@ -46,8 +46,8 @@ std::optional<float> synced_delay_time(const params::fx::DelayParams& delay, flo
     const float bpm =
         std::isnan(tempo_bpm) ? kDefaultTempo_bpm : std::max(tempo_bpm, kMinTempo_bpm);
     const auto& range = delay.time.range();
-    const float shortest_s = range.unnormalize(0.0f);
-    const float longest_s = range.unnormalize(1.0f);
+    const float shortest_s = range.unnormalize_f32(0.0f);
+    const float longest_s = range.unnormalize_f32(1.0f);
     return std::clamp(kDivisionSecondsAtOneBpm[division] / bpm, shortest_s, longest_s);
 }
 

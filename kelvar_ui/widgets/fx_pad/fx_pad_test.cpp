@@ -151,12 +151,10 @@ TEST_F(PadDrag, APressJumpsTheDragFollowsAndShiftMakesItFine) {
               (Edits{"Set Rotary Spread 0", "Set Rotary Distance 0.4"}));
     EXPECT_EQ(describe(driver.move_to({100, 75})),
               (Edits{"Set Rotary Spread 90", "Set Rotary Distance 1.2"}));
-    // Shift pressed mid-drag: a tenth of the travel, from where the drag is.
-    // (The distance's Set repeats 1.2, which the parameter's normalized round
-    // trip stores a hair below 1.2.)
+    // Shift pressed mid-drag: a tenth of the travel, from where the drag is. The
+    // distance stays, exactly, so it is not set again.
     EXPECT_EQ(play(UiEvent::modifiers_changed({.shift = true})), Edits{});
-    EXPECT_EQ(describe(driver.move_to({200, 75})),
-              (Edits{"Set Rotary Spread 100.7", "Set Rotary Distance 1.2"}));
+    EXPECT_EQ(describe(driver.move_to({200, 75})), (Edits{"Set Rotary Spread 100.7"}));
     EXPECT_EQ(play(UiEvent::modifiers_changed({})), Edits{});
     EXPECT_EQ(describe(driver.move_to({16, 134})),
               (Edits{"Set Rotary Spread 0", "Set Rotary Distance 0.4"}));

@@ -162,7 +162,7 @@ class RecordingContext final : public host::EditorContext {
 public:
     host::HostApiKind host_api() const override { return host::HostApiKind::Clap; }
     void begin_set_parameter(const params::ParamHandle&) override {}
-    void set_parameter_normalized(const params::ParamHandle&, float) override {}
+    void set_parameter_normalized(const params::ParamHandle&, double) override {}
     void end_set_parameter(const params::ParamHandle&) override {}
 };
 

@@ -22,23 +22,23 @@ ClapEditorContext::ClapEditorContext(const ParamTable& table, GestureQueue& queu
     : table_(table), queue_(queue), request_flush_(std::move(request_flush)) {}
 
 void ClapEditorContext::begin_set_parameter(const params::ParamHandle& handle) {
-    queue(Gesture::Kind::Begin, handle, 0.0f);
+    queue(Gesture::Kind::Begin, handle, 0.0);
 }
 
 void ClapEditorContext::set_parameter_normalized(const params::ParamHandle& handle,
-                                                 float normalized) {
+                                                 double normalized) {
     if (std::isnan(normalized)) {
         return;
     }
-    queue(Gesture::Kind::Set, handle, std::clamp(normalized, 0.0f, 1.0f));
+    queue(Gesture::Kind::Set, handle, std::clamp(normalized, 0.0, 1.0));
 }
 
 void ClapEditorContext::end_set_parameter(const params::ParamHandle& handle) {
-    queue(Gesture::Kind::End, handle, 0.0f);
+    queue(Gesture::Kind::End, handle, 0.0);
 }
 
 void ClapEditorContext::queue(Gesture::Kind kind, const params::ParamHandle& handle,
-                              float normalized) {
+                              double normalized) {
     const std::optional<std::uint32_t> index = table_.index_of(handle.parameter);
     if (!index) {
         return; // not one of the instance's parameters

@@ -29,7 +29,7 @@ struct Gesture {
     enum class Kind : std::uint8_t { Begin, Set, End };
     Kind kind = Kind::Set;
     std::uint32_t index = 0; // host index of the parameter
-    float normalized = 0.0f;
+    double normalized = 0.0;
 };
 
 class GestureQueue {
@@ -67,7 +67,7 @@ public:
 
     HostApiKind host_api() const override { return HostApiKind::Clap; }
     void begin_set_parameter(const params::ParamHandle& handle) override;
-    void set_parameter_normalized(const params::ParamHandle& handle, float normalized) override;
+    void set_parameter_normalized(const params::ParamHandle& handle, double normalized) override;
     void end_set_parameter(const params::ParamHandle& handle) override;
 
     // Main thread: moves waiting gestures into the queue while it has room.
@@ -76,7 +76,7 @@ public:
     bool has_waiting() const { return waiting_count_.load(std::memory_order_acquire) > 0; }
 
 private:
-    void queue(Gesture::Kind kind, const params::ParamHandle& handle, float normalized);
+    void queue(Gesture::Kind kind, const params::ParamHandle& handle, double normalized);
 
     const ParamTable& table_;
     GestureQueue& queue_;

@@ -20,6 +20,7 @@ ParamTable::ParamTable(std::vector<params::ParamEntry> entries) : entries_(std::
         Row row;
         row.number = host_number(entries_[index].id);
         row.scale = p.step_count() > 0 ? static_cast<double>(p.step_count()) : 1.0;
+        row.host_can_set = !p.flags().hidden;
         rows_.push_back(row);
         by_number_.push_back({row.number, index});
     }
@@ -54,7 +55,7 @@ bool ParamTable::fill_info(std::uint32_t index, abi::ParamInfo& info) const {
     const params::Parameter& p = parameter(index);
     info = abi::ParamInfo{};
     info.id = rows_[index].number;
-    if (p.flags().hidden) {
+    if (!rows_[index].host_can_set) {
         info.flags = abi::kParamIsHidden | abi::kParamIsReadonly;
     } else if (!p.flags().non_automatable) {
         info.flags = abi::kParamIsAutomatable | abi::kParamIsModulatable;
@@ -70,8 +71,8 @@ bool ParamTable::fill_info(std::uint32_t index, abi::ParamInfo& info) const {
     return true;
 }
 
-double ParamTable::to_host_value(std::uint32_t index, float normalized) const {
-    const double value = static_cast<double>(normalized) * rows_[index].scale;
+double ParamTable::to_host_value(std::uint32_t index, double normalized) const {
+    const double value = normalized * rows_[index].scale;
     // Stepped values travel as whole numbers.
     return parameter(index).step_count() > 0 ? std::round(value) : value;
 }
@@ -81,18 +82,19 @@ double ParamTable::host_value(std::uint32_t index) const {
     return to_host_value(index, parameter(index).base_normalized_value());
 }
 
-std::optional<float> ParamTable::to_normalized(std::uint32_t index, double host_value) const {
+std::optional<double> ParamTable::to_normalized(std::uint32_t index, double host_value) const {
     if (!std::isfinite(host_value)) {
         return std::nullopt;
     }
-    return static_cast<float>(std::clamp(host_value / rows_[index].scale, 0.0, 1.0));
+    // A continuous parameter's scale is 1, so its value passes through untouched.
+    return std::clamp(host_value / rows_[index].scale, 0.0, 1.0);
 }
 
-std::optional<float> ParamTable::to_normalized_offset(std::uint32_t index, double amount) const {
+std::optional<double> ParamTable::to_normalized_offset(std::uint32_t index, double amount) const {
     if (!std::isfinite(amount)) {
         return std::nullopt;
     }
-    return static_cast<float>(std::clamp(amount / rows_[index].scale, -1.0, 1.0));
+    return std::clamp(amount / rows_[index].scale, -1.0, 1.0);
 }
 
 void copy_text(const std::string& text, char* buffer, std::size_t capacity) {

@@ -37,19 +37,24 @@ public:
 
     bool fill_info(std::uint32_t index, abi::ParamInfo& info) const;
 
+    // Whether a host may set the parameter: the hidden ones are read-only to it (the
+    // editor and the saved state still set them).
+    bool host_can_set(std::uint32_t index) const { return rows_[index].host_can_set; }
+
     double host_value(std::uint32_t index) const;
-    double to_host_value(std::uint32_t index, float normalized) const;
+    double to_host_value(std::uint32_t index, double normalized) const;
     // The normalized value of a host value, or nothing when it is not finite.
-    std::optional<float> to_normalized(std::uint32_t index, double host_value) const;
+    std::optional<double> to_normalized(std::uint32_t index, double host_value) const;
 
     // A host modulation amount (in host value units) as a normalized offset, clamped to
     // -1..1, or nothing when it is not finite.
-    std::optional<float> to_normalized_offset(std::uint32_t index, double amount) const;
+    std::optional<double> to_normalized_offset(std::uint32_t index, double amount) const;
 
 private:
     struct Row {
         abi::Id number = 0;
         double scale = 1.0; // host value of normalized 1
+        bool host_can_set = true;
     };
     struct NumberIndex {
         abi::Id number = 0;

@@ -160,7 +160,7 @@ bool PluginInstance::init() {
 }
 
 bool PluginInstance::activate(double sample_rate) {
-    const float rate = usable_sample_rate(sample_rate);
+    const float rate = plugin_->held_sample_rate(usable_sample_rate(sample_rate));
     // The plug-in builds its engine for the rate here; nothing it throws may
     // reach the host, which learns of a failure from the result.
     try {
@@ -247,10 +247,12 @@ std::span<const ParameterPoint> PluginInstance::parameter_points() {
             continue;
         }
         const std::optional<std::uint32_t> index = table_.index_of(event.param_id);
-        if (!index) {
+        // The host was told which parameters are read-only; a value it sends them anyway
+        // is not applied.
+        if (!index || !table_.host_can_set(*index)) {
             continue;
         }
-        const std::optional<float> normalized =
+        const std::optional<double> normalized =
             is_value ? table_.to_normalized(*index, event.param_value)
                      : table_.to_normalized_offset(*index, event.param_value);
         if (normalized) {
@@ -309,7 +311,7 @@ bool PluginInstance::param_value_to_text(abi::Id number, double value, char* buf
     if (!index || buffer == nullptr || capacity == 0) {
         return false;
     }
-    const std::optional<float> normalized = table_.to_normalized(*index, value);
+    const std::optional<double> normalized = table_.to_normalized(*index, value);
     if (!normalized) {
         return false;
     }
@@ -327,7 +329,7 @@ bool PluginInstance::param_text_to_value(abi::Id number, const char* text, doubl
         return false;
     }
     try {
-        const std::optional<float> normalized = table_.parameter(*index).text_to_normalized(text);
+        const std::optional<double> normalized = table_.parameter(*index).text_to_normalized(text);
         if (!normalized || !std::isfinite(*normalized)) {
             return false;
         }

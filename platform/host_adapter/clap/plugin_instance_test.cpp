@@ -21,8 +21,10 @@ using params::ParamEntry;
 using params::ParamHandle;
 
 struct FakeParams final : params::ParameterSet {
-    params::ContinuousParameter gain{"Gain", 0.0f, params::FloatValueRange::linear(-12.0f, 12.0f),
-                                     params::FloatParamOptions{.unit = " dB"}};
+    params::ContinuousParameter gain{
+        "Gain", 0.0f, params::FloatValueRange::linear(-12.0f, 12.0f),
+        params::FloatParamOptions{.smoothing = params::SmoothingStyle::linear(10.0f),
+                                  .unit = " dB"}};
     params::IntegerParameter split{"Split", 48, params::IntValueRange::linear(36, 49),
                                    params::IntParamOptions{.flags = {.non_automatable = true}}};
     params::SwitchParameter on{"Dist On", false};
@@ -50,6 +52,8 @@ std::shared_ptr<testing::TestingEditor> g_next_editor;
 struct FakePlugin final : PluginInterface {
     std::shared_ptr<FakeParams> params = std::make_shared<FakeParams>();
     std::vector<float> initialized_rates;
+    // The plug-in runs at rates up to this one.
+    float highest_rate = 192000.0f;
     int resets = 0;
     int blocks = 0;
     std::uint32_t latency = 0;
@@ -63,6 +67,9 @@ struct FakePlugin final : PluginInterface {
     bool throw_on_initialize = false;
 
     std::shared_ptr<params::ParameterSet> parameter_set() override { return params; }
+    float held_sample_rate(float requested) const override {
+        return std::min(requested, highest_rate);
+    }
     bool initialize(float rate) override {
         if (throw_on_initialize) {
             throw std::bad_alloc();
@@ -410,6 +417,98 @@ TEST_F(ClapInstance, ModulationMovesThePlayedValueNotTheHostValue) {
     EXPECT_DOUBLE_EQ(value, 0.5);
 }
 
+// A parameter reported read-only (the hidden "fx_kind_1") keeps its value whatever the
+// host sends, through a flush or a process call, as a value or as modulation; a parameter
+// the host may set takes the same events. The editor and a restored state still set it.
+TEST_F(ClapInstance, AHostsValuesForAReadOnlyParameterAreNotApplied) {
+    struct Case {
+        const char* path;
+        bool through_process;
+        std::uint16_t type;
+        std::int32_t split_after; // 36..49: the value 7 steps up, or 40 moved by 7
+    };
+    const Case cases[] = {{"flushed value", false, abi::kEventParamValue, 43},
+                          {"processed value", true, abi::kEventParamValue, 43},
+                          {"flushed modulation", false, abi::kEventParamMod, 47},
+                          {"processed modulation", true, abi::kEventParamMod, 47}};
+    ASSERT_TRUE(plugin->activate(plugin, 48000.0, 1, 512));
+    const auto* params = extension<abi::PluginParams>(abi::kExtParams);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        fake->params->order.set_value(1);
+        fake->params->split.set_value(40);
+        struct Both {
+            abi::EventParamValue values[2];
+            abi::EventParamMod mods[2];
+            const abi::EventHeader* order[2];
+            abi::InputEvents list{this, [](const abi::InputEvents*) { return std::uint32_t{2}; },
+                                  [](const abi::InputEvents* l, std::uint32_t i) {
+                                      return static_cast<Both*>(l->ctx)->order[i];
+                                  }};
+        } both;
+        const abi::Id ids[2] = {host_number("fx_kind_1"), host_number("split")};
+        for (int i = 0; i < 2; ++i) {
+            both.values[i] = {{sizeof(abi::EventParamValue), 0, 0, abi::kEventParamValue, 0},
+                              ids[i],
+                              nullptr,
+                              -1,
+                              -1,
+                              -1,
+                              -1,
+                              7.0};
+            both.mods[i] = {{sizeof(abi::EventParamMod), 0, 0, abi::kEventParamMod, 0},
+                            ids[i],
+                            nullptr,
+                            -1,
+                            -1,
+                            -1,
+                            -1,
+                            7.0};
+            both.order[i] =
+                c.type == abi::kEventParamValue ? &both.values[i].header : &both.mods[i].header;
+        }
+        if (c.through_process) {
+            EXPECT_EQ(run(16, &both.list), abi::kProcessContinue);
+        } else {
+            params->flush(plugin, &both.list, nullptr);
+        }
+        EXPECT_EQ(fake->params->order.value(), 1);
+        EXPECT_EQ(fake->params->split.value(), c.split_after) << "the other parameter takes it";
+        fake->params->split.set_modulation_offset(0.0f);
+    }
+
+    EditorContext& editor = PluginInstance::from(plugin)->editor_context();
+    editor.begin_set_parameter(ParamHandle(fake->params->order));
+    editor.set_parameter_normalized(ParamHandle(fake->params->order), 1.0);
+    editor.end_set_parameter(ParamHandle(fake->params->order));
+    params->flush(plugin, nullptr, nullptr);
+    EXPECT_EQ(fake->params->order.value(), 8) << "the editor sets it";
+
+    std::string saved;
+    const abi::OutputStream out{
+        &saved, [](const abi::OutputStream* s, const void* data, std::uint64_t size) {
+            static_cast<std::string*>(s->ctx)->append(static_cast<const char*>(data), size);
+            return static_cast<std::int64_t>(size);
+        }};
+    const auto* state = extension<abi::PluginState>(abi::kExtState);
+    ASSERT_TRUE(state->save(plugin, &out));
+    fake->params->order.set_value(1);
+    struct Reader {
+        std::string bytes;
+        std::size_t at = 0;
+    } reader{saved};
+    const abi::InputStream in{
+        &reader, [](const abi::InputStream* s, void* buffer, std::uint64_t size) {
+            auto* r = static_cast<Reader*>(s->ctx);
+            const std::size_t n = std::min<std::size_t>(size, r->bytes.size() - r->at);
+            std::memcpy(buffer, r->bytes.data() + r->at, n);
+            r->at += n;
+            return static_cast<std::int64_t>(n);
+        }};
+    ASSERT_TRUE(state->load(plugin, &in));
+    EXPECT_EQ(fake->params->order.value(), 8) << "a restored state sets it";
+}
+
 TEST_F(ClapInstance, ProcessSurvivesMissingBuffersAndBadTransport) {
     ASSERT_TRUE(plugin->activate(plugin, 44100.0, 1, 8192));
     EXPECT_EQ(plugin->process(plugin, nullptr), abi::kProcessError);
@@ -464,6 +563,36 @@ TEST_F(ClapInstance, LifecycleForwardsAndUnusableRatesBecome44100) {
     fake->throw_on_initialize = true;
     EXPECT_FALSE(plugin->activate(plugin, 48000.0, 1, 512)) << "a failure, not an exception";
     EXPECT_EQ(run(16), abi::kProcessError) << "and the instance stays inactive";
+}
+
+// The samples a ramp of a smoothed parameter to another value lasts: its time at the rate
+// its smoother was reset for.
+int ramp_steps(params::ContinuousParameter& p) {
+    p.next_smoothed(); // takes the snap that the activation asked for
+    p.set_value(p.base_value() == 1.0f ? 2.0f : 1.0f);
+    int steps = 0;
+    do {
+        p.next_smoothed();
+        ++steps;
+    } while (p.smoother_ramping() && steps < 100'000'000);
+    return steps;
+}
+
+// The plug-in holds the host's rate within what it runs at (here up to 192 kHz); the
+// smoothers run at the same held rate, so a 10 ms glide lasts 10 ms of the sound.
+TEST_F(ClapInstance, TheSmoothersRunAtTheRateThePluginHolds) {
+    struct Case {
+        double host_rate;
+        float held_rate;
+    };
+    for (const Case c : {Case{48000.0, 48000.0f}, Case{192000.0, 192000.0f},
+                         Case{768001.0, 192000.0f}, Case{1e9, 192000.0f}, Case{1e300, 44100.0f}}) {
+        SCOPED_TRACE(c.host_rate);
+        ASSERT_TRUE(plugin->activate(plugin, c.host_rate, 1, 512));
+        EXPECT_EQ(fake->initialized_rates.back(), c.held_rate);
+        EXPECT_EQ(ramp_steps(fake->params->gain), std::lround(0.01f * c.held_rate));
+        plugin->deactivate(plugin);
+    }
 }
 
 TEST_F(ClapInstance, LatencyChangeRestartsThePlugin) {
@@ -641,10 +770,11 @@ TEST_F(ClapInstance, EditorGesturesWaitWhenTheQueueIsFullAndNoneIsLost) {
     constexpr int kGestures = 2000;
     for (int i = 0; i < kGestures; ++i) {
         editor.begin_set_parameter(gain);
-        editor.set_parameter_normalized(gain, float(i) / kGestures);
+        editor.set_parameter_normalized(gain, double(i) / kGestures);
         editor.end_set_parameter(gain);
     }
-    EXPECT_EQ(fake->params->gain.normalized_value(), float(kGestures - 1) / kGestures);
+    const float last = fake->params->gain.preview_plain(double(kGestures - 1) / kGestures);
+    EXPECT_EQ(fake->params->gain.base_value(), last);
 
     Output out;
     run(32, nullptr, &out.list);
@@ -661,7 +791,7 @@ TEST_F(ClapInstance, EditorGesturesWaitWhenTheQueueIsFullAndNoneIsLost) {
         EXPECT_NEAR(out.events[3 * i + 1].second, double(i) / kGestures, 1e-6) << i;
         EXPECT_EQ(out.events[3 * i + 2].first, abi::kEventParamGestureEnd);
     }
-    EXPECT_EQ(fake->params->gain.normalized_value(), float(kGestures - 1) / kGestures);
+    EXPECT_EQ(fake->params->gain.base_value(), last);
 }
 
 TEST_F(ClapInstance, EditorGesturesWhileAudioRunsOnAnotherThreadArriveWholeAndInOrder) {

@@ -29,18 +29,18 @@ std::uint32_t offset_of(std::int32_t sample_offset) {
 }
 
 // NaN has no meaning as a value; anything else is held to 0..1.
-bool to_unit_value(double value, float& out) {
+bool to_unit_value(double value, double& out) {
     if (std::isnan(value)) {
         return false;
     }
-    out = static_cast<float>(std::clamp(value, 0.0, 1.0));
+    out = std::clamp(value, 0.0, 1.0);
     return true;
 }
 
 } // namespace
 
 BlockInput::BlockInput(std::size_t entry_count)
-    : events_(kEventCapacity), points_(kPointCapacity), last_values_(entry_count, 0.0f),
+    : events_(kEventCapacity), points_(kPointCapacity), last_values_(entry_count, 0.0),
       overflowed_(entry_count, 0) {}
 
 void BlockInput::collect(abi::IEventList* event_list, abi::IParameterChanges* changes,
@@ -111,7 +111,7 @@ void BlockInput::collect_changes(abi::IParameterChanges* changes, const HostPara
             continue;
         }
         const abi::ParamID id = queue->getParameterId();
-        const std::optional<std::size_t> entry = table.entry_of(id);
+        const std::optional<std::size_t> entry = table.settable_entry_of(id);
         const std::optional<MidiController> controller = midi_controller_of(id);
         if (!entry && !controller) {
             continue;
@@ -120,7 +120,7 @@ void BlockInput::collect_changes(abi::IParameterChanges* changes, const HostPara
         for (std::int32_t p = 0; p < point_count; ++p) {
             std::int32_t sample_offset = 0;
             double value = 0.0;
-            float normalized = 0.0f;
+            double normalized = 0.0;
             if (queue->getPoint(p, &sample_offset, &value) != abi::kResultOk ||
                 !to_unit_value(value, normalized)) {
                 continue;
@@ -134,8 +134,11 @@ void BlockInput::collect_changes(abi::IParameterChanges* changes, const HostPara
                     overflowed_[*entry] = 1;
                 }
             } else {
-                add_event(controller_event(*controller, offset_of(sample_offset), normalized));
-                midi_values[midi_parameter_index(id)].store(normalized, std::memory_order_relaxed);
+                const auto controller_value = static_cast<float>(normalized);
+                add_event(
+                    controller_event(*controller, offset_of(sample_offset), controller_value));
+                midi_values[midi_parameter_index(id)].store(controller_value,
+                                                            std::memory_order_relaxed);
             }
         }
     }

@@ -4,7 +4,8 @@
 // the instance is made: the block's note and controller events in time order
 // (host events and the changes of the MIDI controller parameters merged), and
 // the points of the plug-in's parameters in time order, at which the block is
-// split so that every change takes effect at its own sample.
+// split so that every change takes effect at its own sample. Values of the
+// parameters that are read-only to hosts are left out.
 
 #include "platform/host_adapter/block_runner.hpp"
 #include "platform/host_adapter/host_event.hpp"
@@ -58,7 +59,7 @@ private:
     std::size_t event_count_ = 0;
     std::vector<ParameterPoint> points_;
     std::size_t point_count_ = 0;
-    std::vector<float> last_values_;
+    std::vector<double> last_values_;
     std::vector<std::uint8_t> overflowed_;
 };
 

@@ -222,8 +222,10 @@ abi::tresult Vst3Component::setActive(abi::TBool state) {
         return abi::kResultOk;
     }
     try {
-        params::reset_smoothers(table_.entries(), static_cast<float>(sample_rate_));
-        if (!plugin_->initialize(static_cast<float>(sample_rate_))) {
+        // setupProcessing took only rates a float holds.
+        const float rate = plugin_->held_sample_rate(static_cast<float>(sample_rate_));
+        params::reset_smoothers(table_.entries(), rate);
+        if (!plugin_->initialize(rate)) {
             log(LogLevel::Error, kLogTarget, "The plug-in refused this sample rate");
             return abi::kResultFalse;
         }

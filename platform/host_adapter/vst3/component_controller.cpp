@@ -15,8 +15,12 @@
 namespace platform::host::vst3 {
 namespace {
 
+double to_unit(abi::ParamValue normalized) {
+    return std::clamp(normalized, 0.0, 1.0);
+}
+
 float to_unit_float(abi::ParamValue normalized) {
-    return static_cast<float>(std::clamp(normalized, 0.0, 1.0));
+    return static_cast<float>(to_unit(normalized));
 }
 
 // A plain value in the float range (out-of-range double to float is undefined).
@@ -71,7 +75,7 @@ abi::tresult Vst3Component::getParamStringByValue(abi::ParamID id, abi::ParamVal
             if (parameter == nullptr) {
                 return abi::kResultFalse;
             }
-            display = parameter->normalized_to_text(to_unit_float(normalized), false);
+            display = parameter->normalized_to_text(to_unit(normalized), false);
         } else if (const auto controller = midi_controller_of(id)) {
             display = std::to_string(std::lround(midi_plain_value(*controller, normalized)));
         } else {
@@ -93,7 +97,7 @@ abi::tresult Vst3Component::getParamValueByString(abi::ParamID id, abi::TChar* t
         const std::string typed = utf16_to_utf8(text, abi::kStringSize);
         if (const auto entry = table_.entry_of(id)) {
             const params::Parameter* parameter = table_.entries()[*entry].handle.parameter;
-            const std::optional<float> value =
+            const std::optional<double> value =
                 parameter != nullptr ? parameter->text_to_normalized(typed) : std::nullopt;
             if (!value) {
                 return abi::kResultFalse;
@@ -121,7 +125,7 @@ abi::ParamValue Vst3Component::normalizedParamToPlain(abi::ParamID id, abi::Para
         return normalized;
     }
     if (const auto entry = table_.entry_of(id)) {
-        return table_.entries()[*entry].handle.normalized_to_plain(to_unit_float(normalized));
+        return table_.entries()[*entry].handle.normalized_to_plain(to_unit(normalized));
     }
     if (const auto controller = midi_controller_of(id)) {
         return midi_plain_value(*controller, normalized);
@@ -159,11 +163,12 @@ abi::tresult Vst3Component::setParamNormalized(abi::ParamID id, abi::ParamValue 
         return abi::kInvalidArgument;
     }
     if (const auto entry = table_.entry_of(id)) {
-        params::Parameter* parameter = table_.entries()[*entry].handle.parameter;
-        if (parameter == nullptr) {
+        // A read-only parameter keeps its value: the host was told it cannot set it.
+        if (!table_.settable_entry_of(id)) {
             return abi::kResultFalse;
         }
-        parameter->set_normalized_value(to_unit_float(normalized));
+        params::Parameter* parameter = table_.entries()[*entry].handle.parameter;
+        parameter->set_normalized_value(to_unit(normalized));
         if (editor_) {
             editor_->notify_parameters_changed();
         }

@@ -120,7 +120,7 @@ abi::tresult Vst3Component::process(abi::ProcessData* data) {
     input_.collect(data->inputEvents, data->inputParameterChanges, table_, midi_values_.get());
     run_block(*plugin_, input_.events(), input_.points(), table_.entries(), output,
               tempo_of(data->processContext), latency_.cell());
-    input_.for_each_overflowed([&](std::size_t index, float normalized) {
+    input_.for_each_overflowed([&](std::size_t index, double normalized) {
         if (params::Parameter* parameter = table_.entries()[index].handle.parameter) {
             parameter->set_normalized_value(normalized);
         }

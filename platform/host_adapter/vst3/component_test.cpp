@@ -535,6 +535,121 @@ TEST_F(Vst3ComponentTest, LifecycleBusesAndArrangements) {
     EXPECT_EQ(record.initialized_rates.size(), 1u);
 }
 
+// The samples a ramp of a smoothed parameter to another value lasts: its time at the rate
+// its smoother was reset for.
+int ramp_steps(params::ContinuousParameter& p) {
+    p.next_smoothed(); // takes the snap that the activation asked for
+    p.set_value(p.base_value() == 1.0f ? 2.0f : 1.0f);
+    int steps = 0;
+    do {
+        p.next_smoothed();
+        ++steps;
+    } while (p.smoother_ramping() && steps < 100'000'000);
+    return steps;
+}
+
+// The plug-in holds the host's rate within what it runs at (here up to 192 kHz); the
+// smoothers run at the same held rate, so the 10 ms glide of "gain" lasts 10 ms of sound.
+TEST_F(Vst3ComponentTest, TheSmoothersRunAtTheRateThePluginHolds) {
+    struct Case {
+        double host_rate;
+        float held_rate;
+    };
+    for (const Case c : {Case{48000.0, 48000.0f}, Case{192000.0, 192000.0f},
+                         Case{768001.0, 192000.0f}, Case{1e7, 192000.0f}}) {
+        SCOPED_TRACE(c.host_rate);
+        activate(c.host_rate);
+        EXPECT_EQ(record.initialized_rates.back(), c.held_rate);
+        EXPECT_EQ(ramp_steps(plugin().parameters().gain), std::lround(0.01f * c.held_rate));
+        ASSERT_EQ(processor->setProcessing(0), abi::kResultOk);
+        ASSERT_EQ(component->setActive(0), abi::kResultOk);
+    }
+}
+
+// A plug-in with one parameter that is read-only to hosts, beside one they may set.
+struct ReadOnlyParams final : params::ParameterSet {
+    params::IntegerParameter kind{
+        "Kind", 1, params::IntValueRange::linear(1, 8),
+        params::IntParamOptions{.flags = {.hidden = true, .non_automatable = true}}};
+    params::IntegerParameter level{"Level", 0, params::IntValueRange::linear(0, 8)};
+
+    std::vector<params::ParamEntry> entries() const override {
+        auto* self = const_cast<ReadOnlyParams*>(this);
+        return {{"fx_kind_1", params::ParamHandle(self->kind), ""},
+                {"level", params::ParamHandle(self->level), ""}};
+    }
+    params::FieldMap save_fields() const override { return {}; }
+    void load_fields(const params::FieldMap&) override {}
+};
+
+struct ReadOnlyPlugin final : PluginInterface {
+    std::shared_ptr<ReadOnlyParams> parameters = std::make_shared<ReadOnlyParams>();
+    std::shared_ptr<params::ParameterSet> parameter_set() override { return parameters; }
+    float held_sample_rate(float requested) const override { return requested; }
+    bool initialize(float) override { return true; }
+    void reset() override {}
+    ProcessResult process(AudioBlock&, BlockContext&) override { return ProcessResult::KeepAlive; }
+    std::shared_ptr<Editor> editor() override { return nullptr; }
+};
+
+// A host's values for the read-only parameter are not applied, through the process call's
+// queues or setParamNormalized; the other parameter takes the same values. The editor and a
+// restored state still set it.
+TEST(Vst3ComponentReadOnly, AHostsValuesForAReadOnlyParameterAreNotApplied) {
+    auto plugin = std::make_unique<ReadOnlyPlugin>();
+    ReadOnlyParams& parameters = *plugin->parameters;
+    auto component = RefPtr<abi::IComponent>::adopt(create_component(std::move(plugin), "0.1.0"));
+    auto processor = RefPtr<abi::IAudioProcessor>::query(component.get());
+    auto controller = RefPtr<abi::IEditController>::query(component.get());
+    auto host = RefPtr<HostApplication>::adopt(new HostApplication(false));
+    ASSERT_EQ(component->initialize(host->context()), abi::kResultOk);
+    abi::ProcessSetup setup{abi::kRealtime, abi::kSample32, kMaxBlock, 48000.0};
+    ASSERT_EQ(processor->setupProcessing(&setup), abi::kResultOk);
+    ASSERT_EQ(component->setActive(1), abi::kResultOk);
+    const abi::ParamID kind = host_number("fx_kind_1");
+    const abi::ParamID level = host_number("level");
+
+    struct Case {
+        const char* path;
+        bool through_process;
+    };
+    for (const Case c : {Case{"process queue", true}, Case{"setParamNormalized", false}}) {
+        SCOPED_TRACE(c.path);
+        parameters.kind.set_value(1);
+        parameters.level.set_value(0);
+        if (c.through_process) {
+            auto changes = RefPtr<ParameterChanges>::adopt(new ParameterChanges);
+            changes->add(kind, 0, 1.0);
+            changes->add(level, 0, 1.0);
+            abi::ProcessData data{};
+            data.symbolicSampleSize = abi::kSample32;
+            data.inputParameterChanges = changes.get();
+            ASSERT_EQ(processor->process(&data), abi::kResultOk);
+        } else {
+            EXPECT_EQ(controller->setParamNormalized(kind, 1.0), abi::kResultFalse);
+            EXPECT_EQ(controller->setParamNormalized(level, 1.0), abi::kResultOk);
+        }
+        EXPECT_EQ(parameters.kind.value(), 1);
+        EXPECT_EQ(parameters.level.value(), 8) << "the other parameter takes it";
+        EXPECT_EQ(controller->getParamNormalized(kind), 0.0);
+    }
+
+    HostParameterTable table(parameters.entries());
+    abi::IComponentHandler* no_handler = nullptr;
+    Vst3EditorContext editor(table, no_handler);
+    editor.set_parameter_normalized(params::ParamHandle(parameters.kind), 1.0);
+    EXPECT_EQ(parameters.kind.value(), 8) << "the editor sets it";
+
+    auto saved = RefPtr<MemoryStream>::adopt(new MemoryStream);
+    ASSERT_EQ(component->getState(saved.get()), abi::kResultOk);
+    parameters.kind.set_value(1);
+    saved->seek(0, abi::IBStream::kIBSeekSet, nullptr);
+    ASSERT_EQ(component->setState(saved.get()), abi::kResultOk);
+    EXPECT_EQ(parameters.kind.value(), 8) << "a restored state sets it";
+    ASSERT_EQ(component->setActive(0), abi::kResultOk);
+    ASSERT_EQ(component->terminate(), abi::kResultOk);
+}
+
 TEST(Vst3ComponentLifetime, LastReleaseDropsThePluginAndQueriesBalance) {
     PluginRecord record;
     abi::IComponent* component = create_component(std::make_unique<TestingPlugin>(record), "0.1.0");

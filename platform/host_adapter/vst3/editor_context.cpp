@@ -13,12 +13,12 @@ void Vst3EditorContext::begin_set_parameter(const params::ParamHandle& handle) {
 }
 
 void Vst3EditorContext::set_parameter_normalized(const params::ParamHandle& handle,
-                                                 float normalized) {
+                                                 double normalized) {
     const std::optional<abi::ParamID> id = table_.number_of(handle.parameter);
     if (!id || std::isnan(normalized)) {
         return;
     }
-    const float value = std::clamp(normalized, 0.0f, 1.0f);
+    const double value = std::clamp(normalized, 0.0, 1.0);
     handle.parameter->set_normalized_value(value);
     if (handler_ != nullptr) {
         handler_->performEdit(*id, value);

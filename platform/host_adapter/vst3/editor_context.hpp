@@ -20,7 +20,7 @@ public:
 
     HostApiKind host_api() const override { return HostApiKind::Vst3; }
     void begin_set_parameter(const params::ParamHandle& handle) override;
-    void set_parameter_normalized(const params::ParamHandle& handle, float normalized) override;
+    void set_parameter_normalized(const params::ParamHandle& handle, double normalized) override;
     void end_set_parameter(const params::ParamHandle& handle) override;
 
 private:

@@ -77,6 +77,18 @@ std::optional<std::size_t> HostParameterTable::entry_of(abi::ParamID id) const {
     return found->second;
 }
 
+std::optional<std::size_t> HostParameterTable::settable_entry_of(abi::ParamID id) const {
+    const std::optional<std::size_t> entry = entry_of(id);
+    if (!entry) {
+        return std::nullopt;
+    }
+    const params::Parameter* parameter = entries_[*entry].handle.parameter;
+    if (parameter == nullptr || parameter->flags().hidden) {
+        return std::nullopt;
+    }
+    return entry;
+}
+
 bool HostParameterTable::fill_info(std::int32_t index, abi::ParameterInfo& info) const {
     if (index < 0 || index >= count()) {
         return false;
@@ -115,9 +127,9 @@ void HostParameterTable::fill_entry_info(std::size_t entry_index, abi::Parameter
     copy_to_utf16(trim_leading_spaces(parameter->unit()), info.units, abi::kStringSize);
     info.stepCount =
         static_cast<std::int32_t>(std::min<std::uint32_t>(parameter->step_count(), INT32_MAX));
-    const float default_normalized = parameter->default_normalized_value();
+    const double default_normalized = parameter->default_normalized_value();
     info.defaultNormalizedValue =
-        std::isfinite(default_normalized) ? std::clamp(default_normalized, 0.0f, 1.0f) : 0.0f;
+        std::isfinite(default_normalized) ? std::clamp(default_normalized, 0.0, 1.0) : 0.0;
     const params::ParamFlags flags = parameter->flags();
     if (flags.hidden) {
         info.flags = abi::ParameterInfo::kIsHidden | abi::ParameterInfo::kIsReadOnly;

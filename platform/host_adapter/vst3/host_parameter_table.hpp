@@ -29,6 +29,10 @@ public:
 
     // The plug-in parameter a host number stands for. Any thread: no allocation.
     std::optional<std::size_t> entry_of(abi::ParamID id) const;
+    // The plug-in parameter a host number stands for when the host may set it: the
+    // hidden ones are read-only to hosts (the editor and the saved state still set them).
+    // Any thread: no allocation.
+    std::optional<std::size_t> settable_entry_of(abi::ParamID id) const;
     // The host number of one of the plug-in's parameters (main thread).
     std::optional<abi::ParamID> number_of(const params::Parameter* parameter) const;
 

@@ -24,6 +24,7 @@ using platform::host::HostEventKind;
 class StandinPlugin final : public platform::host::PluginInterface {
 public:
     std::shared_ptr<platform::params::ParameterSet> parameter_set() override { return parameters_; }
+    float held_sample_rate(float requested) const override { return requested; }
     bool initialize(float sample_rate) override {
         sample_rate_ = sample_rate;
         return true;

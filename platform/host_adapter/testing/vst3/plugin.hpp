@@ -22,6 +22,8 @@ struct ProcessCall {
 
 struct PluginRecord {
     std::vector<float> initialized_rates;
+    // The plug-in runs at rates up to this one.
+    float highest_rate = 192000.0f;
     int resets = 0;
     int destroyed = 0;
     std::vector<ProcessCall> calls;
@@ -36,6 +38,9 @@ public:
     ~TestingPlugin() override { ++record_.destroyed; }
 
     std::shared_ptr<params::ParameterSet> parameter_set() override { return parameters_; }
+    float held_sample_rate(float requested) const override {
+        return requested < record_.highest_rate ? requested : record_.highest_rate;
+    }
     bool initialize(float sample_rate) override {
         record_.initialized_rates.push_back(sample_rate);
         return true;
