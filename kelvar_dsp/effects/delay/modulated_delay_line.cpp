@@ -281,7 +281,7 @@ void ModulatedDelayLine::process_block(std::span<float> left, std::span<float> r
     }
     const StepConstants constants = step_constants(t, feedback, loop);
     const float delay_samples =
-        DelayLine::clamp_delay(std::max(t * sample_rate_ - 1.0f, 1.0f), line_left_.longest_delay());
+        DelayLine::clamp_delay(t * sample_rate_ - 1.0f, line_left_.longest_delay());
     // A read d samples back before the write reaches no sample written less
     // than floor(d) samples ago: stretches of that many samples at most.
     const auto reach = static_cast<std::size_t>(delay_samples);

@@ -29,7 +29,9 @@ float flanger_echo_delay(float delay_ms, float depth_ms, float sweep, float samp
     const std::size_t length =
         delay_line_length(std::floor(kLongestDelay_s * fs)) + kLineGuardSamples;
     const float longest = static_cast<float>(length - 3);
-    return DelayLine::clamp_delay(std::max(base + sweep * depth, 1.0f), longest) + 1.0f;
+    // clamp_delay alone holds the read to one sample or more, NaN included; a max
+    // before it would let clang fold the two into one that passes NaN through.
+    return DelayLine::clamp_delay(base + sweep * depth, longest) + 1.0f;
 }
 
 float flanger_comb_response(float echo_delay_samples, float feedback, float mix, float damp_hz,
