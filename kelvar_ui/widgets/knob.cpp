@@ -23,7 +23,7 @@ constexpr float kWheelLine = 0.02f;
 constexpr float kAssignDragDistance = 3.0f;
 
 // The set function of the knob's kind.
-void set_at(ParamEdits& out, const ParamHandle& param, float v) {
+void set_at(ParamEdits& out, const ParamHandle& param, double v) {
     if (param.as_choice()) {
         set_gesture_choice(out, param, v);
     } else {
@@ -141,7 +141,7 @@ void Knob::pointer_moved(KnobState& s, const KnobGeometry& g, bool over,
     }
     if (s.ring_drag.active()) {
         const DragDelta d = s.ring_drag.delta(p->x, p->y);
-        s.ring_value = clamp_unit(s.ring_value + d.dy / -kDragTravel * fine);
+        s.ring_value = clamp_unit(s.ring_value + double(d.dy / -kDragTravel * fine));
         if (s.ring_gesture.param()) {
             sink.publish(ParamEdit::set(*s.ring_gesture.param(), s.ring_value));
         }
@@ -150,7 +150,7 @@ void Knob::pointer_moved(KnobState& s, const KnobGeometry& g, bool over,
     }
     if (s.drag.active()) {
         const DragDelta d = s.drag.delta(p->x, p->y);
-        s.drag_value = clamp_unit(s.drag_value + d.dy / -kDragTravel * fine);
+        s.drag_value = clamp_unit(s.drag_value + double(d.dy / -kDragTravel * fine));
         set_at(sink.messages(), param_, s.drag_value);
         sink.capture();
     }
@@ -237,12 +237,12 @@ void Knob::wheel(KnobState& s, const WheelDelta& wheel, EventSink<ParamEdit>& si
     // What does not reach the next step waits for the next wheel event; what
     // goes past either end of the range is not kept, so that turning back
     // moves at once.
-    const float current = shown_normalized(param_);
-    const float v = clamp_unit(s.wheel_rest + delta + current);
+    const double current = shown_normalized(param_);
+    const double v = clamp_unit(double(s.wheel_rest + delta) + current);
     ParamEdits step;
     set_at(step, param_, v);
     if (step.empty()) {
-        s.wheel_rest = v - current;
+        s.wheel_rest = static_cast<float>(v - current);
         return;
     }
     sink.publish(ParamEdit::begin(param_));

@@ -93,10 +93,10 @@ struct KnobValueKey {
 struct KnobState final : platform::gui::StateBase {
     DragTracker drag;         // the value drag
     OpenGesture drag_gesture; // its host gesture on the knob's parameter
-    float drag_value = 0.0f;  // normalized value the drag has reached
+    double drag_value = 0.0;  // normalized value the drag has reached
     DragTracker ring_drag;    // the drag of a modulation amount
     OpenGesture ring_gesture; // its host gesture on the amount
-    float ring_value = 0.0f;  // normalized amount the ring drag has reached
+    double ring_value = 0.0;  // normalized amount the ring drag has reached
     DragTracker pending;      // an assignment press that is not a drag yet
     float pending_distance = 0.0f;
     std::optional<platform::gui::Click> last_press;

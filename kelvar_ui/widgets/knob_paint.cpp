@@ -86,8 +86,8 @@ void Knob::paint_face(const KnobState& s, Painter& painter, const KnobGeometry& 
 
     // The value arc lies on the track, outside the rim, and the pointer over
     // the face: drawn after the face, they look as if drawn in between.
-    const KnobValueKey marks{accent_, clamp_unit(shown_normalized(param_)), dragging, disabled_,
-                             bipolar_};
+    const KnobValueKey marks{accent_, clamp_unit(static_cast<float>(shown_normalized(param_))),
+                             dragging, disabled_, bipolar_};
     if (s.value_key != marks) {
         s.value_cache.clear();
         s.value_key = marks;

@@ -96,6 +96,31 @@ TEST_F(KnobTest, ADragOf300PixelsCrossesTheRangeWithTheCursorHiddenAndHeld) {
     EXPECT_EQ(d.cursor(), CursorShape::PointingHand);
 }
 
+// The drag starts from the parameter's exact value: a pointer that only moves sideways
+// sets nothing, on ranges where a value rounded to a 32-bit normalized one lands a float off.
+TEST_F(KnobTest, ADragThatOnlyMovesSidewaysLeavesTheValueAlone) {
+    struct Case {
+        FloatValueRange range;
+        float value;
+    };
+    const Case cases[] = {
+        {FloatValueRange::skewed(20.0f, 20000.0f, 0.25f), 6000.0f},
+        {FloatValueRange::skewed(20.0f, 20000.0f, 0.25f), 1000.0f},
+        {FloatValueRange::skewed(0.05f, 5.0f, 0.5f), 0.25f},
+        {FloatValueRange::linear(-24.0f, 24.0f), 0.6f},
+    };
+    for (const Case& c : cases) {
+        ContinuousParameter p{"Frequency", c.value, c.range};
+        ParamHandle ph{p};
+        auto d = knob(Knob(ph).label("Frequency"));
+        d.move_to(kCentre);
+        EXPECT_EQ(d.press(), (Edits{ParamEdit::begin(ph)}));
+        EXPECT_EQ(d.move_to({kCentre.x + 20, kCentre.y}), Edits{}) << c.value;
+        EXPECT_EQ(d.release(), (Edits{ParamEdit::end(ph)}));
+        EXPECT_EQ(p.value(), c.value);
+    }
+}
+
 TEST_F(KnobTest, WithoutAReadablePointerTheDragIsRelativeAndVisible) {
     auto d = knob(Knob(h).label("Level"));
     d.pointer_control().position_available = false;

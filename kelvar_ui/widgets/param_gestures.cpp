@@ -30,17 +30,17 @@ void set_if_float_differs(ParamEdits& out, const ParamHandle& param, float targe
 
 } // namespace
 
-float shown_normalized(const ParamHandle& param) {
-    return param.parameter ? param.parameter->base_normalized_value() : 0.0f;
+double shown_normalized(const ParamHandle& param) {
+    return param.parameter ? param.parameter->base_normalized_value() : 0.0;
 }
 
-void set_gesture_float(ParamEdits& out, const ParamHandle& param, float v) {
+void set_gesture_float(ParamEdits& out, const ParamHandle& param, double v) {
     if (const ContinuousParameter* p = param.as_float()) {
         set_if_float_differs(out, param, p->preview_plain(v));
     }
 }
 
-void set_gesture_int(ParamEdits& out, const ParamHandle& param, float v) {
+void set_gesture_int(ParamEdits& out, const ParamHandle& param, double v) {
     const IntegerParameter* p = param.as_integer();
     if (!p || param.as_choice()) {
         return;
@@ -51,7 +51,7 @@ void set_gesture_int(ParamEdits& out, const ParamHandle& param, float v) {
     }
 }
 
-void set_gesture_choice(ParamEdits& out, const ParamHandle& param, float v) {
+void set_gesture_choice(ParamEdits& out, const ParamHandle& param, double v) {
     const ChoiceParameter* p = param.as_choice();
     if (!p) {
         return;

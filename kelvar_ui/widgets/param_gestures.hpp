@@ -18,14 +18,14 @@ using ParamEdits = std::vector<ParamEdit>;
 // The normalized value a control shows and a gesture starts from: the value
 // the editor and the host set, without host modulation (a drag that started
 // from the modulated value would jump the set value by the modulation).
-float shown_normalized(const ParamHandle& param);
+double shown_normalized(const ParamHandle& param);
 
 // Continuous: the plain value at v, snapped to the step size when there is one.
-void set_gesture_float(ParamEdits& out, const ParamHandle& param, float v);
+void set_gesture_float(ParamEdits& out, const ParamHandle& param, double v);
 // Integer: v x (max - min), rounded half away from zero, plus min.
-void set_gesture_int(ParamEdits& out, const ParamHandle& param, float v);
+void set_gesture_int(ParamEdits& out, const ParamHandle& param, double v);
 // Choice: the variant index at v; an index outside the variants counts as the first.
-void set_gesture_choice(ParamEdits& out, const ParamHandle& param, float v);
+void set_gesture_choice(ParamEdits& out, const ParamHandle& param, double v);
 
 // Begin; Set only when the default differs from the current value; End.
 void reset_to_default_float(ParamEdits& out, const ParamHandle& param);

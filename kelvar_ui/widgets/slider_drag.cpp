@@ -11,7 +11,7 @@ namespace {
 // A fine drag moves a tenth as fast as an absolute drag across the track.
 constexpr float fine_factor = 0.1f;
 
-using SetGesture = void (*)(ParamEdits&, const ParamHandle&, float);
+using SetGesture = void (*)(ParamEdits&, const ParamHandle&, double);
 
 void begin_drag(ParamSink& sink, SliderDrag& drag, const ParamHandle& param, bool fine, bool hide,
                 float x, float y, float a, SetGesture set) {
@@ -37,20 +37,20 @@ void fine_step(ParamSink& sink, SliderDrag& drag, const ParamHandle& param, bool
     DragDelta d = drag.tracker.delta(x, y);
     if (length > 0.0f) {
         float moved = vertical ? d.dy * direction : d.dx;
-        drag.fine_value = clamp_unit(drag.fine_value + moved * fine_factor / length);
+        drag.fine_value = clamp_unit(drag.fine_value + double(moved * fine_factor / length));
     }
 }
 
 void drag_along(ParamSink& sink, SliderDrag& drag, const ParamHandle& param, bool fine, bool hide,
                 float length, float x, float y, float a, bool vertical, float direction,
                 SetGesture set) {
-    float v = 0.0f;
+    double v = 0.0;
     if (fine) {
         fine_step(sink, drag, param, hide, length, x, y, vertical, direction);
         v = drag.fine_value;
     } else {
         leave_fine_drag(drag, a);
-        v = clamp_unit(a + drag.offset);
+        v = double(clamp_unit(a + drag.offset));
     }
     set(sink.messages(), param, v);
 }
@@ -79,7 +79,7 @@ void drag_int(ParamSink& sink, SliderDrag& drag, const ParamHandle& param, bool 
 
 void leave_fine_drag(SliderDrag& drag, float a) {
     if (drag.tracker.active()) {
-        drag.offset = drag.fine_value - a;
+        drag.offset = static_cast<float>(drag.fine_value - double(a));
         drag.tracker.end();
     }
 }

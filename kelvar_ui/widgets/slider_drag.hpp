@@ -14,10 +14,12 @@
 namespace kelvar_ui::widgets {
 
 struct SliderDrag {
-    DragTracker tracker;     // Idle when no fine phase is active
-    float fine_value = 0.0f; // normalized value accumulated in the fine phase
-    float offset = 0.0f;     // added to the absolute position after a fine phase
-    OpenGesture gesture;     // open while a drag started by a press is in progress
+    DragTracker tracker; // Idle when no fine phase is active
+    // The normalized value accumulated in the fine phase, as exact as the parameter's own, so
+    // that a fine drag that has not moved sets nothing.
+    double fine_value = 0.0;
+    float offset = 0.0f; // added to the absolute position after a fine phase
+    OpenGesture gesture; // open while a drag started by a press is in progress
 
     bool dragging() const { return gesture.is_open(); }
 };

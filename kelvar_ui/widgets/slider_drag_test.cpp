@@ -80,6 +80,33 @@ TEST_F(SliderDragTest, IntegerFineDragUsesVerticalMovementByDirectionAndIgnoresA
     end_drag(sink, up);
 }
 
+// A fine drag starts from the parameter's exact value: moving only across the track sets
+// nothing, whatever float the value is and however its range is shaped.
+TEST_F(SliderDragTest, AFineDragThatHasNotMovedAlongTheTrackLeavesTheValueAlone) {
+    struct Case {
+        FloatValueRange range;
+        float value;
+    };
+    const Case cases[] = {
+        {FloatValueRange::skewed(20.0f, 20000.0f, 0.25f), 6000.0f},
+        {FloatValueRange::skewed(20.0f, 20000.0f, 0.25f), 1000.0f},
+        {FloatValueRange::skewed(0.05f, 5.0f, 0.5f), 0.25f},
+        {FloatValueRange::linear(-24.0f, 24.0f), 0.6f},
+        {FloatValueRange::skewed_centred(-1.0f, 1.0f, 0.5f, 0.0f), 0.3f},
+    };
+    for (const Case& c : cases) {
+        ContinuousParameter p{"Amount", c.value, c.range};
+        ParamHandle h{p};
+        auto sink = fixture.sink();
+        SliderDrag drag;
+        begin_drag_float(sink, drag, h, true, false, 50, 10, 0.9f);
+        drag_float(sink, drag, h, true, false, 200, 50, 40, 0.9f); // across the track only
+        end_drag(sink, drag);
+        EXPECT_EQ(fixture.take(), (std::vector<ParamEdit>{ParamEdit::begin(h), ParamEdit::end(h)}))
+            << c.value;
+    }
+}
+
 TEST_F(SliderDragTest, DroppingTheStateMidDragEndsTheGestureAndShowsTheCursor) {
     {
         auto sink = fixture.sink();

@@ -11,5 +11,8 @@ namespace kelvar_ui::widgets {
 inline float clamp_unit(float v) {
     return v >= 0.0f ? std::min(v, 1.0f) : 0.0f;
 }
+inline double clamp_unit(double v) {
+    return v >= 0.0 ? std::min(v, 1.0) : 0.0;
+}
 
 } // namespace kelvar_ui::widgets
