@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 namespace kelvar_dsp::effects {
 namespace {
@@ -29,40 +30,73 @@ constexpr float kHostile[] = {Float::quiet_NaN(),
                               -0.0f,
                               0.0f};
 
-constexpr float EffectFrameValues::*kFloatFields[] = {
-    &EffectFrameValues::dist_drive,       &EffectFrameValues::dist_tone,
-    &EffectFrameValues::dist_mix,         &EffectFrameValues::dist_bias,
-    &EffectFrameValues::dist_low_cut,     &EffectFrameValues::dist_presence,
-    &EffectFrameValues::dist_xover,       &EffectFrameValues::dist_keep,
-    &EffectFrameValues::chorus_rate,      &EffectFrameValues::chorus_depth,
-    &EffectFrameValues::chorus_delay,     &EffectFrameValues::chorus_mix,
-    &EffectFrameValues::chorus_spread,    &EffectFrameValues::chorus_phase,
-    &EffectFrameValues::chorus_tone,      &EffectFrameValues::chorus_drift,
-    &EffectFrameValues::delay_time,       &EffectFrameValues::delay_feedback,
-    &EffectFrameValues::delay_mix,        &EffectFrameValues::delay_low_cut,
-    &EffectFrameValues::delay_high_cut,   &EffectFrameValues::reverb_size,
-    &EffectFrameValues::reverb_damp,      &EffectFrameValues::reverb_width,
-    &EffectFrameValues::reverb_mix,       &EffectFrameValues::flanger_rate,
-    &EffectFrameValues::flanger_depth,    &EffectFrameValues::flanger_delay,
-    &EffectFrameValues::flanger_feedback, &EffectFrameValues::flanger_mix,
-    &EffectFrameValues::flanger_phase,    &EffectFrameValues::flanger_damp,
-    &EffectFrameValues::fxfilter_cutoff,  &EffectFrameValues::fxfilter_res,
-    &EffectFrameValues::fxfilter_mix,     &EffectFrameValues::eq_low_cut,
-    &EffectFrameValues::eq_low_freq,      &EffectFrameValues::eq_low_gain,
-    &EffectFrameValues::eq_mid_freq,      &EffectFrameValues::eq_mid_gain,
-    &EffectFrameValues::eq_mid_q,         &EffectFrameValues::eq_high_freq,
-    &EffectFrameValues::eq_high_gain,     &EffectFrameValues::eq_high_cut,
-    &EffectFrameValues::eq_mix,           &EffectFrameValues::rotary_distance,
-    &EffectFrameValues::rotary_spread,    &EffectFrameValues::rotary_balance,
-    &EffectFrameValues::rotary_mix,
-};
+// Every float of a frame, in key order.
+std::vector<float*> float_fields(EffectFrameValues& f) {
+    return {&f.distortion.drive,
+            &f.distortion.tone,
+            &f.distortion.mix,
+            &f.distortion.bias,
+            &f.distortion.low_cut_hz,
+            &f.distortion.presence_db,
+            &f.distortion.crossover_hz,
+            &f.distortion.keep,
+            &f.chorus.rate_hz,
+            &f.chorus.depth_ms,
+            &f.chorus.delay_ms,
+            &f.chorus.mix,
+            &f.chorus.spread,
+            &f.chorus.phase_deg,
+            &f.chorus.tone_hz,
+            &f.chorus.drift,
+            &f.delay.time_s,
+            &f.delay.feedback,
+            &f.delay.mix,
+            &f.delay.low_cut_hz,
+            &f.delay.high_cut_hz,
+            &f.reverb.size,
+            &f.reverb.damp,
+            &f.reverb.width,
+            &f.reverb.mix,
+            &f.flanger.rate_hz,
+            &f.flanger.depth_ms,
+            &f.flanger.delay_ms,
+            &f.flanger.feedback,
+            &f.flanger.mix,
+            &f.flanger.phase_deg,
+            &f.flanger.damp_hz,
+            &f.filter.cutoff_hz,
+            &f.filter.resonance,
+            &f.filter.mix,
+            &f.eq.low_cut_hz,
+            &f.eq.low_freq_hz,
+            &f.eq.low_gain_db,
+            &f.eq.mid_freq_hz,
+            &f.eq.mid_gain_db,
+            &f.eq.mid_q,
+            &f.eq.high_freq_hz,
+            &f.eq.high_gain_db,
+            &f.eq.high_cut_hz,
+            &f.eq.mix,
+            &f.rotary.distance_m,
+            &f.rotary.spread_deg,
+            &f.rotary.balance,
+            &f.rotary.mix};
+}
 
-constexpr std::uint8_t EffectFrameValues::*kCodeFields[] = {
-    &EffectFrameValues::rotary_speed,  &EffectFrameValues::rotary_brake,
-    &EffectFrameValues::chorus_voices, &EffectFrameValues::fxfilter_mode,
-    &EffectFrameValues::delay_type,    &EffectFrameValues::dist_shape,
-    &EffectFrameValues::reverb_type,   &EffectFrameValues::chorus_shape,
-    &EffectFrameValues::flanger_shape,
+// Each small setting of a frame given a code, any byte (the brake: on or off).
+using CodeField = void (*)(EffectFrameValues&, std::uint8_t);
+constexpr CodeField kCodeFields[] = {
+    [](EffectFrameValues& f, std::uint8_t code) { f.rotary.speed = code; },
+    [](EffectFrameValues& f, std::uint8_t code) { f.rotary.brake = code != 0; },
+    [](EffectFrameValues& f, std::uint8_t code) { f.chorus.voices = code; },
+    [](EffectFrameValues& f, std::uint8_t code) {
+        f.filter.mode = static_cast<filter::FilterMode>(code);
+    },
+    [](EffectFrameValues& f, std::uint8_t code) { f.delay.type = static_cast<DelayType>(code); },
+    [](EffectFrameValues& f, std::uint8_t code) { f.distortion.shape = code; },
+    [](EffectFrameValues& f, std::uint8_t code) { f.reverb.algorithm = code; },
+    [](EffectFrameValues& f, std::uint8_t code) { f.chorus.shape = code; },
+    [](EffectFrameValues& f, std::uint8_t code) { f.flanger.shape = code; },
 };
 
 struct Random {
@@ -121,12 +155,13 @@ TEST(EffectChainHostileValues, EverySlotStaysFiniteAndRecovers) {
         for (int n = 0; n < 48000; ++n) {
             if (n % 32 == 0) {
                 frame = random.below(4) == 0 ? sane : frame;
+                const std::vector<float*> floats = float_fields(frame);
                 for (int k = 0; k < 6; ++k) {
-                    frame.*kFloatFields[random.below(std::size(kFloatFields))] =
+                    *floats[random.below(static_cast<int>(floats.size()))] =
                         kHostile[random.below(std::size(kHostile))];
                 }
-                frame.*kCodeFields[random.below(std::size(kCodeFields))] =
-                    static_cast<std::uint8_t>(random.below(256));
+                kCodeFields[random.below(std::size(kCodeFields))](
+                    frame, static_cast<std::uint8_t>(random.below(256)));
             }
             ASSERT_TRUE(battered.step(frame)) << "sample " << n;
         }

@@ -106,4 +106,19 @@ private:
     std::array<ContinuousParameter*, destination_count> destinations_{};
 };
 
+// Every effect group with the settings record of its effect, in the key order of the text
+// preset format: `visit(group, settings)`; with each group's `for_each_setting`, every
+// setting a sound stores.
+void for_each_group(PossiblyConst<FxParams> auto& fx,
+                    PossiblyConst<effects::EffectSettings> auto& settings, auto&& visit) {
+    visit(fx.distortion, settings.distortion);
+    visit(fx.chorus, settings.chorus);
+    visit(fx.delay, settings.delay);
+    visit(fx.reverb, settings.reverb);
+    visit(fx.flanger, settings.flanger);
+    visit(fx.filter, settings.filter);
+    visit(fx.eq, settings.eq);
+    visit(fx.rotary, settings.rotary);
+}
+
 } // namespace kelvar_dsp::params::fx
