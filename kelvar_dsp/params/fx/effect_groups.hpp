@@ -1,7 +1,6 @@
 #pragma once
 
 #include "kelvar_dsp/effects/effect_settings.hpp"
-#include "kelvar_dsp/presets/preset_record.hpp"
 #include "platform/param_model/choice_parameter.hpp"
 #include "platform/param_model/continuous_parameter.hpp"
 #include "platform/param_model/integer_parameter.hpp"
@@ -14,13 +13,13 @@
 
 namespace kelvar_dsp::params::fx {
 
+using effects::EffectSettings;
 using platform::params::ChoiceParameter;
 using platform::params::ContinuousParameter;
 using platform::params::FieldMap;
 using platform::params::IntegerParameter;
 using platform::params::ParamEntry;
 using platform::params::SwitchParameter;
-using presets::EffectSettings;
 
 // The parameter groups of the eight effect slots. Each is built from a sound's effect
 // settings (the defaults come from the "Init" sound); an effect starts switched on exactly
@@ -47,7 +46,7 @@ struct FilterParams {
     ContinuousParameter res;
     ContinuousParameter mix;
 
-    explicit FilterParams(const EffectSettings& settings);
+    explicit FilterParams(const effects::filter::FilterSettings& settings);
     std::vector<ParamEntry> param_map() const;
     void deserialize_fields(const FieldMap& fields) const;
 };
@@ -72,7 +71,7 @@ struct DistParams {
     ContinuousParameter xover;
     ContinuousParameter keep;
 
-    explicit DistParams(const EffectSettings& settings);
+    explicit DistParams(const effects::distortion::DistortionSettings& settings);
     std::vector<ParamEntry> param_map() const;
     void deserialize_fields(const FieldMap& fields) const;
 };
@@ -105,7 +104,7 @@ struct ChorusParams {
     ContinuousParameter tone;
     ContinuousParameter drift;
 
-    explicit ChorusParams(const EffectSettings& settings);
+    explicit ChorusParams(const effects::ChorusSettings& settings);
     std::vector<ParamEntry> param_map() const;
     void deserialize_fields(const FieldMap& fields) const;
 };
@@ -136,7 +135,7 @@ struct FlangerParams {
     ContinuousParameter phase;
     ContinuousParameter damp;
 
-    explicit FlangerParams(const EffectSettings& settings);
+    explicit FlangerParams(const effects::FlangerSettings& settings);
     std::vector<ParamEntry> param_map() const;
     void deserialize_fields(const FieldMap& fields) const;
 };
@@ -163,7 +162,7 @@ struct DelayParams {
     ContinuousParameter hcut;
     ContinuousParameter mix;
 
-    explicit DelayParams(const EffectSettings& settings);
+    explicit DelayParams(const effects::DelaySettings& settings);
     std::vector<ParamEntry> param_map() const;
     void deserialize_fields(const FieldMap& fields) const;
 };
@@ -188,7 +187,7 @@ struct ReverbParams {
     // Seconds, shown in milliseconds. Not stored by sounds: it has a fixed default of 0.
     ContinuousParameter pre;
 
-    explicit ReverbParams(const EffectSettings& settings);
+    explicit ReverbParams(const effects::ReverbSettings& settings);
     std::vector<ParamEntry> param_map() const;
     void deserialize_fields(const FieldMap& fields) const;
 };
@@ -215,7 +214,7 @@ struct EqParams {
     ContinuousParameter hcut;
     ContinuousParameter mix;
 
-    explicit EqParams(const EffectSettings& settings);
+    explicit EqParams(const effects::eq::EqSettings& settings);
     std::vector<ParamEntry> param_map() const;
     void deserialize_fields(const FieldMap& fields) const;
 };
@@ -243,7 +242,7 @@ struct RotaryParams {
     ContinuousParameter bal;
     ContinuousParameter mix;
 
-    explicit RotaryParams(const EffectSettings& settings);
+    explicit RotaryParams(const effects::rotary::RotarySettings& settings);
     std::vector<ParamEntry> param_map() const;
     void deserialize_fields(const FieldMap& fields) const;
 };

@@ -93,6 +93,9 @@ public:
 
     // The current values as a sound's effect settings (the inverse of construction).
     EffectSettings to_effect_settings() const;
+    // The changes that give every setting a sound stores its value in `settings`, in the key
+    // order of the text preset format; the On switches are left to the caller.
+    std::vector<ParamChange> setting_changes(const EffectSettings& settings);
 
     // Audio thread, once per block: switches and rack order to the chain, rotor phases to
     // the display values. No allocation, lock or log.

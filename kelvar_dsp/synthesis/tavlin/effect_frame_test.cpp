@@ -1,6 +1,7 @@
 #include "kelvar_dsp/params/fx/fx_params.hpp"
 #include "kelvar_dsp/params/matrix/mod_enums.hpp"
 #include "kelvar_dsp/synthesis/tavlin/effect_frame.hpp"
+#include "kelvar_dsp/testing/effects/varied_settings.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -15,19 +16,19 @@ using params::matrix::ModDestination;
 
 constexpr effects::EffectOrder kPlainOrder{0, 1, 2, 3, 4, 5, 6, 7};
 
-presets::EffectSettings some_settings() {
-    presets::EffectSettings s;
-    s.fxfilter_cutoff = 2000.0f;
-    s.chorus_rate = 1.0f;
-    s.flanger_rate = 0.5f;
-    s.delay_time = 0.3f;
-    s.rotary_speed = 1;
-    s.chorus_voices = 3;
-    s.fxfilter_mode = 2;
-    s.delay_type = 3;
-    s.dist_shape = 2;
-    s.reverb_type = 1;
-    s.chorus_shape = 1;
+effects::EffectSettings some_settings() {
+    effects::EffectSettings s;
+    s.filter.cutoff_hz = 2000.0f;
+    s.chorus.rate_hz = 1.0f;
+    s.flanger.rate_hz = 0.5f;
+    s.delay.time_s = 0.3f;
+    s.rotary.speed = 1;
+    s.chorus.voices = 3;
+    s.filter.mode = effects::filter::FilterMode::Bandpass;
+    s.delay.type = effects::DelayType::Bbd;
+    s.distortion.shape = 2;
+    s.reverb.algorithm = 1;
+    s.chorus.shape = 1;
     return s;
 }
 
@@ -52,6 +53,14 @@ TEST(EffectFrame, ReadsEveryDestinationIntoItsOwnField) {
     EXPECT_EQ(destination_field(frame, 0), nullptr);
     EXPECT_EQ(destination_field(frame, destination(ModDestination::FxRotaryBrake)), nullptr);
     EXPECT_EQ(destination_field(frame, 26), nullptr);
+}
+
+TEST(EffectFrame, AFrameReadAtRestHoldsTheSettingsTheParametersWereBuiltFrom) {
+    const effects::EffectSettings settings = effects::testing::varied_settings();
+    FxParams fx(settings, kPlainOrder);
+    EffectFrameValues frame;
+    read_effect_frame(fx, frame);
+    EXPECT_EQ(frame, settings);
 }
 
 TEST(EffectFrame, EnumeratedSettingsBecomeEffectCodes) {

@@ -51,7 +51,7 @@ TEST(EffectFrameReads, ReadAgainOnlyWhileSomethingCanMove) {
         {"tempo: once", [](FxParams&) {}, 90.0f, 1},
     };
     for (const Case& c : cases) {
-        FxParams fx(presets::EffectSettings{}, kPlainOrder);
+        FxParams fx(effects::EffectSettings{}, kPlainOrder);
         smooth_at_1000_hz(fx.param_map());
         EffectFrameReads reads;
         EXPECT_TRUE(reads.update(fx, kTempo_bpm)) << c.what;
@@ -62,7 +62,7 @@ TEST(EffectFrameReads, ReadAgainOnlyWhileSomethingCanMove) {
 }
 
 TEST(EffectFrameReads, KeptFrameIsTheFrameAFreshReadGives) {
-    FxParams fx(presets::EffectSettings{}, kPlainOrder);
+    FxParams fx(effects::EffectSettings{}, kPlainOrder);
     smooth_at_1000_hz(fx.param_map());
     fx.chorus.sync.set_value(5); // 1/4: 2 Hz at 120 BPM
     EffectFrameReads reads;
