@@ -5,6 +5,7 @@
 
 #include "kelvar_dsp/effects/chain.hpp"
 #include "kelvar_dsp/testing/effects/rack_frames.hpp"
+#include "kelvar_dsp/testing/effects/setting_floats.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -29,59 +30,6 @@ constexpr float kHostile[] = {Float::quiet_NaN(),
                               Float::denorm_min(),
                               -0.0f,
                               0.0f};
-
-// Every float of a frame, in key order.
-std::vector<float*> float_fields(EffectFrameValues& f) {
-    return {&f.distortion.drive,
-            &f.distortion.tone,
-            &f.distortion.mix,
-            &f.distortion.bias,
-            &f.distortion.low_cut_hz,
-            &f.distortion.presence_db,
-            &f.distortion.crossover_hz,
-            &f.distortion.keep,
-            &f.chorus.rate_hz,
-            &f.chorus.depth_ms,
-            &f.chorus.delay_ms,
-            &f.chorus.mix,
-            &f.chorus.spread,
-            &f.chorus.phase_deg,
-            &f.chorus.tone_hz,
-            &f.chorus.drift,
-            &f.delay.time_s,
-            &f.delay.feedback,
-            &f.delay.mix,
-            &f.delay.low_cut_hz,
-            &f.delay.high_cut_hz,
-            &f.reverb.size,
-            &f.reverb.damp,
-            &f.reverb.width,
-            &f.reverb.mix,
-            &f.flanger.rate_hz,
-            &f.flanger.depth_ms,
-            &f.flanger.delay_ms,
-            &f.flanger.feedback,
-            &f.flanger.mix,
-            &f.flanger.phase_deg,
-            &f.flanger.damp_hz,
-            &f.filter.cutoff_hz,
-            &f.filter.resonance,
-            &f.filter.mix,
-            &f.eq.low_cut_hz,
-            &f.eq.low_freq_hz,
-            &f.eq.low_gain_db,
-            &f.eq.mid_freq_hz,
-            &f.eq.mid_gain_db,
-            &f.eq.mid_q,
-            &f.eq.high_freq_hz,
-            &f.eq.high_gain_db,
-            &f.eq.high_cut_hz,
-            &f.eq.mix,
-            &f.rotary.distance_m,
-            &f.rotary.spread_deg,
-            &f.rotary.balance,
-            &f.rotary.mix};
-}
 
 // Each small setting of a frame given a code, any byte (the brake: on or off).
 using CodeField = void (*)(EffectFrameValues&, std::uint8_t);
@@ -155,7 +103,7 @@ TEST(EffectChainHostileValues, EverySlotStaysFiniteAndRecovers) {
         for (int n = 0; n < 48000; ++n) {
             if (n % 32 == 0) {
                 frame = random.below(4) == 0 ? sane : frame;
-                const std::vector<float*> floats = float_fields(frame);
+                const std::vector<float*> floats = testing::float_settings(frame);
                 for (int k = 0; k < 6; ++k) {
                     *floats[random.below(static_cast<int>(floats.size()))] =
                         kHostile[random.below(std::size(kHostile))];

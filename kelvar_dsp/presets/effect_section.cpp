@@ -213,14 +213,14 @@ TextStatus read_key(const PresetFields& fields, const EffectKey& key, Code& fiel
     if (key.names.empty()) {
         const auto count = fields.get_int(key.key);
         if (!count) {
-            return count.template pass_failure<Done>();
+            return count.pass_failure<Done>();
         }
         field = static_cast<Code>(std::min(std::max(count.value(), 1), 4));
         return TextStatus::success({});
     }
     const auto code = read_name(fields, key.key, key.names);
     if (!code) {
-        return code.template pass_failure<Done>();
+        return code.pass_failure<Done>();
     }
     field = static_cast<Code>(code.value());
     return TextStatus::success({});

@@ -1,5 +1,6 @@
 #include "kelvar_dsp/presets/effect_section.hpp"
 #include "kelvar_dsp/presets/preset_document.hpp"
+#include "kelvar_dsp/testing/effects/setting_floats.hpp"
 
 #include <bit>
 #include <cmath>
@@ -162,59 +163,6 @@ TEST(EffectSection, NameReaders) {
     EXPECT_EQ(rotary_speed_name(static_cast<RotarySpeed>(9)), "Stop");
 }
 
-// Every float of the settings, in key order.
-std::vector<float*> float_fields(EffectSettings& s) {
-    return {&s.distortion.drive,
-            &s.distortion.tone,
-            &s.distortion.mix,
-            &s.distortion.bias,
-            &s.distortion.low_cut_hz,
-            &s.distortion.presence_db,
-            &s.distortion.crossover_hz,
-            &s.distortion.keep,
-            &s.chorus.rate_hz,
-            &s.chorus.depth_ms,
-            &s.chorus.delay_ms,
-            &s.chorus.mix,
-            &s.chorus.spread,
-            &s.chorus.phase_deg,
-            &s.chorus.tone_hz,
-            &s.chorus.drift,
-            &s.delay.time_s,
-            &s.delay.feedback,
-            &s.delay.mix,
-            &s.delay.low_cut_hz,
-            &s.delay.high_cut_hz,
-            &s.reverb.size,
-            &s.reverb.damp,
-            &s.reverb.width,
-            &s.reverb.mix,
-            &s.flanger.rate_hz,
-            &s.flanger.depth_ms,
-            &s.flanger.delay_ms,
-            &s.flanger.feedback,
-            &s.flanger.mix,
-            &s.flanger.phase_deg,
-            &s.flanger.damp_hz,
-            &s.filter.cutoff_hz,
-            &s.filter.resonance,
-            &s.filter.mix,
-            &s.eq.low_cut_hz,
-            &s.eq.low_freq_hz,
-            &s.eq.low_gain_db,
-            &s.eq.mid_freq_hz,
-            &s.eq.mid_gain_db,
-            &s.eq.mid_q,
-            &s.eq.high_freq_hz,
-            &s.eq.high_gain_db,
-            &s.eq.high_cut_hz,
-            &s.eq.mix,
-            &s.rotary.distance_m,
-            &s.rotary.spread_deg,
-            &s.rotary.balance,
-            &s.rotary.mix};
-}
-
 // Settings with a float of its own in every field (any bit pattern but NaN,
 // infinities included) and every small setting drawn from its codes.
 EffectSettings varied_settings(std::uint32_t seed) {
@@ -226,7 +174,7 @@ EffectSettings varied_settings(std::uint32_t seed) {
         state ^= state << 5;
         return state;
     };
-    for (float* field : float_fields(s)) {
+    for (float* field : effects::testing::float_settings(s)) {
         const float value = std::bit_cast<float>(next());
         *field = std::isnan(value) ? -std::numeric_limits<float>::infinity() : value;
     }
@@ -255,8 +203,8 @@ TEST(EffectSection, WrittenSettingsReadBackBitForBit) {
         ASSERT_TRUE(read.ok()) << read.error();
         EXPECT_EQ(read.value(), written);
         EffectSettings back = read.value();
-        const std::vector<float*> written_floats = float_fields(written);
-        const std::vector<float*> read_floats = float_fields(back);
+        const std::vector<float*> written_floats = effects::testing::float_settings(written);
+        const std::vector<float*> read_floats = effects::testing::float_settings(back);
         ASSERT_EQ(written_floats.size(), 49u);
         for (std::size_t i = 0; i < written_floats.size(); ++i) {
             // Both zeros are written "0", which reads as +0.
