@@ -29,10 +29,10 @@ void check_record(const kelvar_dsp::presets::PresetRecord& record) {
         check(level <= 8);
     }
     const auto& fx = record.effects;
-    check(fx.chorus_voices >= 1 && fx.chorus_voices <= 4);
-    check(fx.rotary_speed <= 2 && fx.dist_shape <= 2 && fx.reverb_type <= 2);
-    check(fx.fxfilter_mode <= 3 && fx.delay_type <= 3);
-    check(fx.chorus_shape <= 1 && fx.flanger_shape <= 1);
+    check(fx.chorus.voices >= 1 && fx.chorus.voices <= 4);
+    check(fx.rotary.speed <= 2 && fx.distortion.shape <= 2 && fx.reverb.algorithm <= 2);
+    check(static_cast<int>(fx.filter.mode) <= 3 && static_cast<int>(fx.delay.type) <= 3);
+    check(fx.chorus.shape <= 1 && fx.flanger.shape <= 1);
 }
 
 } // namespace

@@ -35,10 +35,10 @@ void modulate_frame(OrganPlugin& plugin, const dsp::ModSourceValues& sources) {
     frame = plugin.frame_reads.frame;
     const auto& slots = plugin.slot_reads.slots;
     const dsp::SwitchVotes votes = dsp::accumulate_offsets(slots, sources, plugin.mod_offsets);
-    frame.rotary_speed = dsp::voted_rotary_speed(frame.rotary_speed, votes.rotary_speed);
-    frame.rotary_brake = dsp::voted_rotary_brake(frame.rotary_brake, votes.rotary_brake);
+    frame.rotary.speed = dsp::voted_rotary_speed(frame.rotary.speed, votes.rotary_speed);
+    frame.rotary.brake = dsp::voted_rotary_brake(frame.rotary.brake, votes.rotary_brake);
     dsp::apply_modulation_offsets(plugin.params->fx, slots, plugin.mod_offsets, frame);
-    plugin.rotary_speed_state = frame.rotary_speed;
+    plugin.rotary_speed_state = frame.rotary.speed;
 }
 
 OrganStep render_organ_step(OrganPlugin& plugin, dsp::EngineSnapshot& snapshot, float tempo_bpm) {

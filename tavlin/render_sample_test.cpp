@@ -1,5 +1,6 @@
 #include "kelvar_dsp/params/matrix/mod_enums.hpp"
 #include "kelvar_dsp/synthesis/tavlin/tempo_sync.hpp"
+#include "kelvar_dsp/testing/effects/frame_bits.hpp"
 #include "tavlin/note_routing.hpp"
 #include "tavlin/organ_plugin.hpp"
 #include "tavlin/render_sample.hpp"
@@ -31,16 +32,6 @@ constexpr std::int32_t code(ModSource s) {
 }
 constexpr std::int32_t code(ModDestination d) {
     return static_cast<std::int32_t>(d);
-}
-
-// Every field of two frames, bit for bit; the padding after the last one is
-// left out, as copies need not carry it.
-bool same_fields(const kelvar_dsp::effects::EffectFrameValues& a,
-                 const kelvar_dsp::effects::EffectFrameValues& b) {
-    using kelvar_dsp::effects::EffectFrameValues;
-    constexpr std::size_t kFields =
-        offsetof(EffectFrameValues, flanger_shape) + sizeof(a.flanger_shape);
-    return std::memcmp(&a, &b, kFields) == 0;
 }
 
 // A plug-in at 48 kHz, rendered sample by sample with its block settings.
@@ -215,7 +206,9 @@ TEST(RenderParameterReads, ReusingSettledReadsChangesNothing) {
         ASSERT_EQ(std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b)) << i;
         const OrganPlugin& x = *kept.plugin;
         const OrganPlugin& y = *stepped.plugin;
-        ASSERT_TRUE(same_fields(x.effect_frame, y.effect_frame)) << i;
+        ASSERT_EQ(kelvar_dsp::effects::testing::frame_bits(x.params->fx, x.effect_frame),
+                  kelvar_dsp::effects::testing::frame_bits(y.params->fx, y.effect_frame))
+            << i;
         ASSERT_EQ(std::memcmp(x.mod_offsets.data(), y.mod_offsets.data(), sizeof(x.mod_offsets)), 0)
             << i;
         ASSERT_EQ(x.rotary_speed_state, y.rotary_speed_state) << i;

@@ -3,22 +3,22 @@
 // paths, an input that breaks what can be broken, and the block lengths it
 // is cut into.
 
-#include "kelvar_dsp/testing/block_steps.hpp"
 #include "kelvar_dsp/dsp/xorshift32.hpp"
 #include "kelvar_dsp/effects/chorus/chorus.hpp"
-#include "kelvar_dsp/testing/effects/chorus_stretches.hpp"
 #include "kelvar_dsp/effects/delay/delay_effect.hpp"
 #include "kelvar_dsp/effects/distortion/distortion.hpp"
 #include "kelvar_dsp/effects/eq/equalizer.hpp"
-#include "kelvar_dsp/testing/effects/wandering_eq.hpp"
 #include "kelvar_dsp/effects/filter/filter_slot.hpp"
 #include "kelvar_dsp/effects/flanger/flanger.hpp"
-#include "kelvar_dsp/testing/effects/flanger_stretches.hpp"
 #include "kelvar_dsp/effects/reverb/reverb.hpp"
+#include "kelvar_dsp/effects/rotary/rotary_speaker.hpp"
+#include "kelvar_dsp/testing/block_steps.hpp"
+#include "kelvar_dsp/testing/effects/chorus_stretches.hpp"
+#include "kelvar_dsp/testing/effects/flanger_stretches.hpp"
 #include "kelvar_dsp/testing/effects/reverb/plain_network_match.hpp"
 #include "kelvar_dsp/testing/effects/reverb/reverb_segments.hpp"
-#include "kelvar_dsp/effects/rotary/rotary_speaker.hpp"
 #include "kelvar_dsp/testing/effects/rotary_chord.hpp"
+#include "kelvar_dsp/testing/effects/wandering_eq.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -356,7 +356,7 @@ void rotary_case(rotary::GeometryKernel kernel) {
         {4801, {.speed = 2}},
         {65, {.distance_m = 1.7f, .spread_deg = 30.0f, .balance = 0.4f, .mix = 0.7f, .speed = 1}},
         {3000, {.distance_m = 0.4f, .spread_deg = 180.0f, .balance = -1.0f, .speed = 0}},
-        {97, {.distance_m = 2.0f, .spread_deg = 0.0f, .speed = 2, .brake = 1}},
+        {97, {.distance_m = 2.0f, .spread_deg = 0.0f, .speed = 2, .brake = true}},
         {31,
          {.distance_m = kNan, .spread_deg = kInfinity, .balance = kNan, .mix = kNan, .speed = 9}},
         {2, {.speed = 2}},

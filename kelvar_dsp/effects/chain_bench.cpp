@@ -41,7 +41,7 @@ void BM_EffectChain(benchmark::State& state) {
     std::size_t n = 0;
     for (auto _ : state) {
         if (moving) {
-            frame.eq_mid_gain = -6.0f + 0.001f * static_cast<float>(n & 1023);
+            frame.eq.mid_gain_db = -6.0f + 0.001f * static_cast<float>(n & 1023);
         }
         const float x = input[n++ & 4095];
         benchmark::DoNotOptimize(chain.process(x, -x, frame));

@@ -5,11 +5,13 @@
 
 #include "kelvar_dsp/effects/chain.hpp"
 #include "kelvar_dsp/testing/effects/rack_frames.hpp"
+#include "kelvar_dsp/testing/effects/setting_floats.hpp"
 
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 namespace kelvar_dsp::effects {
 namespace {
@@ -29,40 +31,20 @@ constexpr float kHostile[] = {Float::quiet_NaN(),
                               -0.0f,
                               0.0f};
 
-constexpr float EffectFrameValues::*kFloatFields[] = {
-    &EffectFrameValues::dist_drive,       &EffectFrameValues::dist_tone,
-    &EffectFrameValues::dist_mix,         &EffectFrameValues::dist_bias,
-    &EffectFrameValues::dist_low_cut,     &EffectFrameValues::dist_presence,
-    &EffectFrameValues::dist_xover,       &EffectFrameValues::dist_keep,
-    &EffectFrameValues::chorus_rate,      &EffectFrameValues::chorus_depth,
-    &EffectFrameValues::chorus_delay,     &EffectFrameValues::chorus_mix,
-    &EffectFrameValues::chorus_spread,    &EffectFrameValues::chorus_phase,
-    &EffectFrameValues::chorus_tone,      &EffectFrameValues::chorus_drift,
-    &EffectFrameValues::delay_time,       &EffectFrameValues::delay_feedback,
-    &EffectFrameValues::delay_mix,        &EffectFrameValues::delay_low_cut,
-    &EffectFrameValues::delay_high_cut,   &EffectFrameValues::reverb_size,
-    &EffectFrameValues::reverb_damp,      &EffectFrameValues::reverb_width,
-    &EffectFrameValues::reverb_mix,       &EffectFrameValues::flanger_rate,
-    &EffectFrameValues::flanger_depth,    &EffectFrameValues::flanger_delay,
-    &EffectFrameValues::flanger_feedback, &EffectFrameValues::flanger_mix,
-    &EffectFrameValues::flanger_phase,    &EffectFrameValues::flanger_damp,
-    &EffectFrameValues::fxfilter_cutoff,  &EffectFrameValues::fxfilter_res,
-    &EffectFrameValues::fxfilter_mix,     &EffectFrameValues::eq_low_cut,
-    &EffectFrameValues::eq_low_freq,      &EffectFrameValues::eq_low_gain,
-    &EffectFrameValues::eq_mid_freq,      &EffectFrameValues::eq_mid_gain,
-    &EffectFrameValues::eq_mid_q,         &EffectFrameValues::eq_high_freq,
-    &EffectFrameValues::eq_high_gain,     &EffectFrameValues::eq_high_cut,
-    &EffectFrameValues::eq_mix,           &EffectFrameValues::rotary_distance,
-    &EffectFrameValues::rotary_spread,    &EffectFrameValues::rotary_balance,
-    &EffectFrameValues::rotary_mix,
-};
-
-constexpr std::uint8_t EffectFrameValues::*kCodeFields[] = {
-    &EffectFrameValues::rotary_speed,  &EffectFrameValues::rotary_brake,
-    &EffectFrameValues::chorus_voices, &EffectFrameValues::fxfilter_mode,
-    &EffectFrameValues::delay_type,    &EffectFrameValues::dist_shape,
-    &EffectFrameValues::reverb_type,   &EffectFrameValues::chorus_shape,
-    &EffectFrameValues::flanger_shape,
+// Each small setting of a frame given a code, any byte (the brake: on or off).
+using CodeField = void (*)(EffectFrameValues&, std::uint8_t);
+constexpr CodeField kCodeFields[] = {
+    [](EffectFrameValues& f, std::uint8_t code) { f.rotary.speed = code; },
+    [](EffectFrameValues& f, std::uint8_t code) { f.rotary.brake = code != 0; },
+    [](EffectFrameValues& f, std::uint8_t code) { f.chorus.voices = code; },
+    [](EffectFrameValues& f, std::uint8_t code) {
+        f.filter.mode = static_cast<filter::FilterMode>(code);
+    },
+    [](EffectFrameValues& f, std::uint8_t code) { f.delay.type = static_cast<DelayType>(code); },
+    [](EffectFrameValues& f, std::uint8_t code) { f.distortion.shape = code; },
+    [](EffectFrameValues& f, std::uint8_t code) { f.reverb.algorithm = code; },
+    [](EffectFrameValues& f, std::uint8_t code) { f.chorus.shape = code; },
+    [](EffectFrameValues& f, std::uint8_t code) { f.flanger.shape = code; },
 };
 
 struct Random {
@@ -121,12 +103,13 @@ TEST(EffectChainHostileValues, EverySlotStaysFiniteAndRecovers) {
         for (int n = 0; n < 48000; ++n) {
             if (n % 32 == 0) {
                 frame = random.below(4) == 0 ? sane : frame;
+                const std::vector<float*> floats = testing::float_settings(frame);
                 for (int k = 0; k < 6; ++k) {
-                    frame.*kFloatFields[random.below(std::size(kFloatFields))] =
+                    *floats[random.below(static_cast<int>(floats.size()))] =
                         kHostile[random.below(std::size(kHostile))];
                 }
-                frame.*kCodeFields[random.below(std::size(kCodeFields))] =
-                    static_cast<std::uint8_t>(random.below(256));
+                kCodeFields[random.below(std::size(kCodeFields))](
+                    frame, static_cast<std::uint8_t>(random.below(256)));
             }
             ASSERT_TRUE(battered.step(frame)) << "sample " << n;
         }

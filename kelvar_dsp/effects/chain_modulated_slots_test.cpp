@@ -17,12 +17,12 @@ EffectSwitches only(EffectKind kind) {
 
 EffectFrameValues delay_frame(float mix) {
     EffectFrameValues frame;
-    frame.delay_time = 0.1f;
-    frame.delay_feedback = 0.0f;
-    frame.delay_mix = mix;
-    frame.delay_low_cut = 20.0f;
-    frame.delay_high_cut = 20000.0f;
-    frame.delay_type = 0;
+    frame.delay.time_s = 0.1f;
+    frame.delay.feedback = 0.0f;
+    frame.delay.mix = mix;
+    frame.delay.low_cut_hz = 20.0f;
+    frame.delay.high_cut_hz = 20000.0f;
+    frame.delay.type = DelayType::Digital;
     return frame;
 }
 
@@ -52,21 +52,21 @@ TEST(EffectChainModulatedSlots, DelaySlotEchoesAndResetClearsIt) {
 
 TEST(EffectChainModulatedSlots, ChorusAndFlangerSlotsColourTheSound) {
     EffectFrameValues frame;
-    frame.chorus_rate = 0.6f;
-    frame.chorus_depth = 4.0f;
-    frame.chorus_delay = 12.0f;
-    frame.chorus_mix = 0.5f;
-    frame.chorus_spread = 1.0f;
-    frame.chorus_phase = 90.0f;
-    frame.chorus_tone = 20000.0f;
-    frame.chorus_voices = 4;
-    frame.flanger_rate = 0.25f;
-    frame.flanger_depth = 2.0f;
-    frame.flanger_delay = 3.0f;
-    frame.flanger_feedback = 0.5f;
-    frame.flanger_mix = 0.5f;
-    frame.flanger_phase = 180.0f;
-    frame.flanger_damp = 20000.0f;
+    frame.chorus.rate_hz = 0.6f;
+    frame.chorus.depth_ms = 4.0f;
+    frame.chorus.delay_ms = 12.0f;
+    frame.chorus.mix = 0.5f;
+    frame.chorus.spread = 1.0f;
+    frame.chorus.phase_deg = 90.0f;
+    frame.chorus.tone_hz = 20000.0f;
+    frame.chorus.voices = 4;
+    frame.flanger.rate_hz = 0.25f;
+    frame.flanger.depth_ms = 2.0f;
+    frame.flanger.delay_ms = 3.0f;
+    frame.flanger.feedback = 0.5f;
+    frame.flanger.mix = 0.5f;
+    frame.flanger.phase_deg = 180.0f;
+    frame.flanger.damp_hz = 20000.0f;
     for (const EffectKind kind : {EffectKind::Chorus, EffectKind::Flanger}) {
         EffectChain chain(kRate);
         chain.apply_switches(only(kind), chain.order);

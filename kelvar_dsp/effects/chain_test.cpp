@@ -75,11 +75,11 @@ TEST(EffectChain, RatesBeyondTheRangeBuildForItsEnds) {
         EXPECT_EQ(chain.reverb.sample_rate(), expected) << rate;
         chain.apply_switches({1, 1, 1, 1, 1, 1, 1, 1}, chain.order);
         EffectFrameValues frame;
-        frame.fxfilter_mix = frame.chorus_mix = frame.flanger_mix = frame.delay_mix = 1.0f;
-        frame.reverb_mix = frame.eq_mix = frame.rotary_mix = frame.dist_mix = 1.0f;
-        frame.eq_mid_gain = 6.0f;
-        frame.eq_mid_freq = 1000.0f;
-        frame.eq_mid_q = 1.0f;
+        frame.filter.mix = frame.chorus.mix = frame.flanger.mix = frame.delay.mix = 1.0f;
+        frame.reverb.mix = frame.eq.mix = frame.rotary.mix = frame.distortion.mix = 1.0f;
+        frame.eq.mid_gain_db = 6.0f;
+        frame.eq.mid_freq_hz = 1000.0f;
+        frame.eq.mid_q = 1.0f;
         for (int n = 0; n < 2000; ++n) {
             const float x = (n % 64 < 32) ? 0.5f : -0.5f;
             const StereoSample y = chain.process(x, -x, frame);
@@ -100,10 +100,10 @@ struct Noise {
 // A resonant lowpass at full mix: clearly not the dry signal.
 EffectFrameValues filter_frame(float mix = 1.0f) {
     EffectFrameValues frame;
-    frame.fxfilter_mode = 0;
-    frame.fxfilter_cutoff = 500.0f;
-    frame.fxfilter_res = 0.5f;
-    frame.fxfilter_mix = mix;
+    frame.filter.mode = filter::FilterMode::Lowpass;
+    frame.filter.cutoff_hz = 500.0f;
+    frame.filter.resonance = 0.5f;
+    frame.filter.mix = mix;
     return frame;
 }
 
@@ -219,12 +219,13 @@ TEST(EffectChainSlots, SwitchedOnSlotFadesInFromAClearedEffect) {
 TEST(EffectChainSlots, DistortionRunsWhateverItsMix) {
     Rig rig({1, 1, 1, 1, 1, 1, 1, 1});
     EffectFrameValues frame;
-    frame.dist_mix = 0.0f;
+    frame.filter.mix = frame.distortion.mix = frame.chorus.mix = frame.flanger.mix = 0.0f;
+    frame.delay.mix = frame.reverb.mix = frame.eq.mix = frame.rotary.mix = 0.0f;
     rig.run(10, frame);
     EXPECT_EQ(rig.chain.running, (EffectSwitches{0, 1, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(rig.chain.latency(), kDistortionLatency);
     // A NaN mix counts as above 0.
-    frame.fxfilter_mix = std::numeric_limits<float>::quiet_NaN();
+    frame.filter.mix = std::numeric_limits<float>::quiet_NaN();
     rig.run(1, frame);
     EXPECT_EQ(rig.chain.running[kFilter], 1);
 }
@@ -239,17 +240,17 @@ TEST(EffectChainSlots, FilterAndEqSlotsShapeTheSignal) {
     EXPECT_EQ(kept.left, dry.left);
     EXPECT_EQ(kept.right, dry.right);
 
-    frame.fxfilter_mix = 1.0f;
-    frame.eq_low_cut = 20.0f;
-    frame.eq_high_cut = 20000.0f;
-    frame.eq_low_freq = 120.0f;
-    frame.eq_low_gain = 0.0f;
-    frame.eq_mid_freq = 1000.0f;
-    frame.eq_mid_q = 1.0f;
-    frame.eq_high_freq = 6000.0f;
-    frame.eq_high_gain = 0.0f;
-    frame.eq_mid_gain = 0.0f;
-    frame.eq_mix = 1.0f;
+    frame.filter.mix = 1.0f;
+    frame.eq.low_cut_hz = 20.0f;
+    frame.eq.high_cut_hz = 20000.0f;
+    frame.eq.low_freq_hz = 120.0f;
+    frame.eq.low_gain_db = 0.0f;
+    frame.eq.mid_freq_hz = 1000.0f;
+    frame.eq.mid_q = 1.0f;
+    frame.eq.high_freq_hz = 6000.0f;
+    frame.eq.high_gain_db = 0.0f;
+    frame.eq.mid_gain_db = 0.0f;
+    frame.eq.mix = 1.0f;
     // With every EQ band flat the EQ slot is the dry signal; the filter
     // slot is not.
     const StereoSample flat = chain.process_slot(EffectKind::Eq, frame, dry);
@@ -267,11 +268,11 @@ TEST(EffectChainSlots, ReverbSlotRingsOnAfterItsInputStops) {
     for (std::uint8_t algorithm = 0; algorithm < 3; ++algorithm) {
         Rig rig(kReverbOnly);
         EffectFrameValues frame;
-        frame.reverb_size = 0.6f;
-        frame.reverb_damp = 0.5f;
-        frame.reverb_width = 0.8f;
-        frame.reverb_mix = 1.0f;
-        frame.reverb_type = algorithm;
+        frame.reverb.size = 0.6f;
+        frame.reverb.damp = 0.5f;
+        frame.reverb.width = 0.8f;
+        frame.reverb.mix = 1.0f;
+        frame.reverb.algorithm = algorithm;
         // 50 ms of noise, not opposite on the two sides: Room and Plate
         // hear the mono sum.
         for (int n = 0; n < 2205; ++n) {
@@ -299,9 +300,9 @@ TEST(EffectChainSlots, DistortionSlotIsHeardAndDelaysByItsLatency) {
     EffectChain chain(48000.0f);
     chain.apply_switches({0, 1, 0, 0, 0, 0, 0, 0}, kRackOrder);
     EffectFrameValues frame;
-    frame.dist_drive = 10.0f;
-    frame.dist_mix = 1.0f;
-    frame.dist_tone = 1.0f;
+    frame.distortion.drive = 10.0f;
+    frame.distortion.mix = 1.0f;
+    frame.distortion.tone = 1.0f;
     Noise noise;
     double difference = 0.0;
     for (int n = 0; n < 4800; ++n) {
@@ -311,7 +312,7 @@ TEST(EffectChainSlots, DistortionSlotIsHeardAndDelaysByItsLatency) {
     EXPECT_GT(difference / 4800.0, 0.05);
 
     // A second of silence lets the low cut's tail die away.
-    frame.dist_mix = 0.0f;
+    frame.distortion.mix = 0.0f;
     for (int n = 0; n < 48000; ++n) {
         chain.process(0.0f, 0.0f, frame);
     }
@@ -329,10 +330,10 @@ TEST(EffectChainSlots, RotarySlotTurnsAndKeepsItsRotorsThroughAReset) {
     EffectChain chain(48000.0f);
     chain.apply_switches({0, 0, 0, 0, 0, 0, 0, 1}, kRackOrder);
     EffectFrameValues frame;
-    frame.rotary_distance = 0.6f;
-    frame.rotary_spread = 120.0f;
-    frame.rotary_mix = 1.0f;
-    frame.rotary_speed = 2;
+    frame.rotary.distance_m = 0.6f;
+    frame.rotary.spread_deg = 120.0f;
+    frame.rotary.mix = 1.0f;
+    frame.rotary.speed = 2;
     Noise noise;
     double difference = 0.0;
     for (int n = 0; n < 48000; ++n) {
@@ -381,25 +382,25 @@ TEST(EffectChainRuns, RunsMatchSampleBySample) {
         {300, all_on, keep},
         {2000, all_on, keep},
         {700, {1, 0, 0, 1, 1, 1, 1, 1}, keep},
-        {50, {1, 0, 0, 1, 1, 1, 1, 1}, [](EffectFrameValues& f) { f.reverb_mix = 0.0f; }},
+        {50, {1, 0, 0, 1, 1, 1, 1, 1}, [](EffectFrameValues& f) { f.reverb.mix = 0.0f; }},
         {900, all_on,
          [](EffectFrameValues& f) {
-             f.reverb_mix = 1.0f;
-             f.flanger_mix = std::numeric_limits<float>::quiet_NaN();
-             f.delay_type = 1;
-             f.rotary_speed = 0;
-             f.chorus_voices = 2;
+             f.reverb.mix = 1.0f;
+             f.flanger.mix = std::numeric_limits<float>::quiet_NaN();
+             f.delay.type = DelayType::PingPong;
+             f.rotary.speed = 0;
+             f.chorus.voices = 2;
          }},
         {130,
          {0, 1, 1, 1, 0, 1, 1, 0},
          [](EffectFrameValues& f) {
-             f.flanger_mix = 0.5f;
-             f.eq_low_gain = -9.0f;
-             f.reverb_type = 2;
-             f.dist_shape = 2;
+             f.flanger.mix = 0.5f;
+             f.eq.low_gain_db = -9.0f;
+             f.reverb.algorithm = 2;
+             f.distortion.shape = 2;
          }},
         {1500, {0, 1, 1, 1, 0, 1, 1, 0}, keep},
-        {600, all_on, [](EffectFrameValues& f) { f.dist_mix = 0.0f; }},
+        {600, all_on, [](EffectFrameValues& f) { f.distortion.mix = 0.0f; }},
     };
     const int lengths[] = {1, 7, 64, 33, 3, 128, 250};
     Noise noise;

@@ -10,8 +10,8 @@ namespace kelvar_dsp::effects {
 // The shape of every effect in the rack:
 // - `Settings`, the effect's own record of what it reads each sample, with
 //   its dry/wet `mix` (the rack stops a slot whose mix is not above 0), and
-//   `settings_from_frame`, which takes that record out of a sample's frame
-//   (by value, or by reference from a frame that holds the record whole);
+//   `settings_from_frame`, which hands that record out of a sample's frame
+//   (the frame holds every effect's record whole);
 // - `clear`, which empties the effect's lines and filters and starts its
 //   fades over, as the rack does whenever a slot starts (what is not
 //   heard of itself, such as where the rotary's rotors stand, may stay);

@@ -23,16 +23,16 @@ std::vector<float> swept_rendering() {
         switches[static_cast<int>(kind)] = 1;
         chain.apply_switches(switches, {0, 1, 2, 3, 4, 5, 6, 7});
         EffectFrameValues frame = testing::full_rack_frame();
-        frame.chorus_rate = 7.0f;
-        frame.chorus_depth = 5.0f;
-        frame.flanger_rate = 9.0f;
-        frame.flanger_feedback = 0.9f;
+        frame.chorus.rate_hz = 7.0f;
+        frame.chorus.depth_ms = 5.0f;
+        frame.flanger.rate_hz = 9.0f;
+        frame.flanger.feedback = 0.9f;
         std::uint32_t state = 0x2545f491u;
         for (int n = 0; n < 4800; ++n) {
             state = state * 1664525u + 1013904223u;
             const float noise = static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
             if (n == 2400) {
-                frame.chorus_voices = 1;
+                frame.chorus.voices = 1;
             }
             const StereoSample y = chain.process(0.9f * noise, -0.6f * noise, frame);
             rendered.push_back(y.left);

@@ -37,8 +37,8 @@ std::uint16_t character_tags(const PresetRecord& record) {
         tags |= tag_bit(CharacterTag::Sustained);
     }
     const EffectSettings& fx = record.effects;
-    const bool turning_rotary = fx.rotary_mix > 0.0f && fx.rotary_speed != kRotaryStop;
-    if (turning_rotary || fx.reverb_mix >= 0.3f) {
+    const bool turning_rotary = fx.rotary.mix > 0.0f && fx.rotary.speed != kRotaryStop;
+    if (turning_rotary || fx.reverb.mix >= 0.3f) {
         tags |= tag_bit(CharacterTag::Wide);
     }
     return tags;

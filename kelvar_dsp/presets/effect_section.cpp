@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 namespace kelvar_dsp::presets {
 
@@ -52,165 +55,174 @@ TextResult<Enum> read_enum(const PresetFields& fields, std::string_view key,
     return TextResult<Enum>::success(static_cast<Enum>(code.value()));
 }
 
-// One key of the section: where its value lives in EffectSettings, how it is
-// written and read, and its default when it may be left out.
+// One key of the section: its name, whether a text must hold it, and for a
+// small setting written by name, the names of its codes. The field's type
+// says the rest: a float, the rotary brake (true or false), a small setting
+// by name, or, without names, the chorus voices as a number.
 struct EffectKey {
-    enum class Kind : std::uint8_t { Float, Name, VoiceCount, Switch };
-
     std::string_view key;
-    Kind kind = Kind::Float;
     bool required = false;
-    float EffectSettings::*float_field = nullptr;
-    std::uint8_t EffectSettings::*code_field = nullptr; // names and the voice count
-    bool EffectSettings::*switch_field = nullptr;
     std::span<const std::string_view> names{};
-    float default_float = 0.0f;
-    std::uint8_t default_code = 0;
 };
 
-constexpr EffectKey required_float(std::string_view key, float EffectSettings::*field) {
-    return {.key = key, .kind = EffectKey::Kind::Float, .required = true, .float_field = field};
+constexpr EffectKey required_key(std::string_view key) {
+    return {.key = key, .required = true};
 }
 
-constexpr EffectKey optional_float(std::string_view key, float EffectSettings::*field,
-                                   float default_value) {
-    return {.key = key,
-            .kind = EffectKey::Kind::Float,
-            .float_field = field,
-            .default_float = default_value};
+constexpr EffectKey optional_key(std::string_view key) {
+    return {.key = key};
 }
 
-constexpr EffectKey optional_name(std::string_view key, std::uint8_t EffectSettings::*field,
-                                  std::span<const std::string_view> names,
-                                  std::uint8_t default_code) {
-    return {.key = key,
-            .kind = EffectKey::Kind::Name,
-            .code_field = field,
-            .names = names,
-            .default_code = default_code};
+constexpr EffectKey name_key(std::string_view key, std::span<const std::string_view> names) {
+    return {.key = key, .names = names};
 }
 
-using S = EffectSettings;
+// Every key with its field, in section order: `key(EffectKey, field)`. The
+// settings are const when they are written out.
+template <typename Settings, typename Visit>
+constexpr void for_each_key(Settings& s, Visit&& key) {
+    auto& distortion = s.distortion;
+    key(required_key("dist_drive"), distortion.drive);
+    key(required_key("dist_tone"), distortion.tone);
+    key(required_key("dist_mix"), distortion.mix);
+    key(name_key("dist_shape", kDistShapeNames), distortion.shape);
+    key(optional_key("dist_bias"), distortion.bias);
+    key(optional_key("dist_low_cut"), distortion.low_cut_hz);
+    key(optional_key("dist_presence"), distortion.presence_db);
+    key(optional_key("dist_xover"), distortion.crossover_hz);
+    key(optional_key("dist_keep"), distortion.keep);
+    auto& chorus = s.chorus;
+    key(required_key("chorus_rate"), chorus.rate_hz);
+    key(required_key("chorus_depth"), chorus.depth_ms);
+    key(required_key("chorus_delay"), chorus.delay_ms);
+    key(required_key("chorus_mix"), chorus.mix);
+    key(optional_key("chorus_voices"), chorus.voices);
+    key(optional_key("chorus_spread"), chorus.spread);
+    key(name_key("chorus_shape", kLfoShapeNames), chorus.shape);
+    key(optional_key("chorus_phase"), chorus.phase_deg);
+    key(optional_key("chorus_tone"), chorus.tone_hz);
+    key(optional_key("chorus_drift"), chorus.drift);
+    auto& delay = s.delay;
+    key(required_key("delay_time"), delay.time_s);
+    key(required_key("delay_feedback"), delay.feedback);
+    key(required_key("delay_mix"), delay.mix);
+    key(name_key("delay_type", kDelayTypeNames), delay.type);
+    key(optional_key("delay_low_cut"), delay.low_cut_hz);
+    key(optional_key("delay_high_cut"), delay.high_cut_hz);
+    auto& reverb = s.reverb;
+    key(required_key("reverb_size"), reverb.size);
+    key(required_key("reverb_damp"), reverb.damp);
+    key(required_key("reverb_width"), reverb.width);
+    key(required_key("reverb_mix"), reverb.mix);
+    key(name_key("reverb_type", kReverbTypeNames), reverb.algorithm);
+    auto& flanger = s.flanger;
+    key(optional_key("flanger_rate"), flanger.rate_hz);
+    key(optional_key("flanger_depth"), flanger.depth_ms);
+    key(optional_key("flanger_delay"), flanger.delay_ms);
+    key(optional_key("flanger_feedback"), flanger.feedback);
+    key(optional_key("flanger_mix"), flanger.mix);
+    key(name_key("flanger_shape", kLfoShapeNames), flanger.shape);
+    key(optional_key("flanger_phase"), flanger.phase_deg);
+    key(optional_key("flanger_damp"), flanger.damp_hz);
+    auto& filter = s.filter;
+    key(name_key("fxfilter_mode", kFilterModeNames), filter.mode);
+    key(optional_key("fxfilter_cutoff"), filter.cutoff_hz);
+    key(optional_key("fxfilter_res"), filter.resonance);
+    key(optional_key("fxfilter_mix"), filter.mix);
+    auto& eq = s.eq;
+    key(optional_key("eq_low_cut"), eq.low_cut_hz);
+    key(optional_key("eq_low_freq"), eq.low_freq_hz);
+    key(optional_key("eq_low_gain"), eq.low_gain_db);
+    key(optional_key("eq_mid_freq"), eq.mid_freq_hz);
+    key(optional_key("eq_mid_gain"), eq.mid_gain_db);
+    key(optional_key("eq_mid_q"), eq.mid_q);
+    key(optional_key("eq_high_freq"), eq.high_freq_hz);
+    key(optional_key("eq_high_gain"), eq.high_gain_db);
+    key(optional_key("eq_high_cut"), eq.high_cut_hz);
+    key(optional_key("eq_mix"), eq.mix);
+    auto& rotary = s.rotary;
+    key(name_key("rotary_speed", kRotarySpeedNames), rotary.speed);
+    key(optional_key("rotary_brake"), rotary.brake);
+    key(optional_key("rotary_distance"), rotary.distance_m);
+    key(optional_key("rotary_spread"), rotary.spread_deg);
+    key(optional_key("rotary_balance"), rotary.balance);
+    key(optional_key("rotary_mix"), rotary.mix);
+}
 
-// Every default is Init's value except rotary_mix: a text without a rotary
-// section switches the rotary speaker off.
-constexpr std::array<EffectKey, kEffectKeyCount> kEffectKeys{{
-    required_float("dist_drive", &S::dist_drive),
-    required_float("dist_tone", &S::dist_tone),
-    required_float("dist_mix", &S::dist_mix),
-    optional_name("dist_shape", &S::dist_shape, kDistShapeNames, 0),
-    optional_float("dist_bias", &S::dist_bias, 0.0f),
-    optional_float("dist_low_cut", &S::dist_low_cut, 20.0f),
-    optional_float("dist_presence", &S::dist_presence, 0.0f),
-    optional_float("dist_xover", &S::dist_xover, 150.0f),
-    optional_float("dist_keep", &S::dist_keep, 0.0f),
-    required_float("chorus_rate", &S::chorus_rate),
-    required_float("chorus_depth", &S::chorus_depth),
-    required_float("chorus_delay", &S::chorus_delay),
-    required_float("chorus_mix", &S::chorus_mix),
-    {.key = "chorus_voices",
-     .kind = EffectKey::Kind::VoiceCount,
-     .code_field = &S::chorus_voices,
-     .default_code = 2},
-    optional_float("chorus_spread", &S::chorus_spread, 1.0f),
-    optional_name("chorus_shape", &S::chorus_shape, kLfoShapeNames, 0),
-    optional_float("chorus_phase", &S::chorus_phase, 90.0f),
-    optional_float("chorus_tone", &S::chorus_tone, 20000.0f),
-    optional_float("chorus_drift", &S::chorus_drift, 0.0f),
-    required_float("delay_time", &S::delay_time),
-    required_float("delay_feedback", &S::delay_feedback),
-    required_float("delay_mix", &S::delay_mix),
-    optional_name("delay_type", &S::delay_type, kDelayTypeNames, 0),
-    optional_float("delay_low_cut", &S::delay_low_cut, 20.0f),
-    optional_float("delay_high_cut", &S::delay_high_cut, 20000.0f),
-    required_float("reverb_size", &S::reverb_size),
-    required_float("reverb_damp", &S::reverb_damp),
-    required_float("reverb_width", &S::reverb_width),
-    required_float("reverb_mix", &S::reverb_mix),
-    optional_name("reverb_type", &S::reverb_type, kReverbTypeNames, 0),
-    optional_float("flanger_rate", &S::flanger_rate, 0.25f),
-    optional_float("flanger_depth", &S::flanger_depth, 2.0f),
-    optional_float("flanger_delay", &S::flanger_delay, 3.0f),
-    optional_float("flanger_feedback", &S::flanger_feedback, 0.5f),
-    optional_float("flanger_mix", &S::flanger_mix, 0.0f),
-    optional_name("flanger_shape", &S::flanger_shape, kLfoShapeNames, 0),
-    optional_float("flanger_phase", &S::flanger_phase, 180.0f),
-    optional_float("flanger_damp", &S::flanger_damp, 20000.0f),
-    optional_name("fxfilter_mode", &S::fxfilter_mode, kFilterModeNames, 0),
-    optional_float("fxfilter_cutoff", &S::fxfilter_cutoff, 2000.0f),
-    optional_float("fxfilter_res", &S::fxfilter_res, 0.2f),
-    optional_float("fxfilter_mix", &S::fxfilter_mix, 0.0f),
-    optional_float("eq_low_cut", &S::eq_low_cut, 20.0f),
-    optional_float("eq_low_freq", &S::eq_low_freq, 120.0f),
-    optional_float("eq_low_gain", &S::eq_low_gain, 0.0f),
-    optional_float("eq_mid_freq", &S::eq_mid_freq, 1000.0f),
-    optional_float("eq_mid_gain", &S::eq_mid_gain, 0.0f),
-    optional_float("eq_mid_q", &S::eq_mid_q, 1.0f),
-    optional_float("eq_high_freq", &S::eq_high_freq, 6000.0f),
-    optional_float("eq_high_gain", &S::eq_high_gain, 0.0f),
-    optional_float("eq_high_cut", &S::eq_high_cut, 20000.0f),
-    optional_float("eq_mix", &S::eq_mix, 0.0f),
-    optional_name("rotary_speed", &S::rotary_speed, kRotarySpeedNames, 1),
-    {.key = "rotary_brake", .kind = EffectKey::Kind::Switch, .switch_field = &S::rotary_brake},
-    optional_float("rotary_distance", &S::rotary_distance, 0.6f),
-    optional_float("rotary_spread", &S::rotary_spread, 120.0f),
-    optional_float("rotary_balance", &S::rotary_balance, 0.0f),
-    optional_float("rotary_mix", &S::rotary_mix, 0.0f),
-}};
+constexpr std::size_t key_count() {
+    EffectSettings settings;
+    std::size_t count = 0;
+    for_each_key(settings, [&count](const EffectKey&, auto&) { ++count; });
+    return count;
+}
 
-// The key's default into its field.
-void apply_default(const EffectKey& key, EffectSettings& settings) {
-    switch (key.kind) {
-    case EffectKey::Kind::Float:
-        settings.*key.float_field = key.default_float;
-        break;
-    case EffectKey::Kind::Name:
-    case EffectKey::Kind::VoiceCount:
-        settings.*key.code_field = key.default_code;
-        break;
-    case EffectKey::Kind::Switch:
-        settings.*key.switch_field = false;
-        break;
+static_assert(key_count() == kEffectKeyCount);
+
+// What a key a text leaves out reads as: Init's value, except that a text
+// without a rotary section switches the rotary speaker off.
+EffectSettings absent_key_values() {
+    EffectSettings settings;
+    settings.rotary.mix = 0.0f;
+    return settings;
+}
+
+// A small setting: one of an effect's enumerations, or a code in a byte.
+template <typename T>
+concept SmallSetting = std::is_enum_v<T> || std::same_as<T, std::uint8_t>;
+
+void write_key(std::string& document, const EffectKey& key, float value) {
+    write_float_line(document, key.key, value);
+}
+
+void write_key(std::string& document, const EffectKey& key, bool on) {
+    write_bool_line(document, key.key, on);
+}
+
+template <SmallSetting Code>
+void write_key(std::string& document, const EffectKey& key, Code code) {
+    const auto value = static_cast<std::uint8_t>(code);
+    if (key.names.empty()) {
+        write_int_line(document, key.key, value);
+    } else {
+        write_text_line(document, key.key, name_of(key.names, value));
     }
 }
 
 // The key's value from the text into its field, or the message.
-TextStatus read_key(const EffectKey& key, const PresetFields& fields, EffectSettings& settings) {
-    switch (key.kind) {
-    case EffectKey::Kind::Float: {
-        const auto value = fields.get_float(key.key);
-        if (!value) {
-            return value.pass_failure<Done>();
-        }
-        settings.*key.float_field = value.value();
-        break;
+TextStatus read_key(const PresetFields& fields, const EffectKey& key, float& field) {
+    const auto value = fields.get_float(key.key);
+    if (!value) {
+        return value.pass_failure<Done>();
     }
-    case EffectKey::Kind::Name: {
-        const auto code = read_name(fields, key.key, key.names);
-        if (!code) {
-            return code.pass_failure<Done>();
-        }
-        settings.*key.code_field = code.value();
-        break;
+    field = value.value();
+    return TextStatus::success({});
+}
+
+TextStatus read_key(const PresetFields& fields, const EffectKey& key, bool& field) {
+    const auto on = fields.get_bool(key.key);
+    if (!on) {
+        return on.pass_failure<Done>();
     }
-    case EffectKey::Kind::VoiceCount: {
+    field = on.value();
+    return TextStatus::success({});
+}
+
+// A name, or the voice count, limited to 1..4.
+template <SmallSetting Code>
+TextStatus read_key(const PresetFields& fields, const EffectKey& key, Code& field) {
+    if (key.names.empty()) {
         const auto count = fields.get_int(key.key);
         if (!count) {
             return count.pass_failure<Done>();
         }
-        settings.*key.code_field =
-            static_cast<std::uint8_t>(std::min(std::max(count.value(), 1), 4));
-        break;
+        field = static_cast<Code>(std::min(std::max(count.value(), 1), 4));
+        return TextStatus::success({});
     }
-    case EffectKey::Kind::Switch: {
-        const auto on = fields.get_bool(key.key);
-        if (!on) {
-            return on.pass_failure<Done>();
-        }
-        settings.*key.switch_field = on.value();
-        break;
+    const auto code = read_name(fields, key.key, key.names);
+    if (!code) {
+        return code.pass_failure<Done>();
     }
-    }
+    field = static_cast<Code>(code.value());
     return TextStatus::success({});
 }
 
@@ -261,35 +273,21 @@ TextResult<LfoShape> read_lfo_shape(const PresetFields& fields, std::string_view
 }
 
 void write_effect_settings(std::string& document, const EffectSettings& settings) {
-    for (const EffectKey& key : kEffectKeys) {
-        switch (key.kind) {
-        case EffectKey::Kind::Float:
-            write_float_line(document, key.key, settings.*key.float_field);
-            break;
-        case EffectKey::Kind::Name:
-            write_text_line(document, key.key, name_of(key.names, settings.*key.code_field));
-            break;
-        case EffectKey::Kind::VoiceCount:
-            write_int_line(document, key.key, settings.*key.code_field);
-            break;
-        case EffectKey::Kind::Switch:
-            write_bool_line(document, key.key, settings.*key.switch_field);
-            break;
-        }
-    }
+    for_each_key(settings, [&document](const EffectKey& key, const auto& field) {
+        write_key(document, key, field);
+    });
 }
 
 TextResult<EffectSettings> read_effect_settings(const PresetFields& fields) {
-    EffectSettings settings;
-    for (const EffectKey& key : kEffectKeys) {
-        if (!key.required && !fields.contains(key.key)) {
-            apply_default(key, settings);
-            continue;
+    EffectSettings settings = absent_key_values();
+    TextStatus status = TextStatus::success({});
+    for_each_key(settings, [&](const EffectKey& key, auto& field) {
+        if (status && (key.required || fields.contains(key.key))) {
+            status = read_key(fields, key, field);
         }
-        const TextStatus status = read_key(key, fields, settings);
-        if (!status) {
-            return status.pass_failure<EffectSettings>();
-        }
+    });
+    if (!status) {
+        return status.pass_failure<EffectSettings>();
     }
     return TextResult<EffectSettings>::success(settings);
 }

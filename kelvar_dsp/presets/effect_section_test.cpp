@@ -1,8 +1,10 @@
 #include "kelvar_dsp/presets/effect_section.hpp"
 #include "kelvar_dsp/presets/preset_document.hpp"
+#include "kelvar_dsp/testing/effects/setting_floats.hpp"
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
@@ -39,54 +41,54 @@ TEST(EffectSection, MissingOptionalKeysTakeTheirDefaults) {
     const auto read = read_effect_settings(fields_of(kRequired));
     ASSERT_TRUE(read.ok()) << read.error();
     const EffectSettings& s = read.value();
-    EXPECT_EQ(s.dist_drive, 2.0f);
-    EXPECT_EQ(s.reverb_mix, 0.6f);
+    EXPECT_EQ(s.distortion.drive, 2.0f);
+    EXPECT_EQ(s.reverb.mix, 0.6f);
     // Init's values, but the rotary left out of a text is switched off.
     EffectSettings expected = s;
-    expected.dist_shape = 0;
-    expected.dist_bias = 0.0f;
-    expected.dist_low_cut = 20.0f;
-    expected.dist_presence = 0.0f;
-    expected.dist_xover = 150.0f;
-    expected.dist_keep = 0.0f;
-    expected.chorus_voices = 2;
-    expected.chorus_spread = 1.0f;
-    expected.chorus_shape = 0;
-    expected.chorus_phase = 90.0f;
-    expected.chorus_tone = 20000.0f;
-    expected.chorus_drift = 0.0f;
-    expected.delay_type = 0;
-    expected.delay_low_cut = 20.0f;
-    expected.delay_high_cut = 20000.0f;
-    expected.reverb_type = 0;
-    expected.flanger_rate = 0.25f;
-    expected.flanger_depth = 2.0f;
-    expected.flanger_delay = 3.0f;
-    expected.flanger_feedback = 0.5f;
-    expected.flanger_mix = 0.0f;
-    expected.flanger_shape = 0;
-    expected.flanger_phase = 180.0f;
-    expected.flanger_damp = 20000.0f;
-    expected.fxfilter_mode = 0;
-    expected.fxfilter_cutoff = 2000.0f;
-    expected.fxfilter_res = 0.2f;
-    expected.fxfilter_mix = 0.0f;
-    expected.eq_low_cut = 20.0f;
-    expected.eq_low_freq = 120.0f;
-    expected.eq_low_gain = 0.0f;
-    expected.eq_mid_freq = 1000.0f;
-    expected.eq_mid_gain = 0.0f;
-    expected.eq_mid_q = 1.0f;
-    expected.eq_high_freq = 6000.0f;
-    expected.eq_high_gain = 0.0f;
-    expected.eq_high_cut = 20000.0f;
-    expected.eq_mix = 0.0f;
-    expected.rotary_speed = 1;
-    expected.rotary_brake = false;
-    expected.rotary_distance = 0.6f;
-    expected.rotary_spread = 120.0f;
-    expected.rotary_balance = 0.0f;
-    expected.rotary_mix = 0.0f;
+    expected.distortion.shape = 0;
+    expected.distortion.bias = 0.0f;
+    expected.distortion.low_cut_hz = 20.0f;
+    expected.distortion.presence_db = 0.0f;
+    expected.distortion.crossover_hz = 150.0f;
+    expected.distortion.keep = 0.0f;
+    expected.chorus.voices = 2;
+    expected.chorus.spread = 1.0f;
+    expected.chorus.shape = 0;
+    expected.chorus.phase_deg = 90.0f;
+    expected.chorus.tone_hz = 20000.0f;
+    expected.chorus.drift = 0.0f;
+    expected.delay.type = effects::DelayType::Digital;
+    expected.delay.low_cut_hz = 20.0f;
+    expected.delay.high_cut_hz = 20000.0f;
+    expected.reverb.algorithm = 0;
+    expected.flanger.rate_hz = 0.25f;
+    expected.flanger.depth_ms = 2.0f;
+    expected.flanger.delay_ms = 3.0f;
+    expected.flanger.feedback = 0.5f;
+    expected.flanger.mix = 0.0f;
+    expected.flanger.shape = 0;
+    expected.flanger.phase_deg = 180.0f;
+    expected.flanger.damp_hz = 20000.0f;
+    expected.filter.mode = effects::filter::FilterMode::Lowpass;
+    expected.filter.cutoff_hz = 2000.0f;
+    expected.filter.resonance = 0.2f;
+    expected.filter.mix = 0.0f;
+    expected.eq.low_cut_hz = 20.0f;
+    expected.eq.low_freq_hz = 120.0f;
+    expected.eq.low_gain_db = 0.0f;
+    expected.eq.mid_freq_hz = 1000.0f;
+    expected.eq.mid_gain_db = 0.0f;
+    expected.eq.mid_q = 1.0f;
+    expected.eq.high_freq_hz = 6000.0f;
+    expected.eq.high_gain_db = 0.0f;
+    expected.eq.high_cut_hz = 20000.0f;
+    expected.eq.mix = 0.0f;
+    expected.rotary.speed = 1;
+    expected.rotary.brake = false;
+    expected.rotary.distance_m = 0.6f;
+    expected.rotary.spread_deg = 120.0f;
+    expected.rotary.balance = 0.0f;
+    expected.rotary.mix = 0.0f;
     EXPECT_EQ(s, expected);
 }
 
@@ -131,17 +133,17 @@ TEST(EffectSection, ReadErrorsAndValues) {
         const auto read =
             read_effect_settings(fields_of(kRequired + std::string("chorus_voices = ") + v.text));
         ASSERT_TRUE(read.ok()) << v.text;
-        EXPECT_EQ(read.value().chorus_voices, v.count) << v.text;
+        EXPECT_EQ(read.value().chorus.voices, v.count) << v.text;
     }
     const auto taken = read_effect_settings(fields_of(
         kRequired + std::string("eq_mid_q = 100\ndelay_mix = -1\ndelay_type = PingPong\n"
                                 "delay_type = Bbd\nflanger_mix = nan\nrotary_brake = true\n")));
     ASSERT_TRUE(taken.ok()) << taken.error();
-    EXPECT_EQ(taken.value().eq_mid_q, 100.0f);
-    EXPECT_EQ(taken.value().delay_mix, -1.0f);
-    EXPECT_EQ(taken.value().delay_type, 3);
-    EXPECT_TRUE(std::isnan(taken.value().flanger_mix));
-    EXPECT_TRUE(taken.value().rotary_brake);
+    EXPECT_EQ(taken.value().eq.mid_q, 100.0f);
+    EXPECT_EQ(taken.value().delay.mix, -1.0f);
+    EXPECT_EQ(taken.value().delay.type, effects::DelayType::Bbd);
+    EXPECT_TRUE(std::isnan(taken.value().flanger.mix));
+    EXPECT_TRUE(taken.value().rotary.brake);
 }
 
 TEST(EffectSection, NameReaders) {
@@ -161,25 +163,6 @@ TEST(EffectSection, NameReaders) {
     EXPECT_EQ(rotary_speed_name(static_cast<RotarySpeed>(9)), "Stop");
 }
 
-using S = EffectSettings;
-constexpr float S::*kFloatFields[] = {
-    &S::dist_drive,       &S::dist_tone,       &S::dist_mix,      &S::dist_bias,
-    &S::dist_low_cut,     &S::dist_presence,   &S::dist_xover,    &S::dist_keep,
-    &S::chorus_rate,      &S::chorus_depth,    &S::chorus_delay,  &S::chorus_mix,
-    &S::chorus_spread,    &S::chorus_phase,    &S::chorus_tone,   &S::chorus_drift,
-    &S::delay_time,       &S::delay_feedback,  &S::delay_mix,     &S::delay_low_cut,
-    &S::delay_high_cut,   &S::reverb_size,     &S::reverb_damp,   &S::reverb_width,
-    &S::reverb_mix,       &S::flanger_rate,    &S::flanger_depth, &S::flanger_delay,
-    &S::flanger_feedback, &S::flanger_mix,     &S::flanger_phase, &S::flanger_damp,
-    &S::fxfilter_cutoff,  &S::fxfilter_res,    &S::fxfilter_mix,  &S::eq_low_cut,
-    &S::eq_low_freq,      &S::eq_low_gain,     &S::eq_mid_freq,   &S::eq_mid_gain,
-    &S::eq_mid_q,         &S::eq_high_freq,    &S::eq_high_gain,  &S::eq_high_cut,
-    &S::eq_mix,           &S::rotary_distance, &S::rotary_spread, &S::rotary_balance,
-    &S::rotary_mix,
-};
-
-static_assert(std::size(kFloatFields) == 49);
-
 // Settings with a float of its own in every field (any bit pattern but NaN,
 // infinities included) and every small setting drawn from its codes.
 EffectSettings varied_settings(std::uint32_t seed) {
@@ -191,25 +174,25 @@ EffectSettings varied_settings(std::uint32_t seed) {
         state ^= state << 5;
         return state;
     };
-    for (float S::*field : kFloatFields) {
+    for (float* field : effects::testing::float_settings(s)) {
         const float value = std::bit_cast<float>(next());
-        s.*field = std::isnan(value) ? -std::numeric_limits<float>::infinity() : value;
+        *field = std::isnan(value) ? -std::numeric_limits<float>::infinity() : value;
     }
-    s.rotary_speed = static_cast<std::uint8_t>(next() % 3);
-    s.rotary_brake = next() % 2 == 1;
-    s.chorus_voices = static_cast<std::uint8_t>(1 + next() % 4);
-    s.fxfilter_mode = static_cast<std::uint8_t>(next() % 4);
-    s.delay_type = static_cast<std::uint8_t>(next() % 4);
-    s.dist_shape = static_cast<std::uint8_t>(next() % 3);
-    s.reverb_type = static_cast<std::uint8_t>(next() % 3);
-    s.chorus_shape = static_cast<std::uint8_t>(next() % 2);
-    s.flanger_shape = static_cast<std::uint8_t>(next() % 2);
+    s.rotary.speed = static_cast<std::uint8_t>(next() % 3);
+    s.rotary.brake = next() % 2 == 1;
+    s.chorus.voices = static_cast<std::uint8_t>(1 + next() % 4);
+    s.filter.mode = static_cast<effects::filter::FilterMode>(next() % 4);
+    s.delay.type = static_cast<effects::DelayType>(next() % 4);
+    s.distortion.shape = static_cast<std::uint8_t>(next() % 3);
+    s.reverb.algorithm = static_cast<std::uint8_t>(next() % 3);
+    s.chorus.shape = static_cast<std::uint8_t>(next() % 2);
+    s.flanger.shape = static_cast<std::uint8_t>(next() % 2);
     return s;
 }
 
 TEST(EffectSection, WrittenSettingsReadBackBitForBit) {
     for (std::uint32_t seed = 1; seed <= 200; ++seed) {
-        const EffectSettings written = varied_settings(seed * 2654435761u);
+        EffectSettings written = varied_settings(seed * 2654435761u);
         std::string section;
         write_effect_settings(section, written);
         const std::vector<std::string> lines = lines_of(section);
@@ -219,10 +202,14 @@ TEST(EffectSection, WrittenSettingsReadBackBitForBit) {
         const auto read = read_effect_settings(fields_of(section));
         ASSERT_TRUE(read.ok()) << read.error();
         EXPECT_EQ(read.value(), written);
-        for (float S::*field : kFloatFields) {
+        EffectSettings back = read.value();
+        const std::vector<float*> written_floats = effects::testing::float_settings(written);
+        const std::vector<float*> read_floats = effects::testing::float_settings(back);
+        ASSERT_EQ(written_floats.size(), 49u);
+        for (std::size_t i = 0; i < written_floats.size(); ++i) {
             // Both zeros are written "0", which reads as +0.
-            const float expected = written.*field == 0.0f ? 0.0f : written.*field;
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(read.value().*field),
+            const float expected = *written_floats[i] == 0.0f ? 0.0f : *written_floats[i];
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(*read_floats[i]),
                       std::bit_cast<std::uint32_t>(expected));
         }
     }
@@ -230,9 +217,9 @@ TEST(EffectSection, WrittenSettingsReadBackBitForBit) {
 
 TEST(EffectSection, WrittenNamesAndSwitch) {
     EffectSettings s;
-    s.delay_type = 1;
-    s.rotary_brake = true;
-    s.fxfilter_mode = 7; // no such mode: written as the first name
+    s.delay.type = effects::DelayType::PingPong;
+    s.rotary.brake = true;
+    s.filter.mode = static_cast<effects::filter::FilterMode>(7); // no such mode: the first name
     std::string section;
     write_effect_settings(section, s);
     EXPECT_NE(section.find("\ndelay_type = PingPong\n"), std::string::npos);

@@ -12,7 +12,7 @@ using kelvar_dsp::params::fx::FxParams;
 constexpr EffectOrder kDefaultOrder{0, 1, 6, 2, 3, 4, 7, 5};
 
 struct Rack {
-    Rack() : fx(kelvar_dsp::presets::EffectSettings{}, kDefaultOrder) {}
+    Rack() : fx(kelvar_dsp::effects::EffectSettings{}, kDefaultOrder) {}
 
     RackOutcome send(const RackMessage& m) {
         RackOutcome outcome = state.update(m, fx);

@@ -179,68 +179,68 @@ TEST(FactoryBank, InitRecordHoldsTheParameterDefaults) {
         float expected;
     };
     const Default defaults[] = {
-        {"dist_drive", fx.dist_drive, 1.0f},
-        {"dist_tone", fx.dist_tone, 0.5f},
-        {"dist_mix", fx.dist_mix, 0.0f},
-        {"dist_bias", fx.dist_bias, 0.0f},
-        {"dist_low_cut", fx.dist_low_cut, 20.0f},
-        {"dist_presence", fx.dist_presence, 0.0f},
-        {"dist_xover", fx.dist_xover, 150.0f},
-        {"dist_keep", fx.dist_keep, 0.0f},
-        {"chorus_rate", fx.chorus_rate, 0.6f},
-        {"chorus_depth", fx.chorus_depth, 4.0f},
-        {"chorus_delay", fx.chorus_delay, 12.0f},
-        {"chorus_mix", fx.chorus_mix, 0.0f},
-        {"chorus_spread", fx.chorus_spread, 1.0f},
-        {"chorus_phase", fx.chorus_phase, 90.0f},
-        {"chorus_tone", fx.chorus_tone, 20000.0f},
-        {"chorus_drift", fx.chorus_drift, 0.0f},
-        {"delay_time", fx.delay_time, 0.3f},
-        {"delay_feedback", fx.delay_feedback, 0.35f},
-        {"delay_mix", fx.delay_mix, 0.0f},
-        {"delay_low_cut", fx.delay_low_cut, 20.0f},
-        {"delay_high_cut", fx.delay_high_cut, 20000.0f},
-        {"reverb_size", fx.reverb_size, 0.6f},
-        {"reverb_damp", fx.reverb_damp, 0.5f},
-        {"reverb_width", fx.reverb_width, 0.8f},
-        {"reverb_mix", fx.reverb_mix, 0.1f},
-        {"flanger_rate", fx.flanger_rate, 0.25f},
-        {"flanger_depth", fx.flanger_depth, 2.0f},
-        {"flanger_delay", fx.flanger_delay, 3.0f},
-        {"flanger_feedback", fx.flanger_feedback, 0.5f},
-        {"flanger_mix", fx.flanger_mix, 0.0f},
-        {"flanger_phase", fx.flanger_phase, 180.0f},
-        {"flanger_damp", fx.flanger_damp, 20000.0f},
-        {"fxfilter_cutoff", fx.fxfilter_cutoff, 2000.0f},
-        {"fxfilter_res", fx.fxfilter_res, 0.2f},
-        {"fxfilter_mix", fx.fxfilter_mix, 0.0f},
-        {"eq_low_cut", fx.eq_low_cut, 20.0f},
-        {"eq_low_freq", fx.eq_low_freq, 120.0f},
-        {"eq_low_gain", fx.eq_low_gain, 0.0f},
-        {"eq_mid_freq", fx.eq_mid_freq, 1000.0f},
-        {"eq_mid_gain", fx.eq_mid_gain, 0.0f},
-        {"eq_mid_q", fx.eq_mid_q, 1.0f},
-        {"eq_high_freq", fx.eq_high_freq, 6000.0f},
-        {"eq_high_gain", fx.eq_high_gain, 0.0f},
-        {"eq_high_cut", fx.eq_high_cut, 20000.0f},
-        {"eq_mix", fx.eq_mix, 0.0f},
-        {"rotary_distance", fx.rotary_distance, 0.6f},
-        {"rotary_spread", fx.rotary_spread, 120.0f},
-        {"rotary_balance", fx.rotary_balance, 0.0f},
-        {"rotary_mix", fx.rotary_mix, 1.0f},
+        {"dist_drive", fx.distortion.drive, 1.0f},
+        {"dist_tone", fx.distortion.tone, 0.5f},
+        {"dist_mix", fx.distortion.mix, 0.0f},
+        {"dist_bias", fx.distortion.bias, 0.0f},
+        {"dist_low_cut", fx.distortion.low_cut_hz, 20.0f},
+        {"dist_presence", fx.distortion.presence_db, 0.0f},
+        {"dist_xover", fx.distortion.crossover_hz, 150.0f},
+        {"dist_keep", fx.distortion.keep, 0.0f},
+        {"chorus_rate", fx.chorus.rate_hz, 0.6f},
+        {"chorus_depth", fx.chorus.depth_ms, 4.0f},
+        {"chorus_delay", fx.chorus.delay_ms, 12.0f},
+        {"chorus_mix", fx.chorus.mix, 0.0f},
+        {"chorus_spread", fx.chorus.spread, 1.0f},
+        {"chorus_phase", fx.chorus.phase_deg, 90.0f},
+        {"chorus_tone", fx.chorus.tone_hz, 20000.0f},
+        {"chorus_drift", fx.chorus.drift, 0.0f},
+        {"delay_time", fx.delay.time_s, 0.3f},
+        {"delay_feedback", fx.delay.feedback, 0.35f},
+        {"delay_mix", fx.delay.mix, 0.0f},
+        {"delay_low_cut", fx.delay.low_cut_hz, 20.0f},
+        {"delay_high_cut", fx.delay.high_cut_hz, 20000.0f},
+        {"reverb_size", fx.reverb.size, 0.6f},
+        {"reverb_damp", fx.reverb.damp, 0.5f},
+        {"reverb_width", fx.reverb.width, 0.8f},
+        {"reverb_mix", fx.reverb.mix, 0.1f},
+        {"flanger_rate", fx.flanger.rate_hz, 0.25f},
+        {"flanger_depth", fx.flanger.depth_ms, 2.0f},
+        {"flanger_delay", fx.flanger.delay_ms, 3.0f},
+        {"flanger_feedback", fx.flanger.feedback, 0.5f},
+        {"flanger_mix", fx.flanger.mix, 0.0f},
+        {"flanger_phase", fx.flanger.phase_deg, 180.0f},
+        {"flanger_damp", fx.flanger.damp_hz, 20000.0f},
+        {"fxfilter_cutoff", fx.filter.cutoff_hz, 2000.0f},
+        {"fxfilter_res", fx.filter.resonance, 0.2f},
+        {"fxfilter_mix", fx.filter.mix, 0.0f},
+        {"eq_low_cut", fx.eq.low_cut_hz, 20.0f},
+        {"eq_low_freq", fx.eq.low_freq_hz, 120.0f},
+        {"eq_low_gain", fx.eq.low_gain_db, 0.0f},
+        {"eq_mid_freq", fx.eq.mid_freq_hz, 1000.0f},
+        {"eq_mid_gain", fx.eq.mid_gain_db, 0.0f},
+        {"eq_mid_q", fx.eq.mid_q, 1.0f},
+        {"eq_high_freq", fx.eq.high_freq_hz, 6000.0f},
+        {"eq_high_gain", fx.eq.high_gain_db, 0.0f},
+        {"eq_high_cut", fx.eq.high_cut_hz, 20000.0f},
+        {"eq_mix", fx.eq.mix, 0.0f},
+        {"rotary_distance", fx.rotary.distance_m, 0.6f},
+        {"rotary_spread", fx.rotary.spread_deg, 120.0f},
+        {"rotary_balance", fx.rotary.balance, 0.0f},
+        {"rotary_mix", fx.rotary.mix, 1.0f},
     };
     for (const Default& d : defaults) {
         EXPECT_EQ(d.value, d.expected) << d.field;
     }
-    EXPECT_EQ(fx.rotary_speed, 1); // Slow
-    EXPECT_FALSE(fx.rotary_brake);
-    EXPECT_EQ(fx.chorus_voices, 2);
-    EXPECT_EQ(fx.fxfilter_mode, 0); // Lowpass
-    EXPECT_EQ(fx.delay_type, 0);    // Digital
-    EXPECT_EQ(fx.dist_shape, 0);    // Soft
-    EXPECT_EQ(fx.reverb_type, 0);   // Room
-    EXPECT_EQ(fx.chorus_shape, 0);  // Sine
-    EXPECT_EQ(fx.flanger_shape, 0); // Sine
+    EXPECT_EQ(fx.rotary.speed, 1); // Slow
+    EXPECT_FALSE(fx.rotary.brake);
+    EXPECT_EQ(fx.chorus.voices, 2);
+    EXPECT_EQ(static_cast<int>(fx.filter.mode), 0); // Lowpass
+    EXPECT_EQ(static_cast<int>(fx.delay.type), 0);  // Digital
+    EXPECT_EQ(fx.distortion.shape, 0);              // Soft
+    EXPECT_EQ(fx.reverb.algorithm, 0);              // Room
+    EXPECT_EQ(fx.chorus.shape, 0);                  // Sine
+    EXPECT_EQ(fx.flanger.shape, 0);                 // Sine
 }
 
 TEST(FactoryBank, FullOrganRecord) {
@@ -252,8 +252,8 @@ TEST(FactoryBank, FullOrganRecord) {
 
 // Each effect's mix, the single field that says whether a preset uses it.
 float mix_of(const EffectSettings& fx, std::size_t effect) {
-    const float mixes[] = {fx.fxfilter_mix, fx.dist_mix,   fx.chorus_mix, fx.flanger_mix,
-                           fx.delay_mix,    fx.reverb_mix, fx.eq_mix,     fx.rotary_mix};
+    const float mixes[] = {fx.filter.mix, fx.distortion.mix, fx.chorus.mix, fx.flanger.mix,
+                           fx.delay.mix,  fx.reverb.mix,     fx.eq.mix,     fx.rotary.mix};
     return mixes[effect];
 }
 
@@ -267,72 +267,75 @@ TEST(FactoryBank, InitUsesOnlyReverbAndRotary) {
 
 struct FloatRange {
     const char* field;
-    float EffectSettings::*member;
+    float value;
     float min;
     float max;
 };
 
-// The range of the effect parameter each float of the record loads.
-constexpr FloatRange effect_ranges[] = {
-    {"dist_drive", &EffectSettings::dist_drive, 1.0f, 20.0f},
-    {"dist_tone", &EffectSettings::dist_tone, 0.0f, 1.0f},
-    {"dist_mix", &EffectSettings::dist_mix, 0.0f, 1.0f},
-    {"dist_bias", &EffectSettings::dist_bias, -1.0f, 1.0f},
-    {"dist_low_cut", &EffectSettings::dist_low_cut, 20.0f, 800.0f},
-    {"dist_presence", &EffectSettings::dist_presence, 0.0f, 12.0f},
-    {"dist_xover", &EffectSettings::dist_xover, 60.0f, 500.0f},
-    {"dist_keep", &EffectSettings::dist_keep, 0.0f, 1.0f},
-    {"chorus_rate", &EffectSettings::chorus_rate, 0.05f, 10.0f},
-    {"chorus_depth", &EffectSettings::chorus_depth, 0.0f, 15.0f},
-    {"chorus_delay", &EffectSettings::chorus_delay, 1.0f, 25.0f},
-    {"chorus_mix", &EffectSettings::chorus_mix, 0.0f, 1.0f},
-    {"chorus_spread", &EffectSettings::chorus_spread, 0.0f, 1.0f},
-    {"chorus_phase", &EffectSettings::chorus_phase, 0.0f, 180.0f},
-    {"chorus_tone", &EffectSettings::chorus_tone, 1000.0f, 20000.0f},
-    {"chorus_drift", &EffectSettings::chorus_drift, 0.0f, 1.0f},
-    {"delay_time", &EffectSettings::delay_time, 0.02f, 2.0f},
-    {"delay_feedback", &EffectSettings::delay_feedback, 0.0f, 0.95f},
-    {"delay_mix", &EffectSettings::delay_mix, 0.0f, 1.0f},
-    {"delay_low_cut", &EffectSettings::delay_low_cut, 20.0f, 2000.0f},
-    {"delay_high_cut", &EffectSettings::delay_high_cut, 500.0f, 20000.0f},
-    {"reverb_size", &EffectSettings::reverb_size, 0.0f, 1.0f},
-    {"reverb_damp", &EffectSettings::reverb_damp, 0.0f, 1.0f},
-    {"reverb_width", &EffectSettings::reverb_width, 0.0f, 1.0f},
-    {"reverb_mix", &EffectSettings::reverb_mix, 0.0f, 1.0f},
-    {"flanger_rate", &EffectSettings::flanger_rate, 0.05f, 10.0f},
-    {"flanger_depth", &EffectSettings::flanger_depth, 0.1f, 7.0f},
-    {"flanger_delay", &EffectSettings::flanger_delay, 1.0f, 15.0f},
-    {"flanger_feedback", &EffectSettings::flanger_feedback, -0.95f, 0.95f},
-    {"flanger_mix", &EffectSettings::flanger_mix, 0.0f, 1.0f},
-    {"flanger_phase", &EffectSettings::flanger_phase, 0.0f, 180.0f},
-    {"flanger_damp", &EffectSettings::flanger_damp, 500.0f, 20000.0f},
-    {"fxfilter_cutoff", &EffectSettings::fxfilter_cutoff, 20.0f, 20000.0f},
-    {"fxfilter_res", &EffectSettings::fxfilter_res, 0.0f, 1.0f},
-    {"fxfilter_mix", &EffectSettings::fxfilter_mix, 0.0f, 1.0f},
-    {"eq_low_cut", &EffectSettings::eq_low_cut, 20.0f, 1000.0f},
-    {"eq_low_freq", &EffectSettings::eq_low_freq, 30.0f, 500.0f},
-    {"eq_low_gain", &EffectSettings::eq_low_gain, -18.0f, 18.0f},
-    {"eq_mid_freq", &EffectSettings::eq_mid_freq, 100.0f, 10000.0f},
-    {"eq_mid_gain", &EffectSettings::eq_mid_gain, -18.0f, 18.0f},
-    {"eq_mid_q", &EffectSettings::eq_mid_q, 0.3f, 8.0f},
-    {"eq_high_freq", &EffectSettings::eq_high_freq, 1000.0f, 16000.0f},
-    {"eq_high_gain", &EffectSettings::eq_high_gain, -18.0f, 18.0f},
-    {"eq_high_cut", &EffectSettings::eq_high_cut, 1000.0f, 20000.0f},
-    {"eq_mix", &EffectSettings::eq_mix, 0.0f, 1.0f},
-    {"rotary_distance", &EffectSettings::rotary_distance, 0.4f, 2.0f},
-    {"rotary_spread", &EffectSettings::rotary_spread, 0.0f, 180.0f},
-    {"rotary_balance", &EffectSettings::rotary_balance, -1.0f, 1.0f},
-    {"rotary_mix", &EffectSettings::rotary_mix, 0.0f, 1.0f},
-};
+// Each float of a record with the range of the effect parameter it loads.
+std::vector<FloatRange> effect_ranges(const EffectSettings& fx) {
+    return {
+        {"dist_drive", fx.distortion.drive, 1.0f, 20.0f},
+        {"dist_tone", fx.distortion.tone, 0.0f, 1.0f},
+        {"dist_mix", fx.distortion.mix, 0.0f, 1.0f},
+        {"dist_bias", fx.distortion.bias, -1.0f, 1.0f},
+        {"dist_low_cut", fx.distortion.low_cut_hz, 20.0f, 800.0f},
+        {"dist_presence", fx.distortion.presence_db, 0.0f, 12.0f},
+        {"dist_xover", fx.distortion.crossover_hz, 60.0f, 500.0f},
+        {"dist_keep", fx.distortion.keep, 0.0f, 1.0f},
+        {"chorus_rate", fx.chorus.rate_hz, 0.05f, 10.0f},
+        {"chorus_depth", fx.chorus.depth_ms, 0.0f, 15.0f},
+        {"chorus_delay", fx.chorus.delay_ms, 1.0f, 25.0f},
+        {"chorus_mix", fx.chorus.mix, 0.0f, 1.0f},
+        {"chorus_spread", fx.chorus.spread, 0.0f, 1.0f},
+        {"chorus_phase", fx.chorus.phase_deg, 0.0f, 180.0f},
+        {"chorus_tone", fx.chorus.tone_hz, 1000.0f, 20000.0f},
+        {"chorus_drift", fx.chorus.drift, 0.0f, 1.0f},
+        {"delay_time", fx.delay.time_s, 0.02f, 2.0f},
+        {"delay_feedback", fx.delay.feedback, 0.0f, 0.95f},
+        {"delay_mix", fx.delay.mix, 0.0f, 1.0f},
+        {"delay_low_cut", fx.delay.low_cut_hz, 20.0f, 2000.0f},
+        {"delay_high_cut", fx.delay.high_cut_hz, 500.0f, 20000.0f},
+        {"reverb_size", fx.reverb.size, 0.0f, 1.0f},
+        {"reverb_damp", fx.reverb.damp, 0.0f, 1.0f},
+        {"reverb_width", fx.reverb.width, 0.0f, 1.0f},
+        {"reverb_mix", fx.reverb.mix, 0.0f, 1.0f},
+        {"flanger_rate", fx.flanger.rate_hz, 0.05f, 10.0f},
+        {"flanger_depth", fx.flanger.depth_ms, 0.1f, 7.0f},
+        {"flanger_delay", fx.flanger.delay_ms, 1.0f, 15.0f},
+        {"flanger_feedback", fx.flanger.feedback, -0.95f, 0.95f},
+        {"flanger_mix", fx.flanger.mix, 0.0f, 1.0f},
+        {"flanger_phase", fx.flanger.phase_deg, 0.0f, 180.0f},
+        {"flanger_damp", fx.flanger.damp_hz, 500.0f, 20000.0f},
+        {"fxfilter_cutoff", fx.filter.cutoff_hz, 20.0f, 20000.0f},
+        {"fxfilter_res", fx.filter.resonance, 0.0f, 1.0f},
+        {"fxfilter_mix", fx.filter.mix, 0.0f, 1.0f},
+        {"eq_low_cut", fx.eq.low_cut_hz, 20.0f, 1000.0f},
+        {"eq_low_freq", fx.eq.low_freq_hz, 30.0f, 500.0f},
+        {"eq_low_gain", fx.eq.low_gain_db, -18.0f, 18.0f},
+        {"eq_mid_freq", fx.eq.mid_freq_hz, 100.0f, 10000.0f},
+        {"eq_mid_gain", fx.eq.mid_gain_db, -18.0f, 18.0f},
+        {"eq_mid_q", fx.eq.mid_q, 0.3f, 8.0f},
+        {"eq_high_freq", fx.eq.high_freq_hz, 1000.0f, 16000.0f},
+        {"eq_high_gain", fx.eq.high_gain_db, -18.0f, 18.0f},
+        {"eq_high_cut", fx.eq.high_cut_hz, 1000.0f, 20000.0f},
+        {"eq_mix", fx.eq.mix, 0.0f, 1.0f},
+        {"rotary_distance", fx.rotary.distance_m, 0.4f, 2.0f},
+        {"rotary_spread", fx.rotary.spread_deg, 0.0f, 180.0f},
+        {"rotary_balance", fx.rotary.balance, -1.0f, 1.0f},
+        {"rotary_mix", fx.rotary.mix, 0.0f, 1.0f},
+    };
+}
 
 TEST(FactoryBank, EveryRecordLiesInsideItsParameterRanges) {
-    static_assert(std::size(effect_ranges) == 49);
     for (std::size_t i = 0; i < FactoryPreset::count; ++i) {
         SCOPED_TRACE(FactoryPreset::name(i));
         const PresetRecord r = FactoryPreset::record(i);
-        for (const FloatRange& range : effect_ranges) {
-            const float value = r.effects.*range.member;
-            EXPECT_TRUE(value >= range.min && value <= range.max) << range.field << " = " << value;
+        const std::vector<FloatRange> ranges = effect_ranges(r.effects);
+        ASSERT_EQ(ranges.size(), 49u);
+        for (const FloatRange& range : ranges) {
+            EXPECT_TRUE(range.value >= range.min && range.value <= range.max)
+                << range.field << " = " << range.value;
         }
         EXPECT_TRUE(r.click >= 0.0f && r.click <= 1.0f) << r.click;
         // The gain parameter spans -60 dB .. +12 dB.
@@ -346,48 +349,58 @@ TEST(FactoryBank, EveryRecordLiesInsideItsParameterRanges) {
         for (std::uint8_t level : r.pedal) {
             EXPECT_LE(level, 8);
         }
-        EXPECT_GE(r.effects.chorus_voices, 1);
-        EXPECT_LE(r.effects.chorus_voices, 4);
-        EXPECT_LE(r.effects.rotary_speed, 2);
-        EXPECT_LE(r.effects.fxfilter_mode, 3);
-        EXPECT_LE(r.effects.delay_type, 3);
-        EXPECT_LE(r.effects.dist_shape, 2);
-        EXPECT_LE(r.effects.reverb_type, 2);
-        EXPECT_LE(r.effects.chorus_shape, 1);
-        EXPECT_LE(r.effects.flanger_shape, 1);
+        EXPECT_GE(r.effects.chorus.voices, 1);
+        EXPECT_LE(r.effects.chorus.voices, 4);
+        EXPECT_LE(r.effects.rotary.speed, 2);
+        EXPECT_LE(static_cast<int>(r.effects.filter.mode), 3);
+        EXPECT_LE(static_cast<int>(r.effects.delay.type), 3);
+        EXPECT_LE(r.effects.distortion.shape, 2);
+        EXPECT_LE(r.effects.reverb.algorithm, 2);
+        EXPECT_LE(r.effects.chorus.shape, 1);
+        EXPECT_LE(r.effects.flanger.shape, 1);
         EXPECT_TRUE(r.vintage);
         EXPECT_TRUE(r.key_comp);
-        EXPECT_FALSE(r.effects.rotary_brake);
+        EXPECT_FALSE(r.effects.rotary.brake);
     }
 }
 
 // Every named value of the small settings that the bank uses, through a preset
 // that uses it, so that no value name maps to the wrong code.
 TEST(FactoryBank, SmallSettingsCarryTheirValueCodes) {
+    using Code = int (*)(const EffectSettings&);
+    const Code rotary_speed = [](const EffectSettings& s) -> int { return s.rotary.speed; };
+    const Code filter_mode = [](const EffectSettings& s) {
+        return static_cast<int>(s.filter.mode);
+    };
+    const Code delay_type = [](const EffectSettings& s) { return static_cast<int>(s.delay.type); };
+    const Code dist_shape = [](const EffectSettings& s) -> int { return s.distortion.shape; };
+    const Code reverb_type = [](const EffectSettings& s) -> int { return s.reverb.algorithm; };
+    const Code flanger_shape = [](const EffectSettings& s) -> int { return s.flanger.shape; };
+    const Code chorus_voices = [](const EffectSettings& s) -> int { return s.chorus.voices; };
     struct Case {
         std::size_t preset;
-        std::uint8_t EffectSettings::*member;
-        std::uint8_t code;
+        Code code_of;
+        int code;
     };
     const Case cases[] = {
-        {8, &EffectSettings::rotary_speed, 0},   // Church: Stop
-        {3, &EffectSettings::rotary_speed, 2},   // Blues: Fast
-        {51, &EffectSettings::fxfilter_mode, 1}, // Industrial: Highpass
-        {33, &EffectSettings::fxfilter_mode, 2}, // AM Radio: Bandpass
-        {28, &EffectSettings::delay_type, 1},    // Dub Skank: Ping-Pong
-        {27, &EffectSettings::delay_type, 2},    // Tape Echo Gospel: Tape
-        {47, &EffectSettings::delay_type, 3},    // BBD Ballad: BBD
-        {31, &EffectSettings::dist_shape, 1},    // Fuzz Lead: Hard
-        {32, &EffectSettings::dist_shape, 2},    // Fold Grit: Fold
-        {14, &EffectSettings::reverb_type, 1},   // Ballpark: Hall
-        {36, &EffectSettings::reverb_type, 2},   // Bubble Echo: Plate
-        {26, &EffectSettings::flanger_shape, 1}, // Psych Swirl: Triangle
-        {45, &EffectSettings::chorus_voices, 1}, // Lo-fi Cassette
-        {30, &EffectSettings::chorus_voices, 3}, // Frozen Hall
-        {37, &EffectSettings::chorus_voices, 4}, // Glass Bells
+        {8, rotary_speed, 0},   // Church: Stop
+        {3, rotary_speed, 2},   // Blues: Fast
+        {51, filter_mode, 1},   // Industrial: Highpass
+        {33, filter_mode, 2},   // AM Radio: Bandpass
+        {28, delay_type, 1},    // Dub Skank: Ping-Pong
+        {27, delay_type, 2},    // Tape Echo Gospel: Tape
+        {47, delay_type, 3},    // BBD Ballad: BBD
+        {31, dist_shape, 1},    // Fuzz Lead: Hard
+        {32, dist_shape, 2},    // Fold Grit: Fold
+        {14, reverb_type, 1},   // Ballpark: Hall
+        {36, reverb_type, 2},   // Bubble Echo: Plate
+        {26, flanger_shape, 1}, // Psych Swirl: Triangle
+        {45, chorus_voices, 1}, // Lo-fi Cassette
+        {30, chorus_voices, 3}, // Frozen Hall
+        {37, chorus_voices, 4}, // Glass Bells
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FactoryPreset::record(c.preset).effects.*c.member, c.code)
+        EXPECT_EQ(c.code_of(FactoryPreset::record(c.preset).effects), c.code)
             << FactoryPreset::name(c.preset);
     }
 }

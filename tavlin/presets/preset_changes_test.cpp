@@ -173,12 +173,12 @@ TEST(PresetParamChanges, NormalizedValuesOfEachKind) {
     PresetRecord record = FactoryPreset::record(0);
     record.upper[0] = 6;
     record.perc_soft = true;
-    record.effects.chorus_voices = 2;
-    record.effects.delay_type = 2; // Tape
-    record.effects.rotary_speed = 1;
-    record.effects.fxfilter_mode = 3;
-    record.effects.rotary_brake = true;
-    record.effects.fxfilter_cutoff = 1268.75f;
+    record.effects.chorus.voices = 2;
+    record.effects.delay.type = kelvar_dsp::effects::DelayType::Tape;
+    record.effects.rotary.speed = 1;
+    record.effects.filter.mode = kelvar_dsp::effects::filter::FilterMode::Notch;
+    record.effects.rotary.brake = true;
+    record.effects.filter.cutoff_hz = 1268.75f;
     const auto changes = preset_param_changes(record, params, kNotFromBank);
     EXPECT_FLOAT_EQ(value_for(changes, ids, "pos_1"), 6.0f / 8.0f);
     EXPECT_EQ(value_for(changes, ids, "perc_soft"), 1.0f);
@@ -216,8 +216,8 @@ TEST(PresetParamChanges, ValuesThatAreNotFiniteLoadTheDefaults) {
     PresetRecord record = FactoryPreset::record(0);
     record.click = kNaN;
     record.gain_db = kInf;
-    record.effects.eq_mid_q = -kInf;
-    record.effects.dist_mix = kNaN;
+    record.effects.eq.mid_q = -kInf;
+    record.effects.distortion.mix = kNaN;
     const auto changes = preset_param_changes(record, params, kNotFromBank);
     EXPECT_EQ(value_for(changes, ids, "click"), params.click.default_normalized_value());
     EXPECT_EQ(value_for(changes, ids, "gain"), params.gain.default_normalized_value());
@@ -263,8 +263,8 @@ TEST(ApplyEffectSettings, ActiveRoutesSwitchTheirEffectsOn) {
     params::OrganParams params;
     // Nothing mixed in, so only a route can switch an effect on.
     kelvar_dsp::presets::EffectSettings settings = FactoryPreset::record(0).effects;
-    settings.reverb_mix = 0.0f;
-    settings.rotary_mix = 0.0f;
+    settings.reverb.mix = 0.0f;
+    settings.rotary.mix = 0.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << static_cast<int>(c.destination) << " " << c.amount);
         ModRoutes routes{};
@@ -302,7 +302,7 @@ TEST(PresetParamChanges, EveryFactoryPresetLoadsWithTheRotaryOn) {
         const auto changes = preset_param_changes(record, params, i);
         EXPECT_EQ(value_for(changes, ids, "fx_rotary_on"), 1.0f) << FactoryPreset::name(i);
         EXPECT_EQ(value_for(changes, ids, "fx_dist_on"),
-                  record.effects.dist_mix > 0.0f ? 1.0f : 0.0f);
+                  record.effects.distortion.mix > 0.0f ? 1.0f : 0.0f);
     }
 }
 

@@ -20,6 +20,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace tavlin::presets {
 namespace {
@@ -80,76 +81,81 @@ void expect_exact(const json& params, const char* id, float expected) {
 
 struct FloatKey {
     const char* id;
-    float EffectSettings::*field;
+    float value;
 };
-using S = EffectSettings;
-constexpr FloatKey kEffectFloats[] = {
-    {"fx_dist_drive", &S::dist_drive},
-    {"fx_dist_tone", &S::dist_tone},
-    {"fx_dist_mix", &S::dist_mix},
-    {"fx_dist_bias", &S::dist_bias},
-    {"fx_dist_lcut", &S::dist_low_cut},
-    {"fx_dist_pres", &S::dist_presence},
-    {"fx_dist_xover", &S::dist_xover},
-    {"fx_dist_keep", &S::dist_keep},
-    {"fx_chorus_rate", &S::chorus_rate},
-    {"fx_chorus_depth", &S::chorus_depth},
-    {"fx_chorus_delay", &S::chorus_delay},
-    {"fx_chorus_mix", &S::chorus_mix},
-    {"fx_chorus_spread", &S::chorus_spread},
-    {"fx_chorus_phase", &S::chorus_phase},
-    {"fx_chorus_tone", &S::chorus_tone},
-    {"fx_chorus_drift", &S::chorus_drift},
-    {"fx_delay_time", &S::delay_time},
-    {"fx_delay_fb", &S::delay_feedback},
-    {"fx_delay_mix", &S::delay_mix},
-    {"fx_delay_lcut", &S::delay_low_cut},
-    {"fx_delay_hcut", &S::delay_high_cut},
-    {"fx_reverb_size", &S::reverb_size},
-    {"fx_reverb_damp", &S::reverb_damp},
-    {"fx_reverb_width", &S::reverb_width},
-    {"fx_reverb_mix", &S::reverb_mix},
-    {"fx_flanger_rate", &S::flanger_rate},
-    {"fx_flanger_depth", &S::flanger_depth},
-    {"fx_flanger_delay", &S::flanger_delay},
-    {"fx_flanger_fb", &S::flanger_feedback},
-    {"fx_flanger_mix", &S::flanger_mix},
-    {"fx_flanger_phase", &S::flanger_phase},
-    {"fx_flanger_damp", &S::flanger_damp},
-    {"fx_filter_cutoff", &S::fxfilter_cutoff},
-    {"fx_filter_res", &S::fxfilter_res},
-    {"fx_filter_mix", &S::fxfilter_mix},
-    {"fx_eq_lcut", &S::eq_low_cut},
-    {"fx_eq_lfreq", &S::eq_low_freq},
-    {"fx_eq_lgain", &S::eq_low_gain},
-    {"fx_eq_mfreq", &S::eq_mid_freq},
-    {"fx_eq_mgain", &S::eq_mid_gain},
-    {"fx_eq_mq", &S::eq_mid_q},
-    {"fx_eq_hfreq", &S::eq_high_freq},
-    {"fx_eq_hgain", &S::eq_high_gain},
-    {"fx_eq_hcut", &S::eq_high_cut},
-    {"fx_eq_mix", &S::eq_mix},
-    {"fx_rotary_dist", &S::rotary_distance},
-    {"fx_rotary_spread", &S::rotary_spread},
-    {"fx_rotary_bal", &S::rotary_balance},
-    {"fx_rotary_mix", &S::rotary_mix},
-};
-static_assert(std::size(kEffectFloats) == 49);
+// Each float of the effect settings under the id of the parameter it loads.
+std::vector<FloatKey> effect_floats(const EffectSettings& fx) {
+    return {
+        {"fx_dist_drive", fx.distortion.drive},
+        {"fx_dist_tone", fx.distortion.tone},
+        {"fx_dist_mix", fx.distortion.mix},
+        {"fx_dist_bias", fx.distortion.bias},
+        {"fx_dist_lcut", fx.distortion.low_cut_hz},
+        {"fx_dist_pres", fx.distortion.presence_db},
+        {"fx_dist_xover", fx.distortion.crossover_hz},
+        {"fx_dist_keep", fx.distortion.keep},
+        {"fx_chorus_rate", fx.chorus.rate_hz},
+        {"fx_chorus_depth", fx.chorus.depth_ms},
+        {"fx_chorus_delay", fx.chorus.delay_ms},
+        {"fx_chorus_mix", fx.chorus.mix},
+        {"fx_chorus_spread", fx.chorus.spread},
+        {"fx_chorus_phase", fx.chorus.phase_deg},
+        {"fx_chorus_tone", fx.chorus.tone_hz},
+        {"fx_chorus_drift", fx.chorus.drift},
+        {"fx_delay_time", fx.delay.time_s},
+        {"fx_delay_fb", fx.delay.feedback},
+        {"fx_delay_mix", fx.delay.mix},
+        {"fx_delay_lcut", fx.delay.low_cut_hz},
+        {"fx_delay_hcut", fx.delay.high_cut_hz},
+        {"fx_reverb_size", fx.reverb.size},
+        {"fx_reverb_damp", fx.reverb.damp},
+        {"fx_reverb_width", fx.reverb.width},
+        {"fx_reverb_mix", fx.reverb.mix},
+        {"fx_flanger_rate", fx.flanger.rate_hz},
+        {"fx_flanger_depth", fx.flanger.depth_ms},
+        {"fx_flanger_delay", fx.flanger.delay_ms},
+        {"fx_flanger_fb", fx.flanger.feedback},
+        {"fx_flanger_mix", fx.flanger.mix},
+        {"fx_flanger_phase", fx.flanger.phase_deg},
+        {"fx_flanger_damp", fx.flanger.damp_hz},
+        {"fx_filter_cutoff", fx.filter.cutoff_hz},
+        {"fx_filter_res", fx.filter.resonance},
+        {"fx_filter_mix", fx.filter.mix},
+        {"fx_eq_lcut", fx.eq.low_cut_hz},
+        {"fx_eq_lfreq", fx.eq.low_freq_hz},
+        {"fx_eq_lgain", fx.eq.low_gain_db},
+        {"fx_eq_mfreq", fx.eq.mid_freq_hz},
+        {"fx_eq_mgain", fx.eq.mid_gain_db},
+        {"fx_eq_mq", fx.eq.mid_q},
+        {"fx_eq_hfreq", fx.eq.high_freq_hz},
+        {"fx_eq_hgain", fx.eq.high_gain_db},
+        {"fx_eq_hcut", fx.eq.high_cut_hz},
+        {"fx_eq_mix", fx.eq.mix},
+        {"fx_rotary_dist", fx.rotary.distance_m},
+        {"fx_rotary_spread", fx.rotary.spread_deg},
+        {"fx_rotary_bal", fx.rotary.balance},
+        {"fx_rotary_mix", fx.rotary.mix},
+    };
+}
 
 struct ChoiceKey {
     const char* id;
-    std::uint8_t EffectSettings::*field;
+    std::uint8_t code;
     std::array<const char*, 4> value_ids;
 };
-constexpr ChoiceKey kEffectChoices[] = {
-    {"fx_dist_shape", &S::dist_shape, {"soft", "hard", "fold"}},
-    {"fx_chorus_shape", &S::chorus_shape, {"sine", "tri"}},
-    {"fx_delay_type", &S::delay_type, {"digital", "pingpong", "tape", "bbd"}},
-    {"fx_reverb_type", &S::reverb_type, {"room", "hall", "plate"}},
-    {"fx_flanger_shape", &S::flanger_shape, {"sine", "tri"}},
-    {"fx_filter_mode", &S::fxfilter_mode, {"lp", "hp", "bp", "notch"}},
-    {"fx_rotary_speed", &S::rotary_speed, {"stop", "slow", "fast"}},
-};
+std::vector<ChoiceKey> effect_choices(const EffectSettings& fx) {
+    return {
+        {"fx_dist_shape", fx.distortion.shape, {"soft", "hard", "fold"}},
+        {"fx_chorus_shape", fx.chorus.shape, {"sine", "tri"}},
+        {"fx_delay_type",
+         static_cast<std::uint8_t>(fx.delay.type),
+         {"digital", "pingpong", "tape", "bbd"}},
+        {"fx_reverb_type", fx.reverb.algorithm, {"room", "hall", "plate"}},
+        {"fx_flanger_shape", fx.flanger.shape, {"sine", "tri"}},
+        {"fx_filter_mode", static_cast<std::uint8_t>(fx.filter.mode), {"lp", "hp", "bp", "notch"}},
+        {"fx_rotary_speed", fx.rotary.speed, {"stop", "slow", "fast"}},
+    };
+}
 
 void expect_saved_record(const json& p, const PresetRecord& r) {
     for (int n = 1; n <= 9; ++n) {
@@ -166,23 +172,25 @@ void expect_saved_record(const json& p, const PresetRecord& r) {
     EXPECT_EQ(p.at("keycomp").at("bool"), r.key_comp);
     expect_exact(p, "click", r.click);
     expect_exact(p, "gain", preset_gain(r.gain_db));
-    for (const FloatKey& key : kEffectFloats) {
-        expect_exact(p, key.id, r.effects.*key.field);
+    const std::vector<FloatKey> floats = effect_floats(r.effects);
+    ASSERT_EQ(floats.size(), 49u);
+    for (const FloatKey& key : floats) {
+        expect_exact(p, key.id, key.value);
     }
-    for (const ChoiceKey& key : kEffectChoices) {
-        EXPECT_EQ(p.at(key.id).at("string"), key.value_ids.at(r.effects.*key.field)) << key.id;
+    for (const ChoiceKey& key : effect_choices(r.effects)) {
+        EXPECT_EQ(p.at(key.id).at("string"), key.value_ids.at(key.code)) << key.id;
     }
-    EXPECT_EQ(p.at("fx_chorus_voices").at("i32"), r.effects.chorus_voices);
-    EXPECT_EQ(p.at("fx_rotary_brake").at("bool"), r.effects.rotary_brake);
+    EXPECT_EQ(p.at("fx_chorus_voices").at("i32"), r.effects.chorus.voices);
+    EXPECT_EQ(p.at("fx_rotary_brake").at("bool"), r.effects.rotary.brake);
     // The bank's sounds have no route to an effect: each is on when mixed in.
     const struct {
         const char* id;
         float mix;
     } switches[] = {
-        {"fx_filter_on", r.effects.fxfilter_mix}, {"fx_dist_on", r.effects.dist_mix},
-        {"fx_chorus_on", r.effects.chorus_mix},   {"fx_flanger_on", r.effects.flanger_mix},
-        {"fx_delay_on", r.effects.delay_mix},     {"fx_reverb_on", r.effects.reverb_mix},
-        {"fx_eq_on", r.effects.eq_mix},           {"fx_rotary_on", r.effects.rotary_mix}};
+        {"fx_filter_on", r.effects.filter.mix}, {"fx_dist_on", r.effects.distortion.mix},
+        {"fx_chorus_on", r.effects.chorus.mix}, {"fx_flanger_on", r.effects.flanger.mix},
+        {"fx_delay_on", r.effects.delay.mix},   {"fx_reverb_on", r.effects.reverb.mix},
+        {"fx_eq_on", r.effects.eq.mix},         {"fx_rotary_on", r.effects.rotary.mix}};
     for (const auto& s : switches) {
         EXPECT_EQ(p.at(s.id).at("bool"), s.mix > 0.0f) << s.id;
     }

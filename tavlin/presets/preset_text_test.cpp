@@ -238,22 +238,22 @@ TEST(PresetText, ReadingAcceptsLenientTextsAndNamesTheFirstProblemOfOthers) {
         {"floats out of the parameter ranges", init_with("eq_mid_q", "100") + "delay_mix = -1\n",
          "",
          [](PresetRecord& r) {
-             r.effects.eq_mid_q = 100.0f;
-             r.effects.delay_mix = -1.0f;
+             r.effects.eq.mid_q = 100.0f;
+             r.effects.delay.mix = -1.0f;
          }},
         {"too many chorus voices", init_with("chorus_voices", "7"), "",
-         [](PresetRecord& r) { r.effects.chorus_voices = 4; }},
+         [](PresetRecord& r) { r.effects.chorus.voices = 4; }},
         {"no chorus voices", init_with("chorus_voices", "-3"), "",
-         [](PresetRecord& r) { r.effects.chorus_voices = 1; }},
+         [](PresetRecord& r) { r.effects.chorus.voices = 1; }},
         {"only the required effect keys", only_required, "",
-         [](PresetRecord& r) { r.effects.rotary_mix = 0.0f; }},
+         [](PresetRecord& r) { r.effects.rotary.mix = 0.0f; }},
         {"without flanger_mix", init_without("flanger_mix"), ""},
         {"names",
          init_with("delay_type", "PingPong") + "reverb_type = Plate\nrotary_brake = true\n", "",
          [](PresetRecord& r) {
-             r.effects.delay_type = 1;
-             r.effects.reverb_type = 2;
-             r.effects.rotary_brake = true;
+             r.effects.delay.type = kelvar_dsp::effects::DelayType::PingPong;
+             r.effects.reverb.algorithm = 2;
+             r.effects.rotary.brake = true;
          }},
 
         {"empty text", "", "the clipboard is empty"},

@@ -27,19 +27,8 @@ class Chorus {
 public:
     using Settings = ChorusSettings;
 
-    static Settings settings_from_frame(const EffectFrameValues& frame) {
-        return {
-            .rate_hz = frame.chorus_rate,
-            .depth_ms = frame.chorus_depth,
-            .delay_ms = frame.chorus_delay,
-            .mix = frame.chorus_mix,
-            .spread = frame.chorus_spread,
-            .phase_deg = frame.chorus_phase,
-            .tone_hz = frame.chorus_tone,
-            .drift = frame.chorus_drift,
-            .voices = frame.chorus_voices,
-            .shape = frame.chorus_shape,
-        };
+    static const Settings& settings_from_frame(const EffectFrameValues& frame) {
+        return frame.chorus;
     }
 
     // What the voices of one sample read with, delays and depth in samples.

@@ -4,7 +4,8 @@
 
 namespace kelvar_dsp::effects {
 
-// The chorus settings of one sample.
+// The chorus settings of one sample, or of a stored sound. The defaults are
+// the Init sound's.
 struct ChorusSettings {
     float rate_hz = 0.6f;
     float depth_ms = 4.0f;
@@ -16,6 +17,8 @@ struct ChorusSettings {
     float drift = 0.0f;       // 0..1, random wander of up to 1.6 ms
     std::uint8_t voices = 2;  // 1..4; 0 plays as 1, above 4 as 4
     std::uint8_t shape = 0;   // 0 sine, any other value triangle
+
+    friend bool operator==(const ChorusSettings&, const ChorusSettings&) = default;
 };
 
 } // namespace kelvar_dsp::effects

@@ -1,7 +1,7 @@
 #include "kelvar_dsp/effects/chorus/chorus.hpp"
-#include "kelvar_dsp/testing/effects/chorus_stretches.hpp"
 #include "kelvar_dsp/effects/lfo.hpp"
 #include "kelvar_dsp/testing/block_steps.hpp"
+#include "kelvar_dsp/testing/effects/chorus_stretches.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -244,31 +244,6 @@ TEST(Chorus, DriftStandsStillWhileItIsOff) {
         moved = moved || std::abs(early_offset) > 1.0f;
     }
     EXPECT_TRUE(moved);
-}
-
-TEST(Chorus, SettingsComeFromTheChorusFieldsOfTheFrame) {
-    EffectFrameValues frame;
-    frame.chorus_rate = 1.0f;
-    frame.chorus_depth = 2.0f;
-    frame.chorus_delay = 3.0f;
-    frame.chorus_mix = 0.4f;
-    frame.chorus_spread = 0.5f;
-    frame.chorus_phase = 60.0f;
-    frame.chorus_tone = 7000.0f;
-    frame.chorus_drift = 0.8f;
-    frame.chorus_voices = 3;
-    frame.chorus_shape = 1;
-    const ChorusSettings settings = Chorus::settings_from_frame(frame);
-    EXPECT_EQ(settings.rate_hz, 1.0f);
-    EXPECT_EQ(settings.depth_ms, 2.0f);
-    EXPECT_EQ(settings.delay_ms, 3.0f);
-    EXPECT_EQ(settings.mix, 0.4f);
-    EXPECT_EQ(settings.spread, 0.5f);
-    EXPECT_EQ(settings.phase_deg, 60.0f);
-    EXPECT_EQ(settings.tone_hz, 7000.0f);
-    EXPECT_EQ(settings.drift, 0.8f);
-    EXPECT_EQ(settings.voices, 3);
-    EXPECT_EQ(settings.shape, 1);
 }
 
 TEST(DriftGenerator, DrawsEveryIntervalAndGlidesThroughTwoSmoothers) {

@@ -22,15 +22,8 @@ class DelayEffect {
 public:
     using Settings = DelaySettings;
 
-    static Settings settings_from_frame(const EffectFrameValues& frame) {
-        return {
-            .time_s = frame.delay_time,
-            .feedback = frame.delay_feedback,
-            .mix = frame.delay_mix,
-            .low_cut_hz = frame.delay_low_cut,
-            .high_cut_hz = frame.delay_high_cut,
-            .type = static_cast<DelayType>(frame.delay_type),
-        };
+    static const Settings& settings_from_frame(const EffectFrameValues& frame) {
+        return frame.delay;
     }
 
     // Lines for `max_time_s` (the chain passes 2.5 s).

@@ -52,23 +52,6 @@ float peak(const std::vector<StereoSample>& out, int from, int to) {
     return largest;
 }
 
-TEST(DelayEffect, SettingsComeFromTheDelayFieldsOfTheFrame) {
-    EffectFrameValues frame;
-    frame.delay_time = 0.7f;
-    frame.delay_feedback = 0.2f;
-    frame.delay_mix = 0.3f;
-    frame.delay_low_cut = 150.0f;
-    frame.delay_high_cut = 9000.0f;
-    frame.delay_type = 2;
-    const DelaySettings settings = DelayEffect::settings_from_frame(frame);
-    EXPECT_EQ(settings.time_s, 0.7f);
-    EXPECT_EQ(settings.feedback, 0.2f);
-    EXPECT_EQ(settings.mix, 0.3f);
-    EXPECT_EQ(settings.low_cut_hz, 150.0f);
-    EXPECT_EQ(settings.high_cut_hz, 9000.0f);
-    EXPECT_EQ(settings.type, DelayType::Tape);
-}
-
 TEST(DelayEffect, AnImpulseReturnsAtExactlyTheDelayTime) {
     struct Case {
         float rate_hz;

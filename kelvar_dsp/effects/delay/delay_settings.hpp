@@ -11,7 +11,8 @@ enum class DelayType : std::uint8_t {
     Bbd = 3, // bucket brigade
 };
 
-// The delay settings of one sample. The time arrives tempo-synchronised.
+// The delay settings of one sample, or of a stored sound. The time arrives
+// tempo-synchronised. The defaults are the Init sound's.
 struct DelaySettings {
     float time_s = 0.3f;
     float feedback = 0.35f; // 0..0.95
@@ -19,6 +20,8 @@ struct DelaySettings {
     float low_cut_hz = 20.0f;            // loop highpass; 20 and below: off
     float high_cut_hz = 20000.0f;        // loop lowpass; 20000 and above: off
     DelayType type = DelayType::Digital; // unknown codes play as Digital
+
+    friend bool operator==(const DelaySettings&, const DelaySettings&) = default;
 };
 
 } // namespace kelvar_dsp::effects

@@ -33,18 +33,8 @@ class Distortion {
 public:
     using Settings = DistortionSettings;
 
-    static Settings settings_from_frame(const EffectFrameValues& frame) {
-        return {
-            .drive = frame.dist_drive,
-            .tone = frame.dist_tone,
-            .mix = frame.dist_mix,
-            .bias = frame.dist_bias,
-            .low_cut_hz = frame.dist_low_cut,
-            .presence_db = frame.dist_presence,
-            .crossover_hz = frame.dist_xover,
-            .keep = frame.dist_keep,
-            .shape = frame.dist_shape,
-        };
+    static const Settings& settings_from_frame(const EffectFrameValues& frame) {
+        return frame.distortion;
     }
 
     // For the rate dsp::usable_sample_rate makes of the one given, with the

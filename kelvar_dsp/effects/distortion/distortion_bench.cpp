@@ -55,7 +55,7 @@ BENCHMARK(BM_DistortionSlot)->ArgName("shape")->Arg(0)->Arg(1)->Arg(2);
 // 64 samples: one sample at a time (block = 0) or by its block step (block = 1).
 void BM_DistortionSlotBlock(benchmark::State& state) {
     EffectFrameValues frame = testing::full_rack_frame();
-    frame.dist_shape = static_cast<std::uint8_t>(state.range(0));
+    frame.distortion.shape = static_cast<std::uint8_t>(state.range(0));
     Distortion slot(kRate_hz);
     dsp::run_block_bench(state, slot, Distortion::settings_from_frame(frame), state.range(1) != 0);
 }

@@ -4,8 +4,9 @@
 
 namespace kelvar_dsp::effects::distortion {
 
-// The distortion settings of one sample as the rack hands them over; the
-// distortion conditions them itself (see Distortion::process).
+// The distortion settings of one sample as the rack hands them over, or of a
+// stored sound; the distortion conditions them itself (see
+// Distortion::process). The defaults are the Init sound's.
 struct DistortionSettings {
     float drive = 1.0f;          // gain into the shaper, 1 and up
     float tone = 0.5f;           // 0 through a 1 kHz lowpass .. 1 unfiltered

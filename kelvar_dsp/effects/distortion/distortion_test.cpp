@@ -47,21 +47,6 @@ double rms(const std::vector<float>& signal, std::size_t from) {
     return std::sqrt(sum / static_cast<double>(signal.size() - from));
 }
 
-TEST(DistortionSettings, TakeTheDistortionFieldsOfTheFrame) {
-    EffectFrameValues frame;
-    frame.dist_drive = 2.0f;
-    frame.dist_tone = 0.25f;
-    frame.dist_mix = 0.75f;
-    frame.dist_bias = -0.5f;
-    frame.dist_low_cut = 90.0f;
-    frame.dist_presence = 6.0f;
-    frame.dist_xover = 240.0f;
-    frame.dist_keep = 0.125f;
-    frame.dist_shape = 2;
-    const DistortionSettings expected{2.0f, 0.25f, 0.75f, -0.5f, 90.0f, 6.0f, 240.0f, 0.125f, 2};
-    EXPECT_EQ(Distortion::settings_from_frame(frame), expected);
-}
-
 TEST(Distortion, RunsEachChannelAsADistortionOfThatChannelAlone) {
     const DistortionSettings settings{.drive = 4.0f, .mix = 1.0f};
     Distortion both(kRate_hz);

@@ -24,11 +24,7 @@ class Equalizer {
 public:
     using Settings = EqSettings;
 
-    static Settings settings_from_frame(const EffectFrameValues& frame) {
-        return {frame.eq_low_cut,  frame.eq_low_freq, frame.eq_low_gain,  frame.eq_mid_freq,
-                frame.eq_mid_gain, frame.eq_mid_q,    frame.eq_high_freq, frame.eq_high_gain,
-                frame.eq_high_cut, frame.eq_mix};
-    }
+    static const Settings& settings_from_frame(const EffectFrameValues& frame) { return frame.eq; }
 
     explicit Equalizer(float sample_rate_hz);
 

@@ -17,9 +17,8 @@ class FilterSlot {
 public:
     using Settings = FilterSettings;
 
-    static Settings settings_from_frame(const EffectFrameValues& frame) {
-        return {static_cast<FilterMode>(frame.fxfilter_mode), frame.fxfilter_cutoff,
-                frame.fxfilter_res, frame.fxfilter_mix};
+    static const Settings& settings_from_frame(const EffectFrameValues& frame) {
+        return frame.filter;
     }
 
     explicit FilterSlot(float sample_rate_hz)

@@ -21,17 +21,8 @@ class Flanger {
 public:
     using Settings = FlangerSettings;
 
-    static Settings settings_from_frame(const EffectFrameValues& frame) {
-        return {
-            .rate_hz = frame.flanger_rate,
-            .depth_ms = frame.flanger_depth,
-            .delay_ms = frame.flanger_delay,
-            .feedback = frame.flanger_feedback,
-            .mix = frame.flanger_mix,
-            .phase_deg = frame.flanger_phase,
-            .damp_hz = frame.flanger_damp,
-            .shape = frame.flanger_shape,
-        };
+    static const Settings& settings_from_frame(const EffectFrameValues& frame) {
+        return frame.flanger;
     }
 
     explicit Flanger(float sample_rate_hz);

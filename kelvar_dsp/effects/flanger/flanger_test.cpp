@@ -1,7 +1,7 @@
 #include "kelvar_dsp/effects/flanger/flanger.hpp"
-#include "kelvar_dsp/testing/effects/flanger_stretches.hpp"
 #include "kelvar_dsp/effects/lfo.hpp"
 #include "kelvar_dsp/testing/block_steps.hpp"
+#include "kelvar_dsp/testing/effects/flanger_stretches.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -121,27 +121,6 @@ TEST(Flanger, AGrowingLoopIsHeldAtThirtyTwo) {
     // Interpolating between held samples may overshoot the bound slightly.
     EXPECT_GT(largest, 30.0f);
     EXPECT_LT(largest, 32.0f * 1.3f);
-}
-
-TEST(Flanger, SettingsComeFromTheFlangerFieldsOfTheFrame) {
-    EffectFrameValues frame;
-    frame.flanger_rate = 1.0f;
-    frame.flanger_depth = 2.0f;
-    frame.flanger_delay = 3.0f;
-    frame.flanger_feedback = -0.4f;
-    frame.flanger_mix = 0.6f;
-    frame.flanger_phase = 90.0f;
-    frame.flanger_damp = 4000.0f;
-    frame.flanger_shape = 1;
-    const FlangerSettings settings = Flanger::settings_from_frame(frame);
-    EXPECT_EQ(settings.rate_hz, 1.0f);
-    EXPECT_EQ(settings.depth_ms, 2.0f);
-    EXPECT_EQ(settings.delay_ms, 3.0f);
-    EXPECT_EQ(settings.feedback, -0.4f);
-    EXPECT_EQ(settings.mix, 0.6f);
-    EXPECT_EQ(settings.phase_deg, 90.0f);
-    EXPECT_EQ(settings.damp_hz, 4000.0f);
-    EXPECT_EQ(settings.shape, 1);
 }
 
 TEST(Flanger, ClearStartsOverFromSilence) {

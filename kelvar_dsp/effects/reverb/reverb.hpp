@@ -32,9 +32,8 @@ class Reverb {
 public:
     using Settings = ReverbSettings;
 
-    static Settings settings_from_frame(const EffectFrameValues& frame) {
-        return {frame.reverb_size, frame.reverb_damp, frame.reverb_width, frame.reverb_mix,
-                frame.reverb_type};
+    static const Settings& settings_from_frame(const EffectFrameValues& frame) {
+        return frame.reverb;
     }
 
     static constexpr std::uint8_t kRoom = 0;

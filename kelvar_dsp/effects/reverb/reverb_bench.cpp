@@ -47,7 +47,7 @@ void BM_ReverbBlock(benchmark::State& state) {
     constexpr std::size_t kBlock = 64;
     Reverb reverb(static_cast<float>(kBenchRate_hz));
     EffectFrameValues frame = testing::full_rack_frame();
-    frame.reverb_type = static_cast<std::uint8_t>(state.range(0));
+    frame.reverb.algorithm = static_cast<std::uint8_t>(state.range(0));
     const ReverbSettings settings = Reverb::settings_from_frame(frame);
     dsp::Xorshift32 noise{0x2545f491u};
     std::array<float, kBlock> left{};

@@ -235,7 +235,7 @@ void RotarySpeaker::place_microphones(float distance_m, float spread_deg) {
 }
 
 void RotarySpeaker::step_rotors(const RotarySettings& settings) {
-    const bool braking = settings.brake != 0;
+    const bool braking = settings.brake;
     horn_.step(braking ? 0.0 : target_speed(horn_.design(), settings.speed), braking);
     drum_.step(braking ? 0.0 : target_speed(drum_.design(), settings.speed), braking);
 }
@@ -409,7 +409,7 @@ void RotarySpeaker::process_block(std::span<float> left, std::span<float> right,
     Lanes horn_states = horn_states_;
     Lanes drum_states = drum_states_;
 
-    const bool braking = settings.brake != 0;
+    const bool braking = settings.brake;
     const double horn_target = braking ? 0.0 : target_speed(horn_.design(), settings.speed);
     const double drum_target = braking ? 0.0 : target_speed(drum_.design(), settings.speed);
 

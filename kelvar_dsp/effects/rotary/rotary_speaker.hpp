@@ -28,15 +28,8 @@ class RotarySpeaker {
 public:
     using Settings = RotarySettings;
 
-    static Settings settings_from_frame(const EffectFrameValues& frame) {
-        return {
-            .distance_m = frame.rotary_distance,
-            .spread_deg = frame.rotary_spread,
-            .balance = frame.rotary_balance,
-            .mix = frame.rotary_mix,
-            .speed = frame.rotary_speed,
-            .brake = frame.rotary_brake,
-        };
+    static const Settings& settings_from_frame(const EffectFrameValues& frame) {
+        return frame.rotary;
     }
 
     // Every line is sized here, for max(rate, 8000). The geometry kernel

@@ -17,23 +17,6 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 using testing::rotary_chord;
 
-TEST(RotarySettings, TakeTheRotaryFieldsOfTheFrame) {
-    EffectFrameValues frame;
-    frame.rotary_distance = 1.5f;
-    frame.rotary_spread = 90.0f;
-    frame.rotary_balance = -0.25f;
-    frame.rotary_mix = 0.5f;
-    frame.rotary_speed = 2;
-    frame.rotary_brake = 1;
-    const RotarySettings s = RotarySpeaker::settings_from_frame(frame);
-    EXPECT_EQ(s.distance_m, 1.5f);
-    EXPECT_EQ(s.spread_deg, 90.0f);
-    EXPECT_EQ(s.balance, -0.25f);
-    EXPECT_EQ(s.mix, 0.5f);
-    EXPECT_EQ(s.speed, 2);
-    EXPECT_EQ(s.brake, 1);
-}
-
 TEST(RotarySpeaker, SpreadZeroPutsBothMicrophonesAtOnePoint) {
     // Both channels hear the same wet signal; only the rounding of the
     // full-mix blend, L + (wet - L) x 1, still remembers the different inputs.
@@ -86,7 +69,7 @@ TEST(RotarySpeaker, RotorsFollowTheSpeedSettingAndTheBrake) {
     run(20.0);
     EXPECT_NEAR(speaker.horn().speed_rps(), 0.7333333333333333, 1e-6);
 
-    settings.brake = 1;
+    settings.brake = true;
     run(5.0);
     EXPECT_EQ(speaker.horn().speed_rps(), 0.0);
     EXPECT_EQ(speaker.drum().speed_rps(), 0.0);
@@ -177,8 +160,8 @@ TEST(RotarySpeaker, HostileSettingsGiveFiniteOutputAndItRecovers) {
         {"infinite distance", {.distance_m = kInfinity, .speed = 2}},
         {"negative infinite spread", {.spread_deg = -kInfinity, .speed = 2}},
         {"infinite balance and mix", {.balance = kInfinity, .mix = -kInfinity, .speed = 2}},
-        {"the largest floats", {3e38f, 3e38f, 3e38f, 3e38f, 255, 255}},
-        {"the lowest floats", {-3e38f, -3e38f, -3e38f, -3e38f, 3, 0}},
+        {"the largest floats", {3e38f, 3e38f, 3e38f, 3e38f, 255, true}},
+        {"the lowest floats", {-3e38f, -3e38f, -3e38f, -3e38f, 3, false}},
     };
     for (const Case& c : cases) {
         RotarySpeaker speaker(kRate_hz);

@@ -31,19 +31,19 @@ ChoiceParameter sync_param(std::string name) {
                            sync_division_variants());
 }
 
-ChoiceParameter choice_param(std::string name, std::uint8_t code,
-                             std::vector<pm::ChoiceVariant> variants) {
-    return ChoiceParameter(std::move(name), code, std::move(variants));
+// Starting at a setting's code: a number, or the effect's own enumeration.
+template <typename Code>
+ChoiceParameter choice_param(std::string name, Code code, std::vector<pm::ChoiceVariant> variants) {
+    return ChoiceParameter(std::move(name), static_cast<std::int32_t>(code), std::move(variants));
 }
 
 } // namespace
 
-FilterParams::FilterParams(const EffectSettings& s)
-    : on("Filter On", s.fxfilter_mix > 0.0f),
-      mode(choice_param("Filter Mode", s.fxfilter_mode, filter_mode_variants())),
-      cutoff(freq_param("Filter Cutoff", s.fxfilter_cutoff, 20.0f, 20000.0f)),
-      res(unit_param("Filter Resonance", s.fxfilter_res)),
-      mix(unit_param("Filter Mix", s.fxfilter_mix)) {}
+FilterParams::FilterParams(const effects::filter::FilterSettings& s)
+    : on("Filter On", s.mix > 0.0f),
+      mode(choice_param("Filter Mode", s.mode, filter_mode_variants())),
+      cutoff(freq_param("Filter Cutoff", s.cutoff_hz, 20.0f, 20000.0f)),
+      res(unit_param("Filter Resonance", s.resonance)), mix(unit_param("Filter Mix", s.mix)) {}
 
 std::vector<ParamEntry> FilterParams::param_map() const {
     return {leaf_entry("on", on), leaf_entry("mode", mode), leaf_entry("cutoff", cutoff),
@@ -54,18 +54,17 @@ void FilterParams::deserialize_fields(const FieldMap& fields) const {
     platform::host::log_unknown_fields(log_target, fields);
 }
 
-DistParams::DistParams(const EffectSettings& s)
-    : on("Dist On", s.dist_mix > 0.0f),
-      drive(effect_float_param("Dist Drive", s.dist_drive,
-                               FloatValueRange::skewed(1.0f, 20.0f, 0.5f))),
-      tone(unit_param("Dist Tone", s.dist_tone)), mix(unit_param("Dist Mix", s.dist_mix)),
-      shape(choice_param("Dist Shape", s.dist_shape, dist_shape_variants())),
-      bias(effect_float_param("Dist Bias", s.dist_bias, FloatValueRange::linear(-1.0f, 1.0f))),
-      lcut(freq_param("Dist Low Cut", s.dist_low_cut, 20.0f, 800.0f)),
-      pres(effect_float_param("Dist Presence", s.dist_presence,
-                              FloatValueRange::linear(0.0f, 12.0f), " dB")),
-      xover(freq_param("Dist Crossover", s.dist_xover, 60.0f, 500.0f)),
-      keep(unit_param("Dist Keep", s.dist_keep)) {}
+DistParams::DistParams(const effects::distortion::DistortionSettings& s)
+    : on("Dist On", s.mix > 0.0f),
+      drive(effect_float_param("Dist Drive", s.drive, FloatValueRange::skewed(1.0f, 20.0f, 0.5f))),
+      tone(unit_param("Dist Tone", s.tone)), mix(unit_param("Dist Mix", s.mix)),
+      shape(choice_param("Dist Shape", s.shape, dist_shape_variants())),
+      bias(effect_float_param("Dist Bias", s.bias, FloatValueRange::linear(-1.0f, 1.0f))),
+      lcut(freq_param("Dist Low Cut", s.low_cut_hz, 20.0f, 800.0f)),
+      pres(effect_float_param("Dist Presence", s.presence_db, FloatValueRange::linear(0.0f, 12.0f),
+                              " dB")),
+      xover(freq_param("Dist Crossover", s.crossover_hz, 60.0f, 500.0f)),
+      keep(unit_param("Dist Keep", s.keep)) {}
 
 std::vector<ParamEntry> DistParams::param_map() const {
     return {leaf_entry("on", on),     leaf_entry("drive", drive), leaf_entry("tone", tone),
@@ -78,21 +77,21 @@ void DistParams::deserialize_fields(const FieldMap& fields) const {
     platform::host::log_unknown_fields(log_target, fields);
 }
 
-ChorusParams::ChorusParams(const EffectSettings& s)
-    : on("Chorus On", s.chorus_mix > 0.0f), rate(rate_param("Chorus Rate", s.chorus_rate)),
+ChorusParams::ChorusParams(const effects::ChorusSettings& s)
+    : on("Chorus On", s.mix > 0.0f), rate(rate_param("Chorus Rate", s.rate_hz)),
       sync(sync_param("Chorus Sync")),
-      depth(effect_float_param("Chorus Depth", s.chorus_depth, FloatValueRange::linear(0.0f, 15.0f),
+      depth(effect_float_param("Chorus Depth", s.depth_ms, FloatValueRange::linear(0.0f, 15.0f),
                                " ms")),
-      delay(effect_float_param("Chorus Delay", s.chorus_delay, FloatValueRange::linear(1.0f, 25.0f),
+      delay(effect_float_param("Chorus Delay", s.delay_ms, FloatValueRange::linear(1.0f, 25.0f),
                                " ms")),
-      mix(unit_param("Chorus Mix", s.chorus_mix)),
-      voices("Chorus Voices", s.chorus_voices, pm::IntValueRange::linear(1, 4)),
-      spread(unit_param("Chorus Spread", s.chorus_spread)),
-      shape(choice_param("Chorus Shape", s.chorus_shape, lfo_shape_variants())),
-      phase(effect_float_param("Chorus Phase", s.chorus_phase,
-                               FloatValueRange::linear(0.0f, 180.0f), "°")),
-      tone(freq_param_with_off("Chorus Tone", s.chorus_tone, 1000.0f, 20000.0f, 20000.0f)),
-      drift(unit_param("Chorus Drift", s.chorus_drift)) {}
+      mix(unit_param("Chorus Mix", s.mix)),
+      voices("Chorus Voices", s.voices, pm::IntValueRange::linear(1, 4)),
+      spread(unit_param("Chorus Spread", s.spread)),
+      shape(choice_param("Chorus Shape", s.shape, lfo_shape_variants())),
+      phase(effect_float_param("Chorus Phase", s.phase_deg, FloatValueRange::linear(0.0f, 180.0f),
+                               "°")),
+      tone(freq_param_with_off("Chorus Tone", s.tone_hz, 1000.0f, 20000.0f, 20000.0f)),
+      drift(unit_param("Chorus Drift", s.drift)) {}
 
 std::vector<ParamEntry> ChorusParams::param_map() const {
     return {leaf_entry("on", on),         leaf_entry("rate", rate),     leaf_entry("sync", sync),
@@ -105,20 +104,20 @@ void ChorusParams::deserialize_fields(const FieldMap& fields) const {
     platform::host::log_unknown_fields(log_target, fields);
 }
 
-FlangerParams::FlangerParams(const EffectSettings& s)
-    : on("Flanger On", s.flanger_mix > 0.0f), rate(rate_param("Flanger Rate", s.flanger_rate)),
+FlangerParams::FlangerParams(const effects::FlangerSettings& s)
+    : on("Flanger On", s.mix > 0.0f), rate(rate_param("Flanger Rate", s.rate_hz)),
       sync(sync_param("Flanger Sync")),
-      depth(effect_float_param("Flanger Depth", s.flanger_depth,
-                               FloatValueRange::linear(0.1f, 7.0f), " ms")),
-      delay(effect_float_param("Flanger Delay", s.flanger_delay,
-                               FloatValueRange::linear(1.0f, 15.0f), " ms")),
-      fb(effect_float_param("Flanger Feedback", s.flanger_feedback,
+      depth(effect_float_param("Flanger Depth", s.depth_ms, FloatValueRange::linear(0.1f, 7.0f),
+                               " ms")),
+      delay(effect_float_param("Flanger Delay", s.delay_ms, FloatValueRange::linear(1.0f, 15.0f),
+                               " ms")),
+      fb(effect_float_param("Flanger Feedback", s.feedback,
                             FloatValueRange::linear(-0.95f, 0.95f))),
-      mix(unit_param("Flanger Mix", s.flanger_mix)),
-      shape(choice_param("Flanger Shape", s.flanger_shape, lfo_shape_variants())),
-      phase(effect_float_param("Flanger Phase", s.flanger_phase,
-                               FloatValueRange::linear(0.0f, 180.0f), "°")),
-      damp(freq_param("Flanger Damp", s.flanger_damp, 500.0f, 20000.0f)) {}
+      mix(unit_param("Flanger Mix", s.mix)),
+      shape(choice_param("Flanger Shape", s.shape, lfo_shape_variants())),
+      phase(effect_float_param("Flanger Phase", s.phase_deg, FloatValueRange::linear(0.0f, 180.0f),
+                               "°")),
+      damp(freq_param("Flanger Damp", s.damp_hz, 500.0f, 20000.0f)) {}
 
 std::vector<ParamEntry> FlangerParams::param_map() const {
     return {leaf_entry("on", on),       leaf_entry("rate", rate),   leaf_entry("sync", sync),
@@ -131,19 +130,16 @@ void FlangerParams::deserialize_fields(const FieldMap& fields) const {
     platform::host::log_unknown_fields(log_target, fields);
 }
 
-DelayParams::DelayParams(const EffectSettings& s)
-    : on("Delay On", s.delay_mix > 0.0f),
-      type(choice_param("Delay Type", s.delay_type, delay_type_variants())),
+DelayParams::DelayParams(const effects::DelaySettings& s)
+    : on("Delay On", s.mix > 0.0f), type(choice_param("Delay Type", s.type, delay_type_variants())),
       sync(sync_param("Delay Sync")),
       // Not smoothed: the delay glides its read position itself.
-      time(effect_float_param("Delay Time", s.delay_time,
-                              FloatValueRange::skewed(0.02f, 2.0f, 0.5f), " s",
-                              SmoothingStyle::none(), 3)),
-      fb(effect_float_param("Delay Feedback", s.delay_feedback,
-                            FloatValueRange::linear(0.0f, 0.95f))),
-      lcut(freq_param("Delay Low Cut", s.delay_low_cut, 20.0f, 2000.0f)),
-      hcut(freq_param("Delay High Cut", s.delay_high_cut, 500.0f, 20000.0f)),
-      mix(unit_param("Delay Mix", s.delay_mix)) {}
+      time(effect_float_param("Delay Time", s.time_s, FloatValueRange::skewed(0.02f, 2.0f, 0.5f),
+                              " s", SmoothingStyle::none(), 3)),
+      fb(effect_float_param("Delay Feedback", s.feedback, FloatValueRange::linear(0.0f, 0.95f))),
+      lcut(freq_param("Delay Low Cut", s.low_cut_hz, 20.0f, 2000.0f)),
+      hcut(freq_param("Delay High Cut", s.high_cut_hz, 500.0f, 20000.0f)),
+      mix(unit_param("Delay Mix", s.mix)) {}
 
 std::vector<ParamEntry> DelayParams::param_map() const {
     return {leaf_entry("on", on),     leaf_entry("type", type), leaf_entry("sync", sync),
@@ -155,13 +151,11 @@ void DelayParams::deserialize_fields(const FieldMap& fields) const {
     platform::host::log_unknown_fields(log_target, fields);
 }
 
-ReverbParams::ReverbParams(const EffectSettings& s)
-    : on("Reverb On", s.reverb_mix > 0.0f),
-      type(choice_param("Reverb Type", s.reverb_type, reverb_kind_variants())),
-      size(unit_param("Reverb Size", s.reverb_size)),
-      damp(unit_param("Reverb Damp", s.reverb_damp)),
-      width(unit_param("Reverb Width", s.reverb_width)),
-      mix(unit_param("Reverb Mix", s.reverb_mix)),
+ReverbParams::ReverbParams(const effects::ReverbSettings& s)
+    : on("Reverb On", s.mix > 0.0f),
+      type(choice_param("Reverb Type", s.algorithm, reverb_kind_variants())),
+      size(unit_param("Reverb Size", s.size)), damp(unit_param("Reverb Damp", s.damp)),
+      width(unit_param("Reverb Width", s.width)), mix(unit_param("Reverb Mix", s.mix)),
       // Not smoothed: the reverb cross-fades a changed pre-delay itself.
       pre("Reverb Pre-delay", 0.0f, FloatValueRange::linear(0.0f, 0.25f),
           {.unit = " ms",
@@ -178,19 +172,18 @@ void ReverbParams::deserialize_fields(const FieldMap& fields) const {
     platform::host::log_unknown_fields(log_target, fields);
 }
 
-EqParams::EqParams(const EffectSettings& s)
-    : on("EQ On", s.eq_mix > 0.0f),
-      lcut(freq_param_with_off("EQ Low Cut", s.eq_low_cut, 20.0f, 1000.0f, 20.0f)),
-      lfreq(freq_param("EQ Low Freq", s.eq_low_freq, 30.0f, 500.0f)),
-      lgain(eq_gain_param("EQ Low Gain", s.eq_low_gain)),
-      mfreq(freq_param("EQ Mid Freq", s.eq_mid_freq, 100.0f, 10000.0f)),
-      mgain(eq_gain_param("EQ Mid Gain", s.eq_mid_gain)),
-      mq(effect_float_param("EQ Mid Q", s.eq_mid_q,
-                            FloatValueRange::skewed(0.3f, 8.0f, rate_skew))),
-      hfreq(freq_param("EQ High Freq", s.eq_high_freq, 1000.0f, 16000.0f)),
-      hgain(eq_gain_param("EQ High Gain", s.eq_high_gain)),
-      hcut(freq_param_with_off("EQ High Cut", s.eq_high_cut, 1000.0f, 20000.0f, 20000.0f)),
-      mix(unit_param("EQ Mix", s.eq_mix)) {}
+EqParams::EqParams(const effects::eq::EqSettings& s)
+    : on("EQ On", s.mix > 0.0f),
+      lcut(freq_param_with_off("EQ Low Cut", s.low_cut_hz, 20.0f, 1000.0f, 20.0f)),
+      lfreq(freq_param("EQ Low Freq", s.low_freq_hz, 30.0f, 500.0f)),
+      lgain(eq_gain_param("EQ Low Gain", s.low_gain_db)),
+      mfreq(freq_param("EQ Mid Freq", s.mid_freq_hz, 100.0f, 10000.0f)),
+      mgain(eq_gain_param("EQ Mid Gain", s.mid_gain_db)),
+      mq(effect_float_param("EQ Mid Q", s.mid_q, FloatValueRange::skewed(0.3f, 8.0f, rate_skew))),
+      hfreq(freq_param("EQ High Freq", s.high_freq_hz, 1000.0f, 16000.0f)),
+      hgain(eq_gain_param("EQ High Gain", s.high_gain_db)),
+      hcut(freq_param_with_off("EQ High Cut", s.high_cut_hz, 1000.0f, 20000.0f, 20000.0f)),
+      mix(unit_param("EQ Mix", s.mix)) {}
 
 std::vector<ParamEntry> EqParams::param_map() const {
     return {leaf_entry("on", on),       leaf_entry("lcut", lcut),   leaf_entry("lfreq", lfreq),
@@ -203,19 +196,17 @@ void EqParams::deserialize_fields(const FieldMap& fields) const {
     platform::host::log_unknown_fields(log_target, fields);
 }
 
-RotaryParams::RotaryParams(const EffectSettings& s)
-    : on("Rotary On", s.rotary_mix > 0.0f),
-      speed(choice_param("Rotary Speed", s.rotary_speed, rotary_speed_variants())),
-      brake("Rotary Brake", s.rotary_brake),
-      dist(effect_float_param("Rotary Distance", s.rotary_distance,
-                              FloatValueRange::linear(0.4f, 2.0f), " m",
-                              SmoothingStyle::linear(rotary_smoothing_ms))),
-      spread(effect_float_param("Rotary Spread", s.rotary_spread,
+RotaryParams::RotaryParams(const effects::rotary::RotarySettings& s)
+    : on("Rotary On", s.mix > 0.0f),
+      speed(choice_param("Rotary Speed", s.speed, rotary_speed_variants())),
+      brake("Rotary Brake", s.brake),
+      dist(effect_float_param("Rotary Distance", s.distance_m, FloatValueRange::linear(0.4f, 2.0f),
+                              " m", SmoothingStyle::linear(rotary_smoothing_ms))),
+      spread(effect_float_param("Rotary Spread", s.spread_deg,
                                 FloatValueRange::linear(0.0f, 180.0f), "°",
                                 SmoothingStyle::linear(rotary_smoothing_ms))),
-      bal(effect_float_param("Rotary Balance", s.rotary_balance,
-                             FloatValueRange::linear(-1.0f, 1.0f))),
-      mix(unit_param("Rotary Mix", s.rotary_mix)) {}
+      bal(effect_float_param("Rotary Balance", s.balance, FloatValueRange::linear(-1.0f, 1.0f))),
+      mix(unit_param("Rotary Mix", s.mix)) {}
 
 std::vector<ParamEntry> RotaryParams::param_map() const {
     return {leaf_entry("on", on),     leaf_entry("speed", speed),   leaf_entry("brake", brake),

@@ -14,9 +14,9 @@ constexpr const char* log_target = "kelvar_dsp::params::fx";
 } // namespace
 
 FxParams::FxParams(const EffectSettings& settings, const EffectOrder& default_order)
-    : filter(settings), distortion(settings), chorus(settings), flanger(settings), delay(settings),
-      reverb(settings), eq(settings), rotary(settings),
-      order(pm::build_array<8>([&](std::size_t k) {
+    : filter(settings.filter), distortion(settings.distortion), chorus(settings.chorus),
+      flanger(settings.flanger), delay(settings.delay), reverb(settings.reverb), eq(settings.eq),
+      rotary(settings.rotary), order(pm::build_array<8>([&](std::size_t k) {
           return FxSlotParams(static_cast<std::uint32_t>(k + 1), default_order[k] + 1);
       })),
       pads(pm::build_array<8>([](std::size_t) { return FxPadParams(); })),

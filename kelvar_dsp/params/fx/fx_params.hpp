@@ -93,6 +93,9 @@ public:
 
     // The current values as a sound's effect settings (the inverse of construction).
     EffectSettings to_effect_settings() const;
+    // The changes that give every setting a sound stores its value in `settings`, in the key
+    // order of the text preset format; the On switches are left to the caller.
+    std::vector<ParamChange> setting_changes(const EffectSettings& settings);
 
     // Audio thread, once per block: switches and rack order to the chain, rotor phases to
     // the display values. No allocation, lock or log.
@@ -105,5 +108,20 @@ public:
 private:
     std::array<ContinuousParameter*, destination_count> destinations_{};
 };
+
+// Every effect group with the settings record of its effect, in the key order of the text
+// preset format: `visit(group, settings)`; with each group's `for_each_setting`, every
+// setting a sound stores.
+void for_each_group(PossiblyConst<FxParams> auto& fx,
+                    PossiblyConst<effects::EffectSettings> auto& settings, auto&& visit) {
+    visit(fx.distortion, settings.distortion);
+    visit(fx.chorus, settings.chorus);
+    visit(fx.delay, settings.delay);
+    visit(fx.reverb, settings.reverb);
+    visit(fx.flanger, settings.flanger);
+    visit(fx.filter, settings.filter);
+    visit(fx.eq, settings.eq);
+    visit(fx.rotary, settings.rotary);
+}
 
 } // namespace kelvar_dsp::params::fx

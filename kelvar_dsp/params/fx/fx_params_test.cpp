@@ -1,5 +1,6 @@
 #include "kelvar_dsp/params/fx/fx_choices.hpp"
 #include "kelvar_dsp/params/fx/fx_params.hpp"
+#include "kelvar_dsp/testing/effects/varied_settings.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -11,69 +12,7 @@ namespace {
 
 constexpr EffectOrder default_order{0, 1, 6, 2, 3, 4, 7, 5};
 
-// A sound with every setting away from its range ends and from the usual defaults.
-EffectSettings varied_settings() {
-    EffectSettings s;
-    s.dist_drive = 3.5f;
-    s.dist_tone = 0.25f;
-    s.dist_mix = 0.75f;
-    s.dist_bias = -0.5f;
-    s.dist_low_cut = 120.0f;
-    s.dist_presence = 4.5f;
-    s.dist_xover = 220.0f;
-    s.dist_keep = 0.3f;
-    s.chorus_rate = 1.25f;
-    s.chorus_depth = 6.0f;
-    s.chorus_delay = 9.0f;
-    s.chorus_mix = 0.0f;
-    s.chorus_spread = 0.4f;
-    s.chorus_phase = 45.0f;
-    s.chorus_tone = 8000.0f;
-    s.chorus_drift = 0.6f;
-    s.delay_time = 0.45f;
-    s.delay_feedback = 0.5f;
-    s.delay_mix = 0.2f;
-    s.delay_low_cut = 80.0f;
-    s.delay_high_cut = 6000.0f;
-    s.reverb_size = 0.7f;
-    s.reverb_damp = 0.35f;
-    s.reverb_width = 0.9f;
-    s.reverb_mix = 0.0f;
-    s.flanger_rate = 0.4f;
-    s.flanger_depth = 3.0f;
-    s.flanger_delay = 4.0f;
-    s.flanger_feedback = -0.25f;
-    s.flanger_mix = 0.5f;
-    s.flanger_phase = 90.0f;
-    s.flanger_damp = 9000.0f;
-    s.fxfilter_cutoff = 1500.0f;
-    s.fxfilter_res = 0.65f;
-    s.fxfilter_mix = 1.0f;
-    s.eq_low_cut = 40.0f;
-    s.eq_low_freq = 150.0f;
-    s.eq_low_gain = 3.0f;
-    s.eq_mid_freq = 2500.0f;
-    s.eq_mid_gain = -4.5f;
-    s.eq_mid_q = 2.0f;
-    s.eq_high_freq = 8000.0f;
-    s.eq_high_gain = 1.5f;
-    s.eq_high_cut = 15000.0f;
-    s.eq_mix = 0.8f;
-    s.rotary_distance = 1.2f;
-    s.rotary_spread = 90.0f;
-    s.rotary_balance = 0.25f;
-    s.rotary_mix = 0.0f;
-    s.rotary_speed = 2;
-    s.rotary_brake = true;
-    s.chorus_voices = 3;
-    s.fxfilter_mode = 3;
-    s.delay_type = 2;
-    s.dist_shape = 1;
-    s.reverb_type = 2;
-    s.chorus_shape = 1;
-    s.flanger_shape = 1;
-    return s;
-}
+using effects::testing::varied_settings;
 
 void apply(const std::vector<ParamChange>& changes) {
     for (const ParamChange& change : changes) {
@@ -105,15 +44,30 @@ TEST(FxParams, BuildsFromSettingsAndGivesThemBack) {
     }
 }
 
+TEST(FxParams, SettingChangesLoadASoundInKeyOrder) {
+    FxParams fx(EffectSettings{}, default_order);
+    const std::vector<ParamChange> changes = fx.setting_changes(varied_settings());
+    ASSERT_EQ(changes.size(), 58u);
+    EXPECT_EQ(changes.front().handle.parameter, &fx.distortion.drive);
+    EXPECT_EQ(changes[3].handle.parameter, &fx.distortion.shape);
+    EXPECT_EQ(changes[3].handle.kind, platform::params::ParamKind::Enumerated);
+    EXPECT_EQ(changes[13].handle.parameter, &fx.chorus.voices);
+    EXPECT_EQ(changes[13].handle.kind, platform::params::ParamKind::Integer);
+    EXPECT_EQ(changes[53].handle.parameter, &fx.rotary.brake);
+    EXPECT_EQ(changes.back().handle.parameter, &fx.rotary.mix);
+    apply(changes);
+    EXPECT_EQ(fx.to_effect_settings(), varied_settings());
+}
+
 TEST(FxParams, SmallSettingsOutsideTheirCodesBecomeZero) {
     FxParams fx(varied_settings(), default_order);
     fx.chorus.voices.set_value(4);
     fx.chorus.shape.set_value(0);
     fx.rotary.brake.set_value(false);
     const EffectSettings s = fx.to_effect_settings();
-    EXPECT_EQ(s.chorus_voices, 4);
-    EXPECT_EQ(s.chorus_shape, 0);
-    EXPECT_FALSE(s.rotary_brake);
+    EXPECT_EQ(s.chorus.voices, 4);
+    EXPECT_EQ(s.chorus.shape, 0);
+    EXPECT_FALSE(s.rotary.brake);
 }
 
 TEST(FxParams, KnobListsAndTheDestinationTable) {

@@ -4,150 +4,57 @@
 #include "kelvar_dsp/params/matrix/mod_enums.hpp"
 #include "kelvar_dsp/synthesis/tavlin/tempo_sync.hpp"
 
-#include <array>
+#include <cstdint>
 
 namespace kelvar_dsp::synthesis::tavlin {
 
 namespace {
 
 using effects::EffectFrameValues;
+using platform::params::ChoiceParameter;
+using platform::params::ContinuousParameter;
+using platform::params::IntegerParameter;
+using platform::params::SwitchParameter;
 
 // Continuous destinations start after none and the two rotary switches.
 constexpr std::uint8_t kFirstContinuousDestination = 3;
 constexpr std::uint8_t kDestinationCount = params::matrix::mod_destination_count;
 
-// Frame fields of the continuous destinations, in destination order.
-constexpr std::array<float EffectFrameValues::*, kDestinationCount - kFirstContinuousDestination>
-    kDestinationFields = {
-        &EffectFrameValues::fxfilter_cutoff, &EffectFrameValues::fxfilter_res,
-        &EffectFrameValues::fxfilter_mix,    &EffectFrameValues::dist_drive,
-        &EffectFrameValues::dist_tone,       &EffectFrameValues::dist_mix,
-        &EffectFrameValues::chorus_rate,     &EffectFrameValues::chorus_depth,
-        &EffectFrameValues::chorus_mix,      &EffectFrameValues::flanger_rate,
-        &EffectFrameValues::flanger_depth,   &EffectFrameValues::flanger_feedback,
-        &EffectFrameValues::flanger_mix,     &EffectFrameValues::delay_time,
-        &EffectFrameValues::delay_feedback,  &EffectFrameValues::delay_mix,
-        &EffectFrameValues::reverb_size,     &EffectFrameValues::reverb_damp,
-        &EffectFrameValues::reverb_mix,      &EffectFrameValues::eq_low_gain,
-        &EffectFrameValues::eq_mid_freq,     &EffectFrameValues::eq_mid_gain,
-        &EffectFrameValues::eq_high_gain,
-};
+// One smoothing step; notes whether the smoother is still ramping.
+void read_into(ContinuousParameter& parameter, float& field, bool& ramping) {
+    field = parameter.next_smoothed();
+    ramping = ramping || parameter.smoother_ramping();
+}
+
+// The chorus voices: the low byte of the count.
+void read_into(const IntegerParameter& parameter, std::uint8_t& field, bool&) {
+    field = static_cast<std::uint8_t>(parameter.value() & 0xFF);
+}
+
+void read_into(const SwitchParameter& parameter, bool& field, bool&) {
+    field = parameter.value();
+}
 
 // An enumerated value passed on when it is one of the codes the effect
 // knows, else its first code.
-std::uint8_t code_below(std::int32_t value, std::int32_t count) {
-    return value >= 0 && value < count ? static_cast<std::uint8_t>(value) : 0;
+template <typename Code>
+void read_into(const ChoiceParameter& parameter, Code& field, bool&) {
+    const std::int32_t value = parameter.value();
+    const auto count = static_cast<std::int32_t>(parameter.variant_count());
+    field = static_cast<Code>(value >= 0 && value < count ? value : 0);
 }
 
-// One smoothing step; notes whether the smoother is still ramping.
-float step(platform::params::ContinuousParameter& parameter, bool& ramping) {
-    const float value = parameter.next_smoothed();
-    ramping = ramping || parameter.smoother_ramping();
-    return value;
+template <typename Group, typename Settings>
+bool read_group(Group& group, Settings& settings) {
+    bool ramping = false;
+    params::fx::for_each_setting(group, settings, [&ramping](auto& parameter, auto& field) {
+        read_into(parameter, field, ramping);
+    });
+    return ramping;
 }
 
 std::uint8_t sync_code(std::int32_t value) {
     return value >= 0 && value <= 255 ? static_cast<std::uint8_t>(value) : 0;
-}
-
-bool read_filter(params::fx::FilterParams& filter, EffectFrameValues& frame) {
-    bool ramping = false;
-    frame.fxfilter_cutoff = step(filter.cutoff, ramping);
-    frame.fxfilter_res = step(filter.res, ramping);
-    frame.fxfilter_mix = step(filter.mix, ramping);
-    frame.fxfilter_mode = code_below(filter.mode.value(), 4);
-    return ramping;
-}
-
-bool read_distortion(params::fx::DistParams& dist, EffectFrameValues& frame) {
-    bool ramping = false;
-    frame.dist_drive = step(dist.drive, ramping);
-    frame.dist_tone = step(dist.tone, ramping);
-    frame.dist_mix = step(dist.mix, ramping);
-    frame.dist_bias = step(dist.bias, ramping);
-    frame.dist_low_cut = step(dist.lcut, ramping);
-    frame.dist_presence = step(dist.pres, ramping);
-    frame.dist_xover = step(dist.xover, ramping);
-    frame.dist_keep = step(dist.keep, ramping);
-    frame.dist_shape = code_below(dist.shape.value(), 3);
-    return ramping;
-}
-
-bool read_chorus(params::fx::ChorusParams& chorus, EffectFrameValues& frame) {
-    bool ramping = false;
-    frame.chorus_rate = step(chorus.rate, ramping);
-    frame.chorus_depth = step(chorus.depth, ramping);
-    frame.chorus_delay = step(chorus.delay, ramping);
-    frame.chorus_mix = step(chorus.mix, ramping);
-    frame.chorus_spread = step(chorus.spread, ramping);
-    frame.chorus_phase = step(chorus.phase, ramping);
-    frame.chorus_tone = step(chorus.tone, ramping);
-    frame.chorus_drift = step(chorus.drift, ramping);
-    frame.chorus_voices = static_cast<std::uint8_t>(chorus.voices.value() & 0xFF);
-    frame.chorus_shape = code_below(chorus.shape.value(), 2);
-    return ramping;
-}
-
-bool read_flanger(params::fx::FlangerParams& flanger, EffectFrameValues& frame) {
-    bool ramping = false;
-    frame.flanger_rate = step(flanger.rate, ramping);
-    frame.flanger_depth = step(flanger.depth, ramping);
-    frame.flanger_delay = step(flanger.delay, ramping);
-    frame.flanger_feedback = step(flanger.fb, ramping);
-    frame.flanger_mix = step(flanger.mix, ramping);
-    frame.flanger_phase = step(flanger.phase, ramping);
-    frame.flanger_damp = step(flanger.damp, ramping);
-    frame.flanger_shape = code_below(flanger.shape.value(), 2);
-    return ramping;
-}
-
-bool read_delay(params::fx::DelayParams& delay, EffectFrameValues& frame) {
-    bool ramping = false;
-    frame.delay_time = step(delay.time, ramping);
-    frame.delay_feedback = step(delay.fb, ramping);
-    frame.delay_mix = step(delay.mix, ramping);
-    frame.delay_low_cut = step(delay.lcut, ramping);
-    frame.delay_high_cut = step(delay.hcut, ramping);
-    frame.delay_type = code_below(delay.type.value(), 4);
-    return ramping;
-}
-
-bool read_reverb(params::fx::ReverbParams& reverb, EffectFrameValues& frame) {
-    bool ramping = false;
-    frame.reverb_size = step(reverb.size, ramping);
-    frame.reverb_damp = step(reverb.damp, ramping);
-    frame.reverb_width = step(reverb.width, ramping);
-    frame.reverb_mix = step(reverb.mix, ramping);
-    frame.reverb_type = code_below(reverb.type.value(), 3);
-    return ramping;
-}
-
-bool read_eq(params::fx::EqParams& eq, EffectFrameValues& frame) {
-    bool ramping = false;
-    frame.eq_low_cut = step(eq.lcut, ramping);
-    frame.eq_low_freq = step(eq.lfreq, ramping);
-    frame.eq_low_gain = step(eq.lgain, ramping);
-    frame.eq_mid_freq = step(eq.mfreq, ramping);
-    frame.eq_mid_gain = step(eq.mgain, ramping);
-    frame.eq_mid_q = step(eq.mq, ramping);
-    frame.eq_high_freq = step(eq.hfreq, ramping);
-    frame.eq_high_gain = step(eq.hgain, ramping);
-    frame.eq_high_cut = step(eq.hcut, ramping);
-    frame.eq_mix = step(eq.mix, ramping);
-    return ramping;
-}
-
-bool read_rotary(params::fx::RotaryParams& rotary, EffectFrameValues& frame) {
-    bool ramping = false;
-    frame.rotary_distance = step(rotary.dist, ramping);
-    frame.rotary_spread = step(rotary.spread, ramping);
-    frame.rotary_balance = step(rotary.bal, ramping);
-    frame.rotary_mix = step(rotary.mix, ramping);
-    // Slow 1, Fast 2, anything else Stop.
-    const std::int32_t speed = rotary.speed.value();
-    frame.rotary_speed = (speed == 1 || speed == 2) ? static_cast<std::uint8_t>(speed) : 0;
-    frame.rotary_brake = rotary.brake.value() ? 1 : 0;
-    return ramping;
 }
 
 } // namespace
@@ -156,21 +63,21 @@ bool read_effect_group(params::fx::FxParams& fx, effects::EffectKind kind,
                        EffectFrameValues& frame) {
     switch (kind) {
     case effects::EffectKind::Filter:
-        return read_filter(fx.filter, frame);
+        return read_group(fx.filter, frame.filter);
     case effects::EffectKind::Distortion:
-        return read_distortion(fx.distortion, frame);
+        return read_group(fx.distortion, frame.distortion);
     case effects::EffectKind::Chorus:
-        return read_chorus(fx.chorus, frame);
+        return read_group(fx.chorus, frame.chorus);
     case effects::EffectKind::Flanger:
-        return read_flanger(fx.flanger, frame);
+        return read_group(fx.flanger, frame.flanger);
     case effects::EffectKind::Delay:
-        return read_delay(fx.delay, frame);
+        return read_group(fx.delay, frame.delay);
     case effects::EffectKind::Reverb:
-        return read_reverb(fx.reverb, frame);
+        return read_group(fx.reverb, frame.reverb);
     case effects::EffectKind::Eq:
-        return read_eq(fx.eq, frame);
+        return read_group(fx.eq, frame.eq);
     case effects::EffectKind::Rotary:
-        return read_rotary(fx.rotary, frame);
+        return read_group(fx.rotary, frame.rotary);
     }
     return false;
 }
@@ -185,21 +92,71 @@ bool read_effect_frame(params::fx::FxParams& fx, EffectFrameValues& frame) {
 
 void apply_tempo_sync(const params::fx::FxParams& fx, float tempo_bpm, EffectFrameValues& frame) {
     if (const auto rate_hz = tempo_synced_rate(sync_code(fx.chorus.sync.value()), tempo_bpm)) {
-        frame.chorus_rate = *rate_hz;
+        frame.chorus.rate_hz = *rate_hz;
     }
     if (const auto rate_hz = tempo_synced_rate(sync_code(fx.flanger.sync.value()), tempo_bpm)) {
-        frame.flanger_rate = *rate_hz;
+        frame.flanger.rate_hz = *rate_hz;
     }
     if (const auto time_s = synced_delay_time(fx.delay, tempo_bpm)) {
-        frame.delay_time = *time_s;
+        frame.delay.time_s = *time_s;
     }
 }
 
 float* destination_field(EffectFrameValues& frame, std::uint8_t destination) {
-    if (destination < kFirstContinuousDestination || destination >= kDestinationCount) {
-        return nullptr;
+    using D = params::matrix::ModDestination;
+    switch (static_cast<D>(destination)) {
+    case D::FxFilterCutoff:
+        return &frame.filter.cutoff_hz;
+    case D::FxFilterResonance:
+        return &frame.filter.resonance;
+    case D::FxFilterMix:
+        return &frame.filter.mix;
+    case D::FxDistDrive:
+        return &frame.distortion.drive;
+    case D::FxDistTone:
+        return &frame.distortion.tone;
+    case D::FxDistMix:
+        return &frame.distortion.mix;
+    case D::FxChorusRate:
+        return &frame.chorus.rate_hz;
+    case D::FxChorusDepth:
+        return &frame.chorus.depth_ms;
+    case D::FxChorusMix:
+        return &frame.chorus.mix;
+    case D::FxFlangerRate:
+        return &frame.flanger.rate_hz;
+    case D::FxFlangerDepth:
+        return &frame.flanger.depth_ms;
+    case D::FxFlangerFeedback:
+        return &frame.flanger.feedback;
+    case D::FxFlangerMix:
+        return &frame.flanger.mix;
+    case D::FxDelayTime:
+        return &frame.delay.time_s;
+    case D::FxDelayFeedback:
+        return &frame.delay.feedback;
+    case D::FxDelayMix:
+        return &frame.delay.mix;
+    case D::FxReverbSize:
+        return &frame.reverb.size;
+    case D::FxReverbDamp:
+        return &frame.reverb.damp;
+    case D::FxReverbMix:
+        return &frame.reverb.mix;
+    case D::FxEqLowGain:
+        return &frame.eq.low_gain_db;
+    case D::FxEqMidFreq:
+        return &frame.eq.mid_freq_hz;
+    case D::FxEqMidGain:
+        return &frame.eq.mid_gain_db;
+    case D::FxEqHighGain:
+        return &frame.eq.high_gain_db;
+    case D::None:
+    case D::FxRotarySpeed:
+    case D::FxRotaryBrake:
+        break;
     }
-    return &(frame.*kDestinationFields[destination - kFirstContinuousDestination]);
+    return nullptr;
 }
 
 void apply_modulation_offsets(const params::fx::FxParams& fx, std::span<const ModSlotState> slots,

@@ -117,11 +117,11 @@ std::uint8_t voted_rotary_speed(std::uint8_t speed, int votes) {
     return speed;
 }
 
-std::uint8_t voted_rotary_brake(std::uint8_t brake, int votes) {
+bool voted_rotary_brake(bool brake, int votes) {
     if (votes % 2 == 0) {
         return brake;
     }
-    return brake != 0 ? 0 : 1;
+    return !brake;
 }
 
 } // namespace kelvar_dsp::synthesis::tavlin

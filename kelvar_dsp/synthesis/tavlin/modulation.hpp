@@ -67,6 +67,6 @@ SwitchVotes accumulate_offsets(std::span<const ModSlotState> slots, const ModSou
 // An odd number of votes toggles: Slow and Fast swap, Stop stays; the brake
 // flips.
 std::uint8_t voted_rotary_speed(std::uint8_t speed, int votes);
-std::uint8_t voted_rotary_brake(std::uint8_t brake, int votes);
+bool voted_rotary_brake(bool brake, int votes);
 
 } // namespace kelvar_dsp::synthesis::tavlin

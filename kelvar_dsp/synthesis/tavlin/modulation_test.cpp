@@ -127,9 +127,9 @@ TEST(ModSlots, SwitchDestinationsToggleOnAnOddNumberOfVotes) {
     EXPECT_EQ(voted_rotary_speed(kStop, 1), kStop);
     EXPECT_EQ(voted_rotary_speed(kSlow, 2), kSlow);
     EXPECT_EQ(voted_rotary_speed(kFast, 0), kFast);
-    EXPECT_EQ(voted_rotary_brake(0, 1), 1);
-    EXPECT_EQ(voted_rotary_brake(1, 1), 0);
-    EXPECT_EQ(voted_rotary_brake(1, 2), 1);
+    EXPECT_TRUE(voted_rotary_brake(false, 1));
+    EXPECT_FALSE(voted_rotary_brake(true, 1));
+    EXPECT_TRUE(voted_rotary_brake(true, 2));
 }
 
 } // namespace

@@ -2,9 +2,8 @@
 #include "kelvar_dsp/params/matrix/mod_matrix_params.hpp"
 #include "kelvar_dsp/synthesis/tavlin/effect_frame.hpp"
 #include "kelvar_dsp/synthesis/tavlin/parameter_reads.hpp"
+#include "kelvar_dsp/testing/effects/frame_bits.hpp"
 
-#include <cstddef>
-#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -52,7 +51,7 @@ TEST(EffectFrameReads, ReadAgainOnlyWhileSomethingCanMove) {
         {"tempo: once", [](FxParams&) {}, 90.0f, 1},
     };
     for (const Case& c : cases) {
-        FxParams fx(presets::EffectSettings{}, kPlainOrder);
+        FxParams fx(effects::EffectSettings{}, kPlainOrder);
         smooth_at_1000_hz(fx.param_map());
         EffectFrameReads reads;
         EXPECT_TRUE(reads.update(fx, kTempo_bpm)) << c.what;
@@ -63,7 +62,7 @@ TEST(EffectFrameReads, ReadAgainOnlyWhileSomethingCanMove) {
 }
 
 TEST(EffectFrameReads, KeptFrameIsTheFrameAFreshReadGives) {
-    FxParams fx(presets::EffectSettings{}, kPlainOrder);
+    FxParams fx(effects::EffectSettings{}, kPlainOrder);
     smooth_at_1000_hz(fx.param_map());
     fx.chorus.sync.set_value(5); // 1/4: 2 Hz at 120 BPM
     EffectFrameReads reads;
@@ -73,19 +72,18 @@ TEST(EffectFrameReads, KeptFrameIsTheFrameAFreshReadGives) {
     for (int i = 0; i < 30; ++i) {
         reads.update(fx, kTempo_bpm);
     }
-    EXPECT_EQ(reads.frame.chorus_mix, 1.0f);
-    EXPECT_EQ(reads.frame.rotary_speed, 2);
-    EXPECT_EQ(reads.frame.chorus_rate, 2.0f);
+    EXPECT_EQ(reads.frame.chorus.mix, 1.0f);
+    EXPECT_EQ(reads.frame.rotary.speed, 2);
+    EXPECT_EQ(reads.frame.chorus.rate_hz, 2.0f);
 
-    // Every field bit for bit; the padding after the last one holds no value.
+    // Every field bit for bit.
     effects::EffectFrameValues fresh = reads.frame;
     read_effect_frame(fx, fresh);
     apply_tempo_sync(fx, kTempo_bpm, fresh);
-    constexpr std::size_t kFields =
-        offsetof(effects::EffectFrameValues, flanger_shape) + sizeof(fresh.flanger_shape);
-    EXPECT_EQ(std::memcmp(&fresh, &reads.frame, kFields), 0);
+    EXPECT_EQ(effects::testing::frame_bits(fx, fresh),
+              effects::testing::frame_bits(fx, reads.frame));
     reads.update(fx, 60.0f);
-    EXPECT_EQ(reads.frame.chorus_rate, 1.0f);
+    EXPECT_EQ(reads.frame.chorus.rate_hz, 1.0f);
 }
 
 TEST(ModSlotReads, AmountRampsAndSettingsReadAgain) {

@@ -32,7 +32,7 @@ TEST(TempoSyncedRate, DivisionsAtTempo) {
 }
 
 TEST(SyncedDelayTime, DivisionsAtTempoWithinTheTimeRange) {
-    params::fx::DelayParams delay{presets::EffectSettings{}};
+    params::fx::DelayParams delay{effects::DelaySettings{}};
     EXPECT_FALSE(synced_delay_time(delay, 120.0f).has_value());
     struct Case {
         std::int32_t division;
