@@ -4,10 +4,12 @@
 // one held rate.
 
 #include "platform/host_adapter/clap/plugin_instance.hpp"
-#include "platform/host_adapter/vst3/component.hpp"
+#include "platform/host_adapter/testing/glide_samples.hpp"
 #include "platform/host_adapter/testing/vst3/host_side/host_application.hpp"
+#include "platform/host_adapter/vst3/component.hpp"
 #include "platform/host_adapter/vst3/ref_ptr.hpp"
 #include "tavlin/organ_plugin.hpp"
+#include "tavlin/testing/organ_recipe.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -19,39 +21,8 @@ namespace {
 namespace clap = platform::host::clap;
 namespace vst3 = platform::host::vst3;
 
-OrganPlugin* g_last_organ = nullptr;
-
-std::unique_ptr<platform::host::PluginInterface> make_organ() {
-    auto organ = std::make_unique<OrganPlugin>();
-    g_last_organ = organ.get();
-    return organ;
-}
-
-const clap::PluginRecipe& recipe() {
-    static const clap::PluginRecipe r{{"com.example.organ",
-                                       "Organ",
-                                       "Maker",
-                                       "",
-                                       "",
-                                       "0.1.0",
-                                       "An organ under test",
-                                       {"instrument"}},
-                                      &make_organ};
-    return r;
-}
-
-// The samples the gain's glide (50 ms) to another level lasts.
-long gain_glide_samples(params::OrganParams& params) {
-    platform::params::ContinuousParameter& gain = params.gain;
-    gain.next_smoothed(); // takes the snap that the activation asked for
-    gain.set_value(gain.base_value() == 1.0f ? 2.0f : 1.0f);
-    long samples = 0;
-    do {
-        gain.next_smoothed();
-        ++samples;
-    } while (gain.smoother_ramping() && samples < 1'000'000'000L);
-    return samples;
-}
+using tavlin::testing::last_built_organ;
+using tavlin::testing::organ_recipe;
 
 struct Case {
     double host_rate;
@@ -61,7 +32,8 @@ struct Case {
 void expect_one_held_rate(OrganPlugin& organ, const Case& c) {
     EXPECT_EQ(organ.sample_rate, c.held_rate);
     EXPECT_EQ(organ.chain->sample_rate, c.held_rate);
-    EXPECT_EQ(gain_glide_samples(*organ.params), std::lround(0.05f * c.held_rate));
+    EXPECT_EQ(platform::host::testing::glide_samples(organ.params->gain),
+              std::lround(0.05f * c.held_rate));
 }
 
 TEST(HeldRate, UnderClapTheEngineAndTheSmoothersRunAtTheOneHeldRate) {
@@ -71,8 +43,8 @@ TEST(HeldRate, UnderClapTheEngineAndTheSmoothersRunAtTheOneHeldRate) {
         SCOPED_TRACE(c.host_rate);
         clap::abi::Host host{
             clap::abi::kVersion, nullptr, "test", "", "", "", nullptr, nullptr, nullptr, nullptr};
-        clap::PluginInstance instance(&host, recipe());
-        OrganPlugin& organ = *g_last_organ;
+        clap::PluginInstance instance(&host, organ_recipe());
+        OrganPlugin& organ = *last_built_organ();
         ASSERT_TRUE(instance.init());
         ASSERT_TRUE(instance.activate(c.host_rate));
         expect_one_held_rate(organ, c);

@@ -12,6 +12,7 @@
 #include "tavlin/presets/preset_changes.hpp"
 #include "tavlin/presets/preset_gain.hpp"
 #include "tavlin/presets/preset_text.hpp"
+#include "tavlin/testing/organ_recipe.hpp"
 
 #include <array>
 #include <cmath>
@@ -30,33 +31,15 @@ using kelvar_dsp::presets::EffectSettings;
 using kelvar_dsp::presets::PresetRecord;
 using nlohmann::json;
 
-OrganPlugin* g_last_organ = nullptr;
-
-std::unique_ptr<platform::host::PluginInterface> make_organ() {
-    auto organ = std::make_unique<OrganPlugin>();
-    g_last_organ = organ.get();
-    return organ;
-}
-
-const clap::PluginRecipe& recipe() {
-    static const clap::PluginRecipe r{{"com.example.organ",
-                                       "Organ",
-                                       "Maker",
-                                       "",
-                                       "",
-                                       "0.1.0",
-                                       "An organ under test",
-                                       {"instrument"}},
-                                      &make_organ};
-    return r;
-}
+using tavlin::testing::last_built_organ;
+using tavlin::testing::organ_recipe;
 
 // One instance under a host that offers no extensions.
 struct HostedOrgan {
     clap::abi::Host host{
         clap::abi::kVersion, nullptr, "test", "", "", "", nullptr, nullptr, nullptr, nullptr};
-    clap::PluginInstance instance{&host, recipe()};
-    OrganPlugin* organ = g_last_organ;
+    clap::PluginInstance instance{&host, organ_recipe()};
+    OrganPlugin* organ = last_built_organ();
 
     HostedOrgan() { instance.init(); }
 

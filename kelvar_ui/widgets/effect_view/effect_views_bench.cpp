@@ -3,6 +3,7 @@
 // the editor costs) and with a value changing on every paint (the curve
 // evaluated and drawn anew). The scope reads its ring on every paint.
 
+#include "kelvar_ui/testing/effect_view/bench.hpp"
 #include "kelvar_ui/testing/effect_view/views.hpp"
 #include "kelvar_ui/testing/widget_driver.hpp"
 #include "kelvar_ui/widgets/distortion_view/distortion_view.hpp"
@@ -11,10 +12,10 @@
 #include "kelvar_ui/widgets/fx_pad/fx_pad.hpp"
 #include "kelvar_ui/widgets/rotary_view/rotary_view.hpp"
 #include "kelvar_ui/widgets/scope/scope_view.hpp"
-#include "platform/gui_toolkit/software/software_renderer.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace kelvar_ui::widgets::effect_view {
@@ -23,28 +24,7 @@ namespace {
 using namespace platform::gui;
 using kelvar_ui::testing::WidgetDriver;
 
-constexpr float kScale = 1.75f;
-
-// Paints the driver's view into an image of its size at 1.75, once per
-// iteration; `change` runs before each paint (outside the timing when it
-// only rebuilds the view, inside when the paint must recompute).
-template <class M>
-void paint_loop(benchmark::State& state, WidgetDriver<M>& driver, Size size,
-                const std::function<void(int)>& change = {}) {
-    SoftwareRenderer renderer(kelvar_ui::testing::shared_text_engine());
-    PixelImage image(int(std::lround(size.width * kScale)), int(std::lround(size.height * kScale)));
-    PaintContext context;
-    context.viewport = {0, 0, size.width, size.height};
-    int i = 0;
-    for (auto _ : state) {
-        if (change) {
-            change(i++);
-        }
-        SoftwarePainter painter(renderer, image, kScale);
-        driver.paint(painter, context);
-        benchmark::DoNotOptimize(image.pixels.data());
-    }
-}
+using testing::paint_loop;
 
 void BM_FilterResponsePaint(benchmark::State& state) {
     const bool changing = state.range(0) != 0;

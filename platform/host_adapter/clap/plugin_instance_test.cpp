@@ -3,6 +3,7 @@
 #include "platform/host_adapter/host_number.hpp"
 #include "platform/host_adapter/logger.hpp"
 #include "platform/host_adapter/testing/editor.hpp"
+#include "platform/host_adapter/testing/glide_samples.hpp"
 
 #include <atomic>
 #include <cmath>
@@ -565,19 +566,6 @@ TEST_F(ClapInstance, LifecycleForwardsAndUnusableRatesBecome44100) {
     EXPECT_EQ(run(16), abi::kProcessError) << "and the instance stays inactive";
 }
 
-// The samples a ramp of a smoothed parameter to another value lasts: its time at the rate
-// its smoother was reset for.
-int ramp_steps(params::ContinuousParameter& p) {
-    p.next_smoothed(); // takes the snap that the activation asked for
-    p.set_value(p.base_value() == 1.0f ? 2.0f : 1.0f);
-    int steps = 0;
-    do {
-        p.next_smoothed();
-        ++steps;
-    } while (p.smoother_ramping() && steps < 100'000'000);
-    return steps;
-}
-
 // The plug-in holds the host's rate within what it runs at (here up to 192 kHz); the
 // smoothers run at the same held rate, so a 10 ms glide lasts 10 ms of the sound.
 TEST_F(ClapInstance, TheSmoothersRunAtTheRateThePluginHolds) {
@@ -590,7 +578,8 @@ TEST_F(ClapInstance, TheSmoothersRunAtTheRateThePluginHolds) {
         SCOPED_TRACE(c.host_rate);
         ASSERT_TRUE(plugin->activate(plugin, c.host_rate, 1, 512));
         EXPECT_EQ(fake->initialized_rates.back(), c.held_rate);
-        EXPECT_EQ(ramp_steps(fake->params->gain), std::lround(0.01f * c.held_rate));
+        EXPECT_EQ(platform::host::testing::glide_samples(fake->params->gain),
+                  std::lround(0.01f * c.held_rate));
         plugin->deactivate(plugin);
     }
 }

@@ -1,4 +1,5 @@
 #include "platform/host_adapter/host_number.hpp"
+#include "platform/host_adapter/testing/glide_samples.hpp"
 #include "platform/host_adapter/testing/vst3/host_side/event_list.hpp"
 #include "platform/host_adapter/testing/vst3/host_side/host_application.hpp"
 #include "platform/host_adapter/testing/vst3/host_side/memory_stream.hpp"
@@ -535,19 +536,6 @@ TEST_F(Vst3ComponentTest, LifecycleBusesAndArrangements) {
     EXPECT_EQ(record.initialized_rates.size(), 1u);
 }
 
-// The samples a ramp of a smoothed parameter to another value lasts: its time at the rate
-// its smoother was reset for.
-int ramp_steps(params::ContinuousParameter& p) {
-    p.next_smoothed(); // takes the snap that the activation asked for
-    p.set_value(p.base_value() == 1.0f ? 2.0f : 1.0f);
-    int steps = 0;
-    do {
-        p.next_smoothed();
-        ++steps;
-    } while (p.smoother_ramping() && steps < 100'000'000);
-    return steps;
-}
-
 // The plug-in holds the host's rate within what it runs at (here up to 192 kHz); the
 // smoothers run at the same held rate, so the 10 ms glide of "gain" lasts 10 ms of sound.
 TEST_F(Vst3ComponentTest, TheSmoothersRunAtTheRateThePluginHolds) {
@@ -560,7 +548,8 @@ TEST_F(Vst3ComponentTest, TheSmoothersRunAtTheRateThePluginHolds) {
         SCOPED_TRACE(c.host_rate);
         activate(c.host_rate);
         EXPECT_EQ(record.initialized_rates.back(), c.held_rate);
-        EXPECT_EQ(ramp_steps(plugin().parameters().gain), std::lround(0.01f * c.held_rate));
+        EXPECT_EQ(platform::host::testing::glide_samples(plugin().parameters().gain),
+                  std::lround(0.01f * c.held_rate));
         ASSERT_EQ(processor->setProcessing(0), abi::kResultOk);
         ASSERT_EQ(component->setActive(0), abi::kResultOk);
     }
