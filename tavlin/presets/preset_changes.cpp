@@ -13,26 +13,10 @@ using kelvar_dsp::params::fx::FxParams;
 using kelvar_dsp::params::matrix::ModDestination;
 using kelvar_dsp::presets::EffectSettings;
 using kelvar_dsp::presets::PresetRecord;
-using platform::params::ChoiceParameter;
-using platform::params::IntegerParameter;
-using platform::params::ParamHandle;
-using platform::params::SwitchParameter;
 
 // A load of a factory preset: 28 organ, 66 effect, 12 reset and 1 selector
 // changes.
 constexpr std::size_t kFactoryLoadChanges = 107;
-
-ParamChange switch_change(SwitchParameter& parameter, bool on) {
-    return ParamChange{ParamHandle(parameter), on ? 1.0f : 0.0f};
-}
-
-ParamChange integer_change(IntegerParameter& parameter, std::int32_t value) {
-    return ParamChange{ParamHandle(parameter), parameter.range().normalize(value)};
-}
-
-ParamChange choice_change(ChoiceParameter& parameter, std::uint8_t code) {
-    return ParamChange{ParamHandle(parameter), parameter.range().normalize(code)};
-}
 
 // The effects whose on switch a route to a destination turns on, by effect:
 // filter, distortion, chorus, flanger, delay, reverb, EQ.
@@ -98,14 +82,14 @@ std::vector<ParamChange> apply_effect_settings(FxParams& fx, const EffectSetting
     }
 
     std::vector<ParamChange> changes = fx.setting_changes(s);
-    changes.push_back(switch_change(fx.filter.on, on[Filter]));
-    changes.push_back(switch_change(fx.distortion.on, on[Distortion]));
-    changes.push_back(switch_change(fx.chorus.on, on[Chorus]));
-    changes.push_back(switch_change(fx.flanger.on, on[Flanger]));
-    changes.push_back(switch_change(fx.delay.on, on[Delay]));
-    changes.push_back(switch_change(fx.reverb.on, on[Reverb]));
-    changes.push_back(switch_change(fx.eq.on, on[Eq]));
-    changes.push_back(switch_change(fx.rotary.on, s.rotary.mix > 0.0f));
+    changes.push_back(ParamChange::from_plain(fx.filter.on, on[Filter]));
+    changes.push_back(ParamChange::from_plain(fx.distortion.on, on[Distortion]));
+    changes.push_back(ParamChange::from_plain(fx.chorus.on, on[Chorus]));
+    changes.push_back(ParamChange::from_plain(fx.flanger.on, on[Flanger]));
+    changes.push_back(ParamChange::from_plain(fx.delay.on, on[Delay]));
+    changes.push_back(ParamChange::from_plain(fx.reverb.on, on[Reverb]));
+    changes.push_back(ParamChange::from_plain(fx.eq.on, on[Eq]));
+    changes.push_back(ParamChange::from_plain(fx.rotary.on, s.rotary.mix > 0.0f));
     return changes;
 }
 
@@ -114,21 +98,21 @@ std::vector<ParamChange> preset_param_changes(const PresetRecord& record,
     std::vector<ParamChange> changes;
     changes.reserve(kFactoryLoadChanges);
     for (std::size_t i = 0; i < params.upper.size(); ++i) {
-        changes.push_back(integer_change(params.upper[i].level, record.upper[i]));
+        changes.push_back(ParamChange::from_plain(params.upper[i].level, record.upper[i]));
     }
     for (std::size_t i = 0; i < params.lower.size(); ++i) {
-        changes.push_back(integer_change(params.lower[i].level, record.lower[i]));
+        changes.push_back(ParamChange::from_plain(params.lower[i].level, record.lower[i]));
     }
     for (std::size_t i = 0; i < params.pedal.size(); ++i) {
-        changes.push_back(integer_change(params.pedal[i].level, record.pedal[i]));
+        changes.push_back(ParamChange::from_plain(params.pedal[i].level, record.pedal[i]));
     }
-    changes.push_back(switch_change(params.perc_on, record.perc_on));
-    changes.push_back(switch_change(params.perc_third, record.perc_third));
-    changes.push_back(switch_change(params.perc_soft, record.perc_soft));
-    changes.push_back(switch_change(params.perc_fast, record.perc_fast));
+    changes.push_back(ParamChange::from_plain(params.perc_on, record.perc_on));
+    changes.push_back(ParamChange::from_plain(params.perc_third, record.perc_third));
+    changes.push_back(ParamChange::from_plain(params.perc_soft, record.perc_soft));
+    changes.push_back(ParamChange::from_plain(params.perc_fast, record.perc_fast));
     changes.push_back(ParamChange::from_plain(params.click, record.click));
-    changes.push_back(switch_change(params.vintage, record.vintage));
-    changes.push_back(switch_change(params.keycomp, record.key_comp));
+    changes.push_back(ParamChange::from_plain(params.vintage, record.vintage));
+    changes.push_back(ParamChange::from_plain(params.keycomp, record.key_comp));
     changes.push_back(ParamChange::from_plain(params.gain, preset_gain(record.gain_db)));
 
     const std::vector<ParamChange> effects =
@@ -137,7 +121,7 @@ std::vector<ParamChange> preset_param_changes(const PresetRecord& record,
     const std::vector<ParamChange> resets = params.fx.non_preset_defaults();
     changes.insert(changes.end(), resets.begin(), resets.end());
     if (index != kNotFromBank) {
-        changes.push_back(choice_change(params.preset, index));
+        changes.push_back(ParamChange::from_plain(params.preset, index));
     }
     return changes;
 }

@@ -32,8 +32,7 @@ std::vector<ParamChange> FxParams::order_changes(std::span<const EffectKind> new
         const IntegerParameter& slot = order[k].kind;
         const std::int32_t effect_number =
             k < new_order.size() ? static_cast<std::int32_t>(new_order[k]) + 1 : 0;
-        changes.push_back(
-            ParamChange{ParamHandle(mutable_param(slot)), slot.range().normalize(effect_number)});
+        changes.push_back(ParamChange::from_plain(mutable_param(slot), effect_number));
     }
     return changes;
 }

@@ -1,12 +1,11 @@
 #include "kelvar_dsp/params/fx/fx_params.hpp"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace kelvar_dsp::params::fx {
 
 namespace {
-
-using platform::params::ParamHandle;
 
 // A copied sound holds the values the user set, not where host modulation has them now.
 
@@ -31,23 +30,15 @@ void read_stored(const ChoiceParameter& parameter, Code& field) {
     field = static_cast<Code>(index >= 0 && index < count ? index : 0);
 }
 
-ParamChange change_to(ContinuousParameter& parameter, float plain) {
-    return ParamChange::from_plain(parameter, plain);
-}
-
-ParamChange change_to(IntegerParameter& parameter, std::uint8_t count) {
-    return ParamChange{ParamHandle(parameter), parameter.range().normalize(count)};
-}
-
-ParamChange change_to(SwitchParameter& parameter, bool on) {
-    return ParamChange{ParamHandle(parameter), on ? 1.0 : 0.0};
-}
-
-// The codes are the choice's indices one to one.
-template <typename Code>
-ParamChange change_to(ChoiceParameter& parameter, Code code) {
-    return ParamChange{ParamHandle(parameter),
-                       parameter.range().normalize(static_cast<std::int32_t>(code))};
+// The change that loads a stored field: the small settings' codes are the choices' indices
+// one to one.
+template <typename Parameter, typename Field>
+ParamChange change_to(Parameter& parameter, Field field) {
+    if constexpr (std::is_enum_v<Field>) {
+        return ParamChange::from_plain(parameter, static_cast<std::int32_t>(field));
+    } else {
+        return ParamChange::from_plain(parameter, field);
+    }
 }
 
 } // namespace

@@ -13,4 +13,20 @@ ParamChange ParamChange::from_plain(platform::params::ContinuousParameter& param
     return ParamChange{platform::params::ParamHandle(parameter), normalized};
 }
 
+ParamChange ParamChange::from_plain(platform::params::IntegerParameter& parameter,
+                                    std::int32_t plain) {
+    return ParamChange{platform::params::ParamHandle(parameter),
+                       parameter.range().normalize(plain)};
+}
+
+ParamChange ParamChange::from_plain(platform::params::ChoiceParameter& parameter,
+                                    std::int32_t index) {
+    return ParamChange{platform::params::ParamHandle(parameter),
+                       parameter.range().normalize(index)};
+}
+
+ParamChange ParamChange::from_plain(platform::params::SwitchParameter& parameter, bool on) {
+    return ParamChange{platform::params::ParamHandle(parameter), on ? 1.0 : 0.0};
+}
+
 } // namespace kelvar_dsp::params::fx

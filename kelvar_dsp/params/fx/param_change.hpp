@@ -1,7 +1,12 @@
 #pragma once
 
+#include "platform/param_model/choice_parameter.hpp"
 #include "platform/param_model/continuous_parameter.hpp"
+#include "platform/param_model/integer_parameter.hpp"
 #include "platform/param_model/param_handle.hpp"
+#include "platform/param_model/switch_parameter.hpp"
+
+#include <cstdint>
 
 namespace kelvar_dsp::params::fx {
 
@@ -19,6 +24,11 @@ struct ParamChange {
     // applying it sets exactly that plain value; a plain value that is not finite gives the
     // parameter's default.
     static ParamChange from_plain(platform::params::ContinuousParameter& parameter, float plain);
+    // An integer, a choice (by index) or a switch set to a plain value through its range.
+    static ParamChange from_plain(platform::params::IntegerParameter& parameter,
+                                  std::int32_t plain);
+    static ParamChange from_plain(platform::params::ChoiceParameter& parameter, std::int32_t index);
+    static ParamChange from_plain(platform::params::SwitchParameter& parameter, bool on);
 
     friend bool operator==(const ParamChange&, const ParamChange&) = default;
 };
