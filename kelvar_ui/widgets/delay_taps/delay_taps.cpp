@@ -98,14 +98,7 @@ effect_view::ViewLabels loop_labels(const PlotArea& f, const Rect& bounds, Colou
           title_y},
          accent});
     labels.add({"Feedback loop filter", Alignment::Start, {f.x, title_y}, theme::GREY_MID});
-    std::vector<effect_view::ViewLabel> decades;
-    for (const effect_view::DecadeMark& g : effect_view::kDecadeMarks) {
-        decades.push_back({g.label,
-                           Alignment::Centre,
-                           {f.x + f.width * g.at, f.y + f.height + 8.0f},
-                           theme::TEXT_DIM});
-    }
-    labels.add_axis(std::move(decades));
+    labels.add_axis(effect_view::decade_labels(f.x, f.width, f.y + f.height + 8.0f));
     return labels;
 }
 

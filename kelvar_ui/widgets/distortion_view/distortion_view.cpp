@@ -15,13 +15,6 @@ namespace {
 
 constexpr float kLegendGap = 12.0f;
 
-// 100 Hz, 1 kHz and 10 kHz on the 20 Hz .. 20 kHz axis.
-struct GridLine {
-    float at;
-    const char* label;
-};
-constexpr GridLine kGrid[] = {{0.23299f, "100"}, {0.56632334f, "1k"}, {0.89965665f, "10k"}};
-
 void add_rect(ShapeFrame& frame, const Rect& rect, Colour colour) {
     frame.fill(ShapePath().rectangle(rect), colour);
 }
@@ -55,7 +48,7 @@ void build(ShapeFrame& frame, const DistortionValues& v, Colour colour, const Di
     }
 
     // Filters: grid, 0 dB, the curves.
-    for (const GridLine& g : kGrid) {
+    for (const effect_view::DecadeMark& g : effect_view::kDecadeMarks) {
         add_rect(frame, {l.wx + l.ww * g.at - 0.5f, l.fy, 1.0f, l.fh}, theme::SURFACE_DARK);
     }
     add_rect(frame, {l.wx, l.fy + l.fh / 7.0f - 0.5f, l.ww, 1.0f}, theme::SURFACE);
@@ -103,14 +96,7 @@ effect_view::ViewLabels distortion_labels(const DistortionValues& v, Colour colo
                              theme::TEXT_DIM});
     }
     labels.add_axis(std::move(harmonics));
-    std::vector<effect_view::ViewLabel> decades;
-    for (const GridLine& g : kGrid) {
-        decades.push_back({g.label,
-                           Alignment::Centre,
-                           {l.wx + l.ww * g.at, l.fy + l.fh + 8.0f},
-                           theme::TEXT_DIM});
-    }
-    labels.add_axis(std::move(decades));
+    labels.add_axis(effect_view::decade_labels(l.wx, l.ww, l.fy + l.fh + 8.0f));
     return labels;
 }
 

@@ -1,6 +1,7 @@
 #include "kelvar_ui/widgets/effect_view/view_labels.hpp"
 
 #include "kelvar_ui/theme/fonts.hpp"
+#include "kelvar_ui/theme/palette.hpp"
 #include "kelvar_ui/theme/text.hpp"
 
 #include <algorithm>
@@ -89,6 +90,15 @@ void ViewLabels::add_axis(std::vector<ViewLabel> marks, const Rect& room) {
     for (std::size_t i = 0; i < marks.size(); i += step) {
         add(std::move(marks[i]), room);
     }
+}
+
+std::vector<ViewLabel> decade_labels(float x, float width, float y) {
+    std::vector<ViewLabel> labels;
+    for (const DecadeMark& mark : kDecadeMarks) {
+        labels.push_back(
+            {mark.label, Alignment::Centre, {x + width * mark.at, y}, theme::TEXT_DIM});
+    }
+    return labels;
 }
 
 void ViewLabels::paint(platform::gui::Painter& painter, const Rect& clip) const {

@@ -91,6 +91,10 @@ struct DecadeMark {
     const char* label;
 };
 inline constexpr DecadeMark kDecadeMarks[] = {
-    {0.23299f, "100"}, {0.566323f, "1k"}, {0.899657f, "10k"}};
+    {0.23299f, "100"}, {0.56632334f, "1k"}, {0.89965665f, "10k"}};
+
+// The decade marks' labels under a frequency axis from x across width, centred on y, for
+// add_axis.
+std::vector<ViewLabel> decade_labels(float x, float width, float y);
 
 } // namespace kelvar_ui::widgets::effect_view

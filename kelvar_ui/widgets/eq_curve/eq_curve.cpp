@@ -23,13 +23,6 @@ constexpr float kActiveRadius = 6.0f;
 constexpr float kIdleRadius = 4.5f;
 constexpr float kGainSpan_db = 48.0f;
 
-// 100 Hz, 1 kHz and 10 kHz on the 20 Hz .. 20 kHz axis.
-struct GridLine {
-    float at;
-    const char* label;
-};
-constexpr GridLine kGrid[] = {{0.23299f, "100"}, {0.56632334f, "1k"}, {0.89965665f, "10k"}};
-
 // +12 dB a quarter down, -12 dB three quarters down, 0 dB halfway.
 struct LevelLine {
     float at;
@@ -38,7 +31,7 @@ struct LevelLine {
 constexpr LevelLine kLevels[] = {{0.25f, "+12"}, {0.75f, "-12"}};
 
 void paint_grid(Painter& painter, const Rect& clip, const PlotArea& plot) {
-    for (const GridLine& g : kGrid) {
+    for (const effect_view::DecadeMark& g : effect_view::kDecadeMarks) {
         const float x = plot.x + plot.width * g.at;
         theme::fill_rect(painter, {x - 0.5f, plot.y, 1.0f, plot.height}, theme::SURFACE_DARK);
     }
@@ -65,16 +58,9 @@ effect_view::ViewLabels eq_labels(const PlotArea& plot, const Rect& bounds) {
         labels.add({l.label, Alignment::Start, {plot.x + 4.0f, y - 7.0f}, theme::TEXT_DIM}, band);
         band_top = plot.y + 0.5f * plot.height + 0.5f;
     }
-    std::vector<effect_view::ViewLabel> decades;
-    for (const GridLine& g : kGrid) {
-        decades.push_back({g.label,
-                           Alignment::Centre,
-                           {plot.x + plot.width * g.at, plot.bottom() - 8.0f},
-                           theme::TEXT_DIM});
-    }
     // Under the -12 dB line.
     const float below_top = plot.y + plot.height * kLevels[1].at + 0.5f;
-    labels.add_axis(std::move(decades),
+    labels.add_axis(effect_view::decade_labels(plot.x, plot.width, plot.bottom() - 8.0f),
                     {plot.x, below_top, plot.width, std::max(0.0f, plot.bottom() - below_top)});
     return labels;
 }
