@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kelvar_dsp/effects/delay/delay_settings.hpp"
+#include "kelvar_dsp/effects/filter/state_variable_filter.hpp"
 #include "platform/param_model/choice_parameter.hpp"
 
 #include <cstdint>
@@ -10,7 +12,9 @@ namespace kelvar_dsp::params::fx {
 // The values of the effects' enumerated parameters, in index order. The ids are what saved
 // states store; the names are what hosts and the editor show.
 
-enum class FilterMode : std::uint8_t { Lowpass, Highpass, Bandpass, Notch };
+// The filter mode and the delay type are the effects' own: a code means one thing
+// from the parameter to the sound.
+using FilterMode = effects::filter::FilterMode;
 enum class DistShape : std::uint8_t { Soft, Hard, Fold };
 // Off runs the rate free in Hz; the others lock it to the host tempo.
 enum class SyncDivision : std::uint8_t {
@@ -29,7 +33,7 @@ enum class SyncDivision : std::uint8_t {
     ThirtySecond,
 };
 enum class LfoShape : std::uint8_t { Sine, Triangle };
-enum class DelayType : std::uint8_t { Digital, PingPong, Tape, Bbd };
+using DelayType = effects::DelayType;
 enum class ReverbKind : std::uint8_t { Room, Hall, Plate };
 enum class RotarySpeed : std::uint8_t { Stop, Slow, Fast };
 
